@@ -1,0 +1,28 @@
+#pragma once
+// Little-endian integers as byte strings, the file name of a path, the format
+// code of a path and the source palette's components: the small routines that
+// every codec uses.
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+std::string Int16ToBytes(double value);       // truncates; -65536..65535 else error 5
+int16_t BytesToInt16(const std::string& two);  // error 5 unless 2 bytes
+std::string Int32ToBytes(double value);       // rounds halves to even
+double BytesToInt32(const std::string& four);  // error 5 unless 4 bytes
+
+std::string FileNameOfPath(const std::string& path);  // text after the last "/"
+
+// The engine's number for a design format, from the last three characters of a
+// path upper-cased (see kFormatExtensions); -2 when it names no format.
+int16_t FormatCodeOfFile(const std::string& path);
+// The three letters of a format code's extension ("" for 11, 17 and -2).
+std::string FormatExtensionOfCode(int16_t code);
+
+// Component 1 (red), 2 (green) or 3 (blue) of colour `colour` (from 1) of the
+// source palette; another component gives 0 (the runtime's empty value), a
+// colour beyond the palette raises 9.
+int16_t PaletteComponent(int component, int colour);
+
+}  // namespace engine

@@ -1,0 +1,136 @@
+#include "FileSystem.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "RuntimeError.h"
+#include "Strings.h"
+
+namespace rt {
+
+bool FileExists(const std::string& path) {
+  struct stat st{};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool IsRegularFile(const std::string& path) { return FileExists(path); }
+
+bool IsDirectory(const std::string& path) {
+  struct stat st{};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int64_t FileLen(const std::string& path) {
+  struct stat st{};
+  if (::stat(path.c_str(), &st) != 0) RaiseErrno(errno);
+  return st.st_size;
+}
+
+void CopyFile(const std::string& from, const std::string& to) {
+  std::FILE* in = std::fopen(from.c_str(), "rb");
+  if (!in) RaiseErrno(errno);
+  std::FILE* out = std::fopen(to.c_str(), "wb");
+  if (!out && errno == EACCES) {
+    ClearAttributes(to);
+    out = std::fopen(to.c_str(), "wb");
+  }
+  if (!out) {
+    int err = errno;
+    std::fclose(in);
+    RaiseErrno(err);
+  }
+  char buf[1 << 16];
+  size_t n;
+  int err = 0;
+  while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) {
+    if (std::fwrite(buf, 1, n, out) != n) {
+      err = errno;
+      break;
+    }
+  }
+  if (!err && std::ferror(in)) err = EIO;
+  std::fclose(in);
+  if (std::fclose(out) != 0 && !err) err = errno;
+  if (err) RaiseErrno(err);
+}
+
+void DeleteFile(const std::string& path) {
+  if (!FileExists(path)) Raise(kFileNotFound);
+  if (::unlink(path.c_str()) != 0) RaiseErrno(errno);
+}
+
+bool RemoveIfExists(const std::string& path) { return !path.empty() && ::unlink(path.c_str()) == 0; }
+
+void ClearAttributes(const std::string& path) {
+  struct stat st{};
+  if (::stat(path.c_str(), &st) != 0) RaiseErrno(errno);
+  if (::chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR) != 0) RaiseErrno(errno);
+}
+
+void MakeFolder(const std::string& path, unsigned mode) {
+  if (path.empty() || IsDirectory(path)) return;
+  std::string parent = FolderOf(path);
+  if (!parent.empty() && parent != path) MakeFolder(parent, mode);
+  if (::mkdir(path.c_str(), mode) != 0 && errno != EEXIST) RaiseErrno(errno);
+}
+
+void ReplaceFile(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) RaiseErrno(errno);
+}
+
+std::string TemporaryNameBeside(const std::string& path) {
+  static std::atomic<unsigned> counter{0};
+  std::string folder = FolderOf(path);
+  std::string prefix = folder.empty() ? std::string() : folder + "/";
+  return prefix + ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".part";
+}
+
+std::string FolderOf(const std::string& path) {
+  size_t p = path.rfind('/');
+  if (p == std::string::npos) return {};
+  return p == 0 ? std::string("/") : path.substr(0, p);
+}
+
+std::string NameOf(const std::string& path) {
+  size_t p = path.rfind('/');
+  return p == std::string::npos ? path : path.substr(p + 1);
+}
+
+std::vector<std::string> CaseVariants(const std::string& path) {
+  std::vector<std::string> found;
+  std::string folder = FolderOf(path);
+  std::string name = NameOf(path);
+  DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!d) return found;
+  while (dirent* e = ::readdir(d)) {
+    std::string entry = e->d_name;
+    if (EqualsNoCase(entry, name)) found.push_back(folder.empty() ? entry : (folder == "/" ? "/" : folder + "/") + entry);
+  }
+  ::closedir(d);
+  return found;
+}
+
+std::string ResolveNoCase(const std::string& path) {
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) == 0) return path;
+  std::vector<std::string> v = CaseVariants(path);
+  return v.empty() ? path : v.front();
+}
+
+std::string AppDataFolder() {
+  if (const char* a = std::getenv("APPDATA"); a && *a) return a;
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return x;
+  const char* home = std::getenv("HOME");
+  return std::string(home ? home : "") + "/.local/share";
+}
+
+std::string VorlaDataFolder() { return AppDataFolder() + "/Vorla"; }
+
+}  // namespace rt

@@ -1,0 +1,39 @@
+#pragma once
+// File operations with the runtime's error numbers, and the Linux mapping of
+// the places and names the program was written for.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rt {
+
+bool FileExists(const std::string& path);       // a regular file (or a link to one)
+bool IsDirectory(const std::string& path);
+bool IsRegularFile(const std::string& path);
+int64_t FileLen(const std::string& path);       // raises 53 when missing
+void CopyFile(const std::string& from, const std::string& to);  // overwrites `to`
+void DeleteFile(const std::string& path);       // raises 53 when missing
+bool RemoveIfExists(const std::string& path);   // true when something was removed
+void ClearAttributes(const std::string& path);  // makes a read-only file writable
+void MakeFolder(const std::string& path, unsigned mode = 0700);  // with missing parents
+// Renames `from` over `to` (same folder), replacing a read-only `to` as well.
+void ReplaceFile(const std::string& from, const std::string& to);
+// A fresh name in the folder of `path` for a file that will replace it.
+std::string TemporaryNameBeside(const std::string& path);
+
+std::string FolderOf(const std::string& path);  // text before the last "/" ("" if none)
+std::string NameOf(const std::string& path);    // text after the last "/"
+
+// Names are found without regard to case: the existing entry of `path`'s folder
+// whose name equals its last component ignoring case (the exact name first),
+// or `path` itself when there is none.
+std::string ResolveNoCase(const std::string& path);
+// Every entry of `path`'s folder whose name equals its last component ignoring case.
+std::vector<std::string> CaseVariants(const std::string& path);
+
+// The per-user data folder: $APPDATA when set, else $XDG_DATA_HOME, else
+// ~/.local/share. The program and the engine keep their files in it plus "/Vorla".
+std::string AppDataFolder();
+std::string VorlaDataFolder();
+
+}  // namespace rt
