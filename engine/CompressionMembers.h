@@ -1,0 +1,14 @@
+#pragma once
+// The engine's four compression members over files and byte arrays. A failure
+// raises a RuntimeError that reaches the caller.
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+int32_t CompressFileExtern(const std::string& sourceFile, const std::string& destinationFile);
+int32_t DecompressFileExtern(const std::string& sourceFile, const std::string& destinationFile);
+std::string CompressMemExtern(const std::string& source);
+std::string DecompressMemExtern(const std::string& source);
+
+}  // namespace engine
