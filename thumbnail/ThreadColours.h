@@ -6,8 +6,6 @@
 
 namespace thumb {
 
-constexpr int32_t kPecThreadCount = 94;
-
 // PecThreads entry `entry` (from 1), the default colours of designs without
 // colours of their own. Numbers past the table start over at entry 1, so a
 // design of many blocks still gets a colour for each.
