@@ -29,6 +29,8 @@ struct ModuleState {
   int16_t splitPending = 0;
   std::string vp3ProducerText;    // 56 bytes of big-endian UTF-16
   bool busy = false;              // a design operation is running (not re-entrant)
+  int16_t savedVectorFirst = 0;   // the controller vector kept by SaveTheVector
+  int16_t savedVectorSecond = 0;
 };
 
 ModuleState& Module();
