@@ -69,11 +69,24 @@ const FormatSteps& UnavailableSteps(int16_t code) {
   return unavailable[code];
 }
 
+std::array<const FormatSteps*, kFormatCodeCount>& Overrides() {
+  thread_local std::array<const FormatSteps*, kFormatCodeCount> overrides{};
+  return overrides;
+}
+
 }  // namespace
+
+const FormatSteps* OverrideSteps(int16_t code, const FormatSteps* steps) {
+  if (code < 0 || code >= kFormatCodeCount) return nullptr;
+  const FormatSteps* previous = Overrides()[code];
+  Overrides()[code] = steps;
+  return previous;
+}
 
 const FormatSteps& StepsOf(int16_t code) {
   static const NoFormat noFormat;
   if (code < 0 || code >= kFormatCodeCount) return noFormat;
+  if (const FormatSteps* overridden = Overrides()[code]) return *overridden;
   const FormatEntry& entry = kFormats[code];
   return entry.steps ? entry.steps() : UnavailableSteps(code);
 }
