@@ -100,9 +100,10 @@ HResult InvokeMember(T& self, std::span<const Member<T>> table, const char* sour
 }
 
 // The reference count, the interface query and the dispatch of an object whose
-// class `Derived` provides `static std::span<const Member<Derived>> Members()`
-// and `static constexpr const char* kProgId`.
-template <class Derived, class Interface>
+// class `Derived` provides `static std::span<const Member<Target>> Members()`
+// and `static constexpr const char* kProgId`. The table's calls take `Target`:
+// the class itself, or the interface when the table describes an interface.
+template <class Derived, class Interface, class Target = Derived>
 class DispatchObject : public Interface {
  public:
   DispatchObject() { ++ServerLocks(); }
@@ -130,7 +131,7 @@ class DispatchObject : public Interface {
   }
   HResult Invoke(DispId id, uint16_t kinds, std::span<Variant> args, Variant* result,
                  ExceptionInfo* exception) override {
-    return InvokeMember(static_cast<Derived&>(*this), Derived::Members(), Derived::kProgId, id, kinds, args, result,
+    return InvokeMember<Target>(static_cast<Derived&>(*this), Derived::Members(), Derived::kProgId, id, kinds, args, result,
                         exception);
   }
 
