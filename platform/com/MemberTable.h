@@ -95,6 +95,8 @@ HResult InvokeMember(T& self, std::span<const Member<T>> table, const char* sour
     if (exception) *exception = ExceptionOf(e, source);
   } catch (const std::bad_alloc&) {
     if (exception) *exception = ExceptionOf(rt::RuntimeError(rt::kOutOfMemory), source);
+  } catch (const std::exception& e) {
+    if (exception) *exception = ExceptionOf(rt::RuntimeError(kAutomationError, e.what()), source);
   }
   return kException;
 }

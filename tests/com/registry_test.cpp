@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "AutomationStep.h"
 #include "BinaryFile.h"
 #include "CreateObject.h"
 #include "FileSystem.h"
 #include "Registry.h"
+#include "Server.h"
+#include "Counter.h"
 #include "TempEnvironment.h"
 
 using com::Variant;
@@ -95,4 +99,26 @@ TEST(AutomationSteps, ReadLetsGetsAndCalls) {
     EXPECT_EQ(step->args, k.args) << k.text;
   }
   for (const char* bad : {"", "=5", "Add(1", "Two words", "(1)"}) EXPECT_FALSE(com::ParseAutomationStep(bad)) << bad;
+}
+
+TEST_F(Registration, LibrariesRegisteringAtOnceAllKeepTheirEntries) {
+  constexpr int kLibraries = 8;
+  std::vector<com::ClassEntry> entries;
+  std::vector<std::string> progIds;
+  for (int i = 0; i < kLibraries; ++i) progIds.push_back("Hoopcom.Parallel" + std::to_string(i));
+  for (int i = 0; i < kLibraries; ++i) {
+    com::Guid id = comtest::kClsidCounter;
+    id.bytes[15] = static_cast<uint8_t>(i);
+    entries.push_back({id, progIds[i].c_str(), nullptr});
+  }
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kLibraries; ++i)
+    threads.emplace_back([&, i] {
+      com::ServerInfo server{std::span(&entries[i], 1), com::Guid{}, ""};
+      EXPECT_EQ(com::RegisterServer(server, "/libs/lib" + std::to_string(i) + ".so"), com::kOk);
+    });
+  for (auto& t : threads) t.join();
+  com::Registry r = com::LoadRegistry();
+  EXPECT_EQ(r.progIds.size(), static_cast<size_t>(kLibraries));
+  EXPECT_EQ(r.classes.size(), static_cast<size_t>(kLibraries));
 }
