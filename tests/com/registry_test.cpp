@@ -9,20 +9,11 @@
 #include "Registry.h"
 #include "Server.h"
 #include "Counter.h"
-#include "TempEnvironment.h"
+#include "TestSupport.h"
 
 using com::Variant;
 
 namespace {
-
-int32_t ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const rt::RuntimeError& e) {
-    return e.number();
-  }
-  return 0;
-}
 
 class Registration : public comtest::TempFolderTest {
  protected:
@@ -36,7 +27,7 @@ class Registration : public comtest::TempFolderTest {
 }  // namespace
 
 TEST_F(Registration, RegisteredClassesAreCreatedByProgIdAndGoneAfterUnregistering) {
-  EXPECT_EQ(ErrorOf([] { com::CreateObject("Hoopcom.Counter"); }), 429);
+  EXPECT_EQ(comtest::ErrorNumberOf([] { com::CreateObject("Hoopcom.Counter"); }), 429);
   EXPECT_EQ(com::RegisterLibrary(HOOPCOM_COUNTER_SERVER), com::kOk);
   EXPECT_EQ(com::RegistryFilePath(), Path("data") + "/hoopview/com-registry");
   EXPECT_TRUE(rt::FileExists(com::RegistryFilePath()));
@@ -49,13 +40,13 @@ TEST_F(Registration, RegisteredClassesAreCreatedByProgIdAndGoneAfterUnregisterin
   EXPECT_EQ(com::GetProperty(*counter, "Count"), Variant::Int16(7));
 
   EXPECT_EQ(com::UnregisterLibrary(HOOPCOM_COUNTER_SERVER), com::kOk);
-  EXPECT_EQ(ErrorOf([] { com::CreateObject("Hoopcom.Counter"); }), 429);
+  EXPECT_EQ(comtest::ErrorNumberOf([] { com::CreateObject("Hoopcom.Counter"); }), 429);
 }
 
 TEST_F(Registration, LibrariesThatCannotBeLoadedAreReported) {
-  EXPECT_EQ(ErrorOf([&] { com::RegisterLibrary(Path("missing.so")); }), 48);
+  EXPECT_EQ(comtest::ErrorNumberOf([&] { com::RegisterLibrary(Path("missing.so")); }), 48);
   rt::WriteFileReplacing(Path("fake.so"), "not a library");
-  EXPECT_EQ(ErrorOf([&] { com::RegisterLibrary(Path("fake.so")); }), 48);
+  EXPECT_EQ(comtest::ErrorNumberOf([&] { com::RegisterLibrary(Path("fake.so")); }), 48);
 }
 
 TEST(RegistryFile, KeepsOnlyWellFormedEntriesWithAbsolutePaths) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../com/TestSupport.h"
 #include "ByteHelpers.h"
 #include "ModuleState.h"
 #include "RuntimeError.h"
@@ -12,14 +13,6 @@ std::string B(std::initializer_list<int> bytes) {
   for (int b : bytes) s += static_cast<char>(b);
   return s;
 }
-int32_t ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const rt::RuntimeError& e) {
-    return e.number();
-  }
-  return 0;
-}
 }  // namespace
 
 TEST(ByteHelpers, Int16ToBytesTruncatesTowardZeroAndWrapsBelowMinus32768) {
@@ -30,8 +23,8 @@ TEST(ByteHelpers, Int16ToBytesTruncatesTowardZeroAndWrapsBelowMinus32768) {
                {-170, B({0x56, 0xFF})}, {12.9, B({0x0C, 0x00})},  {-12.9, B({0xF4, 0xFF})},
                {65535, B({0xFF, 0xFF})}, {-40000, B({0xC0, 0x63})}, {-65536, B({0, 0})}};
   for (const auto& c : cases) EXPECT_EQ(Int16ToBytes(c.value), c.bytes) << c.value;
-  EXPECT_EQ(ErrorOf([] { Int16ToBytes(65536); }), rt::kInvalidArgument);
-  EXPECT_EQ(ErrorOf([] { Int16ToBytes(-65537); }), rt::kInvalidArgument);
+  EXPECT_EQ(comtest::ErrorNumberOf([] { Int16ToBytes(65536); }), rt::kInvalidArgument);
+  EXPECT_EQ(comtest::ErrorNumberOf([] { Int16ToBytes(-65537); }), rt::kInvalidArgument);
 }
 
 TEST(ByteHelpers, BytesToIntegersAreSignedLittleEndian) {
@@ -45,7 +38,7 @@ TEST(ByteHelpers, BytesToIntegersAreSignedLittleEndian) {
   EXPECT_EQ(Int32ToBytes(512), B({0, 2, 0, 0}));
   EXPECT_EQ(Int32ToBytes(2.5), B({2, 0, 0, 0}));  // halves to even, unlike Int16ToBytes
   EXPECT_EQ(Int32ToBytes(-1), B({0xFF, 0xFF, 0xFF, 0xFF}));
-  EXPECT_EQ(ErrorOf([] { BytesToInt16("\x01"); }), rt::kInvalidArgument);  // never reads past a short string
+  EXPECT_EQ(comtest::ErrorNumberOf([] { BytesToInt16("\x01"); }), rt::kInvalidArgument);  // never reads past a short string
 }
 
 TEST(ByteHelpers, FormatCodeOfFileReadsTheLastThreeCharactersWithoutCase) {
@@ -66,9 +59,9 @@ TEST(ByteHelpers, PaletteComponentNeverReadsOutsideTheSourcePalette) {
   EXPECT_EQ(PaletteComponent(1, 1), 10);
   EXPECT_EQ(PaletteComponent(3, 2), 250);
   EXPECT_EQ(PaletteComponent(4, 1), 0);  // another component gives the empty value
-  EXPECT_EQ(ErrorOf([] { PaletteComponent(1, 3); }), rt::kSubscriptOutOfRange);
-  EXPECT_EQ(ErrorOf([] { PaletteComponent(2, 0); }), rt::kSubscriptOutOfRange);
+  EXPECT_EQ(comtest::ErrorNumberOf([] { PaletteComponent(1, 3); }), rt::kSubscriptOutOfRange);
+  EXPECT_EQ(comtest::ErrorNumberOf([] { PaletteComponent(2, 0); }), rt::kSubscriptOutOfRange);
   Module().sourcePalette = B({1, 2});  // a palette cut short inside a colour
-  EXPECT_EQ(ErrorOf([] { PaletteComponent(3, 1); }), rt::kSubscriptOutOfRange);
+  EXPECT_EQ(comtest::ErrorNumberOf([] { PaletteComponent(3, 1); }), rt::kSubscriptOutOfRange);
   Module().sourcePalette.clear();
 }

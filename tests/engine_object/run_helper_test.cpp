@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "../com/TempEnvironment.h"
+#include "../com/TestSupport.h"
 #include "BinaryFile.h"
 #include "FileSystem.h"
 #include "Hooks.h"

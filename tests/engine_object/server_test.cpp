@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "../com/TempEnvironment.h"
+#include "../com/TestSupport.h"
 #include "BinaryFile.h"
 #include "CreateObject.h"
 #include "FileSystem.h"

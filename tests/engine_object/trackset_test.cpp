@@ -3,7 +3,7 @@
 #include <map>
 #include <vector>
 
-#include "../com/TempEnvironment.h"
+#include "../com/TestSupport.h"
 #include "FileSystem.h"
 #include "ModuleState.h"
 #include "TypeLibrary.h"
@@ -13,15 +13,6 @@ using com::Variant;
 using engine::clsTrackset;
 
 namespace {
-
-int32_t ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const rt::RuntimeError& e) {
-    return e.number();
-  }
-  return 0;
-}
 
 class Trackset : public comtest::TempFolderTest {
  protected:
@@ -89,11 +80,11 @@ TEST_F(Trackset, WriteOnlyAndIgnoredProperties) {
 
   com::LetProperty(*t, "PESAbosulte", Variant::Boolean(true));
   EXPECT_TRUE(engine::Module().pesAbsolute);
-  EXPECT_EQ(ErrorOf([&] { com::GetProperty(*t, "PESAbosulte"); }), rt::kObjectDoesNotSupport);
+  EXPECT_EQ(comtest::ErrorNumberOf([&] { com::GetProperty(*t, "PESAbosulte"); }), rt::kObjectDoesNotSupport);
 
   com::LetProperty(*t, "AppPathOverride", Variant::String(""));  // unchecked
   EXPECT_EQ(engine::Module().workFolder, "");
-  EXPECT_EQ(ErrorOf([&] { com::GetProperty(*t, "AppPathOverride"); }), rt::kObjectDoesNotSupport);
+  EXPECT_EQ(comtest::ErrorNumberOf([&] { com::GetProperty(*t, "AppPathOverride"); }), rt::kObjectDoesNotSupport);
 
   com::LetProperty(*t, "SourceDesign", Variant::String("/d/a.dst"));
   com::LetProperty(*t, "DestinationDesign", Variant::String("/d/a.pes"));
@@ -147,7 +138,7 @@ TEST_F(Trackset, DiscReadsAndWritesHoldTheProgressObjectOnlyForTheCall) {
   auto t = NewTrackset();
   engine::Module().progressOn = false;
   // Any object serves as the progress object; the disc members are stand-ins that fail.
-  EXPECT_NE(ErrorOf([&] { t->WriteToDisc("/d/a.dst", "A:/A.DST", engine::OtherDOS, t.get()); }), 0);
+  EXPECT_NE(comtest::ErrorNumberOf([&] { t->WriteToDisc("/d/a.dst", "A:/A.DST", engine::OtherDOS, t.get()); }), 0);
   EXPECT_EQ(engine::Module().finalDestination, "A:/A.DST");
   EXPECT_TRUE(engine::Module().progressOn);
   EXPECT_EQ(engine::Module().progressObject, nullptr);
