@@ -35,11 +35,18 @@ TEST(LzHuffStream, SeventyThousandEqualBytesGiveFortyEightBytes) {
 }
 
 TEST(LzHuffStream, RandomBytesGrowByAFewDozenWithoutTheFailFlag) {
-  Bytes random = TestRandom(2101).Fill(5000);
+  for (uint32_t seed : {1u, 2u, 3u}) {
+    Bytes random = TestRandom(seed).Fill(5000);
+    EngineResult packed = CompressBytes(random, 0);
+    EXPECT_EQ(packed.status, 0);
+    EXPECT_GT(packed.output.size(), 5000u);
+    EXPECT_LT(packed.output.size(), 5100u);
+    EXPECT_EQ(ExpandBytes(packed.output).output, random);
+  }
+  // Golden size for one fixed input: any change to matching or coding moves it.
+  Bytes random = TestRandom(1).Fill(5000);
   EngineResult packed = CompressBytes(random, 0);
-  EXPECT_EQ(packed.status, 0);
-  EXPECT_GT(packed.output.size(), 5000u);
-  EXPECT_LT(packed.output.size(), 5100u);
+  EXPECT_EQ(packed.output.size(), 5043u);
   EXPECT_EQ(ExpandBytes(packed.output).output, random);
 }
 
