@@ -134,12 +134,16 @@ QImage CHoopthumbCtrl::Image() {
 void CHoopthumbCtrl::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   int inset = borderStyle_ == 1 ? kBorderPixels : 0;
-  painter.drawImage(inset, inset, Render(width() - 2 * inset, height() - 2 * inset));
+  QImage drawn = Render(width() - 2 * inset, height() - 2 * inset);
+  painter.drawImage(inset, inset, drawn);
   if (inset) {
     painter.setPen(Qt::black);
     painter.drawRect(0, 0, width() - 1, height() - 1);
   }
-  TakeSnapshot();
+  // The snapshot is the same drawing on a smaller bitmap: the window's
+  // drawing cut to its size is identical, and saves drawing it twice.
+  image_ = drawn.copy(0, 0, std::max(width() - kSnapshotShrink, 0), std::max(height() - kSnapshotShrink, 0));
+  snapshotStale_ = false;
 }
 
 void CHoopthumbCtrl::mousePressEvent(QMouseEvent* e) {
