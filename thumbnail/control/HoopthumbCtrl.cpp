@@ -1,6 +1,5 @@
 #include "HoopthumbCtrl.h"
 
-#include <QBuffer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
