@@ -56,6 +56,14 @@ TEST_F(ConversionTest, StartColourAddsALeadingOverrideEntry) {
   EXPECT_EQ(records[1].type, 2);
 }
 
+TEST_F(ConversionTest, MoreBlocksThanPaletteColoursTakeDefaultsNotHeaderBytes) {
+  string qep = rt::ReadWholeFile(kFixture);
+  qep[103] = 1;  // the palette holds red only; the design has two blocks
+  WriteBytes(folder / "short.qep", qep);
+  ASSERT_EQ(Convert(folder / "short.qep", folder / "short.dst"), 0);
+  EXPECT_EQ(ReadBytes(folder / "short.RGB"), string("\xff\x00\x00\x00\x0a\x55\xa3\x00", 8));
+}
+
 TEST_F(ConversionTest, DszMachineCodesSurviveOnlyIntoQep) {
   // Header, then colour changes with codes 2 (type 23) and 5 (type 24), a stitch, the end.
   string dsz = string(512, ' ') + string("\x00\x00\x82\x00\x00\x85\x01\x01\x80\x00\x00\x90", 12);
