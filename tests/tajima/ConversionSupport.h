@@ -1,34 +1,17 @@
 #pragma once
-// Running the converter between files of a test's own folder and reading the
-// records of the QEP files it writes.
-#include <gtest/gtest.h>
-
+// Running the converter between files of a test's own folder, by the paths'
+// extensions, and what a machine would do with the QEP records it writes.
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "ByteHelpers.h"
-#include "ModuleState.h"
+#include "../engine/EngineTestSupport.h"
 #include "StitchConvert.h"
-#include "TempFolder.h"
 
-struct QepRecord {
-  int type;
-  int x;
-  int y;
-  bool operator==(const QepRecord&) const = default;
-};
-
-inline std::ostream& operator<<(std::ostream& os, const QepRecord& r) {
-  return os << "{" << r.type << ", " << r.x << ", " << r.y << "}";
-}
-
-inline std::vector<QepRecord> QepRecords(const std::string& bytes) {
-  std::vector<QepRecord> records;
-  for (size_t at = 512; at + 5 <= bytes.size(); at += 5)
-    records.push_back({uint8_t(bytes[at]), engine::BytesToInt16(bytes.substr(at + 1, 2)),
-                       engine::BytesToInt16(bytes.substr(at + 3, 2))});
-  return records;
-}
+using enginetest::QepRecord;
+using enginetest::QepRecords;
+using enginetest::ReadBytes;
+using enginetest::WriteBytes;
 
 // The positions of the stitches in order: what a machine sews. A stitch that
 // does not move the needle (control records of some formats read as such) is
@@ -51,16 +34,10 @@ inline int ColourChanges(const std::vector<QepRecord>& records) {
   return count;
 }
 
-class ConversionTest : public ::testing::Test {
+class ConversionTest : public enginetest::EngineTest {
  protected:
-  void SetUp() override {
-    engine::Module() = engine::ModuleState{};
-    engine::Module().maxStitchLen = 50;
-    engine::Module().workFolder = folder.path();
-  }
-  void TearDown() override { engine::Module() = engine::ModuleState{}; }
-
-  // Converts by the paths' extensions; the sidecar goes beside the destination.
+  // The sidecars are looked for beside the source and written beside the
+  // destination, as the conversion road does.
   int16_t Convert(const std::string& from, const std::string& to) {
     engine::Module().sidecarSourcePath = from;
     engine::Module().sidecarDestPath = to;
@@ -72,6 +49,4 @@ class ConversionTest : public ::testing::Test {
     request.destPath = to;
     return engine::StitchConvert(request);
   }
-
-  TempFolder folder;
 };

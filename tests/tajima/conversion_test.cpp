@@ -19,25 +19,25 @@ const string kOverrideEntries("\xff\x00\x00\x00\x00\x00\xff\x00", 8);
 
 TEST_F(ConversionTest, SmallDesignIntoEveryFormatOfTheFamily) {
   for (const char* extension : kExtensions) {
-    string target = folder / (string("two-colours.") + extension);
+    string target = Path(string("two-colours.") + extension);
     ASSERT_EQ(Convert(kFixture, target), 0) << extension;
     string actual = ReadBytes(target);
     string golden = string(HOOP_TEST_DATA_DIR) + "/two-colours." + extension;
     string expected = rt::FileExists(golden) ? rt::ReadWholeFile(golden) : "";
     if (actual != expected) WriteBytes(::testing::TempDir() + "two-colours." + extension, actual);
     EXPECT_EQ(actual, expected) << extension << ": the output is kept in " << ::testing::TempDir();
-    EXPECT_EQ(ReadBytes(folder / "two-colours.RGB"), kOverrideEntries) << extension;
+    EXPECT_EQ(ReadBytes(Path("two-colours.RGB")), kOverrideEntries) << extension;
   }
 }
 
 TEST_F(ConversionTest, OurOutputReadsBackToTheSameStitches) {
-  std::vector<QepRecord> original = QepRecords(rt::ReadWholeFile(kFixture));
+  std::vector<QepRecord> original = QepRecords(kFixture);
   for (const char* extension : kExtensions) {
-    string target = folder / (string("two-colours.") + extension);
-    string back = folder / (string("back-") + extension + ".qep");
+    string target = Path(string("two-colours.") + extension);
+    string back = Path(string("back-") + extension + ".qep");
     ASSERT_EQ(Convert(kFixture, target), 0) << extension;
     ASSERT_EQ(Convert(target, back), 0) << extension;
-    std::vector<QepRecord> records = QepRecords(ReadBytes(back));
+    std::vector<QepRecord> records = QepRecords(back);
     EXPECT_EQ(StitchPositions(records), StitchPositions(original)) << extension;
     EXPECT_GE(ColourChanges(records), 1) << extension;
   }
@@ -45,13 +45,13 @@ TEST_F(ConversionTest, OurOutputReadsBackToTheSameStitches) {
 
 TEST_F(ConversionTest, StartColourAddsALeadingOverrideEntry) {
   engine::Module().barudanStartColour = true;
-  ASSERT_EQ(Convert(kFixture, folder / "start.dsb"), 0);
-  string dsb = ReadBytes(folder / "start.dsb");
+  ASSERT_EQ(Convert(kFixture, Path("start.dsb")), 0);
+  string dsb = ReadBytes(Path("start.dsb"));
   EXPECT_EQ(dsb.substr(512, 3), string("\xe9\x00\x00", 3));
-  EXPECT_EQ(ReadBytes(folder / "start.RGB"), string(4, '\0') + kOverrideEntries);
+  EXPECT_EQ(ReadBytes(Path("start.RGB")), string(4, '\0') + kOverrideEntries);
   // Read back, the start colour is a block of its own, empty.
-  ASSERT_EQ(Convert(folder / "start.dsb", folder / "start.qep"), 0);
-  std::vector<QepRecord> records = QepRecords(ReadBytes(folder / "start.qep"));
+  ASSERT_EQ(Convert(Path("start.dsb"), Path("start.qep")), 0);
+  std::vector<QepRecord> records = QepRecords(Path("start.qep"));
   ASSERT_GE(records.size(), 2u);
   EXPECT_EQ(records[1].type, 2);
 }
@@ -59,48 +59,48 @@ TEST_F(ConversionTest, StartColourAddsALeadingOverrideEntry) {
 TEST_F(ConversionTest, MoreBlocksThanPaletteColoursTakeDefaultsNotHeaderBytes) {
   string qep = rt::ReadWholeFile(kFixture);
   qep[103] = 1;  // the palette holds red only; the design has two blocks
-  WriteBytes(folder / "short.qep", qep);
-  ASSERT_EQ(Convert(folder / "short.qep", folder / "short.dst"), 0);
-  EXPECT_EQ(ReadBytes(folder / "short.RGB"), string("\xff\x00\x00\x00\x0a\x55\xa3\x00", 8));
+  WriteBytes(Path("short.qep"), qep);
+  ASSERT_EQ(Convert(Path("short.qep"), Path("short.dst")), 0);
+  EXPECT_EQ(ReadBytes(Path("short.RGB")), string("\xff\x00\x00\x00\x0a\x55\xa3\x00", 8));
 }
 
 TEST_F(ConversionTest, DszMachineCodesSurviveOnlyIntoQep) {
   // Header, then colour changes with codes 2 (type 23) and 5 (type 24), a stitch, the end.
   string dsz = string(512, ' ') + string("\x00\x00\x82\x00\x00\x85\x01\x01\x80\x00\x00\x90", 12);
-  WriteBytes(folder / "codes.dsz", dsz);
-  ASSERT_EQ(Convert(folder / "codes.dsz", folder / "codes.qep"), 0);
-  std::vector<QepRecord> records = QepRecords(ReadBytes(folder / "codes.qep"));
+  WriteBytes(Path("codes.dsz"), dsz);
+  ASSERT_EQ(Convert(Path("codes.dsz"), Path("codes.qep")), 0);
+  std::vector<QepRecord> records = QepRecords(Path("codes.qep"));
   ASSERT_EQ(records.size(), 5u);
   EXPECT_EQ(records[1].type, 23);
   EXPECT_EQ(records[2].type, 24);
-  string qepBytes = ReadBytes(folder / "codes.qep");
+  string qepBytes = ReadBytes(Path("codes.qep"));
   EXPECT_EQ(engine::BytesToInt16(qepBytes.substr(103, 2)), 2);  // code 2 opens no block
 
-  ASSERT_EQ(Convert(folder / "codes.dsz", folder / "codes.dst"), 0);
-  string dst = ReadBytes(folder / "codes.dst");
+  ASSERT_EQ(Convert(Path("codes.dsz"), Path("codes.dst")), 0);
+  string dst = ReadBytes(Path("codes.dst"));
   EXPECT_EQ(dst.substr(515, 6), string("\x00\x00\xc3\x00\x00\xc3", 6));
 }
 
 TEST_F(ConversionTest, DstSourceIntoQepGetsTheDefaultPaletteInBlockOrder) {
-  ASSERT_EQ(Convert(kFixture, folder / "plain.dst"), 0);
-  std::filesystem::remove(folder / "plain.RGB");
-  ASSERT_EQ(Convert(folder / "plain.dst", folder / "plain.qep"), 0);
-  string qep = ReadBytes(folder / "plain.qep");
+  ASSERT_EQ(Convert(kFixture, Path("plain.dst")), 0);
+  std::filesystem::remove(Path("plain.RGB"));
+  ASSERT_EQ(Convert(Path("plain.dst"), Path("plain.qep")), 0);
+  string qep = ReadBytes(Path("plain.qep"));
   EXPECT_EQ(engine::BytesToInt16(qep.substr(103, 2)), 2);
   EXPECT_EQ(qep.substr(113, 6), string("\x0e\x1f\x7c\x0a\x55\xa3", 6));
   // With the sidecar the design's own colours come back.
-  ASSERT_EQ(Convert(kFixture, folder / "plain.dst"), 0);
-  ASSERT_EQ(Convert(folder / "plain.dst", folder / "plain.qep"), 0);
-  EXPECT_EQ(ReadBytes(folder / "plain.qep").substr(113, 6), string("\xff\x00\x00\x00\x00\xff", 6));
+  ASSERT_EQ(Convert(kFixture, Path("plain.dst")), 0);
+  ASSERT_EQ(Convert(Path("plain.dst"), Path("plain.qep")), 0);
+  EXPECT_EQ(ReadBytes(Path("plain.qep")).substr(113, 6), string("\xff\x00\x00\x00\x00\xff", 6));
 }
 
 TEST_F(ConversionTest, ArbitraryBytesGiveAResultNeverACrash) {
   string noise;
   for (int i = 0; i < 3000; ++i) noise += char((i * 7919 + 13) % 256);
   for (const char* extension : kExtensions) {
-    string source = folder / (string("noise.") + extension);
+    string source = Path(string("noise.") + extension);
     WriteBytes(source, noise);
-    int16_t result = Convert(source, folder / "noise.qep");
+    int16_t result = Convert(source, Path("noise.qep"));
     EXPECT_TRUE(result == 0 || result > 0) << extension << " " << result;
   }
 }

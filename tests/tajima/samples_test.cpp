@@ -83,7 +83,7 @@ void ExpectFollowsCsv(const Positions& drops, const CsvDesign& csv, const string
 class SamplesTest : public ConversionTest {
  protected:
   string CopyOfSample(const string& name) {
-    string copy = folder / name;
+    string copy = Path(name);
     std::filesystem::copy_file(string(HOOP_SAMPLES_DIR) + "/" + name, copy);
     return copy;
   }
@@ -93,24 +93,24 @@ TEST_F(SamplesTest, EachSampleConvertsToQepWithTheCsvStitches) {
   CsvDesign csv = ReadCsv();
   ASSERT_EQ(csv.stitches.size(), 30u);
   for (const char* name : kSamples) {
-    string qep = folder / (string(name) + ".qep");
+    string qep = Path(string(name) + ".qep");
     ASSERT_EQ(Convert(CopyOfSample(name), qep), 0) << name;
-    std::vector<QepRecord> records = QepRecords(ReadBytes(qep));
+    std::vector<QepRecord> records = QepRecords(qep);
     ExpectFollowsCsv(NeedlePositions(records), csv, name);
   }
 }
 
 TEST_F(SamplesTest, OurOutputOfEachSampleConvertsBack) {
   for (const char* name : kSamples) {
-    string qep = folder / (string(name) + ".qep");
+    string qep = Path(string(name) + ".qep");
     string extension = std::filesystem::path(name).extension().string();
-    string ours = folder / ("ours" + extension);
-    string back = folder / "back.qep";
+    string ours = Path("ours" + extension);
+    string back = Path("back.qep");
     ASSERT_EQ(Convert(CopyOfSample(name), qep), 0) << name;
     ASSERT_EQ(Convert(qep, ours), 0) << name;
     ASSERT_EQ(Convert(ours, back), 0) << name;
-    EXPECT_EQ(StitchPositions(QepRecords(ReadBytes(back))), StitchPositions(QepRecords(ReadBytes(qep)))) << name;
-    std::filesystem::remove(folder / name);
+    EXPECT_EQ(StitchPositions(QepRecords(back)), StitchPositions(QepRecords(qep))) << name;
+    std::filesystem::remove(Path(name));
   }
 }
 
