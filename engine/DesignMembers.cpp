@@ -92,9 +92,16 @@ void RestoreControllerVector() {
   WaitLettingMessagesRun(controller.SettleMillisecondsAfterRestore());
 }
 
-// Writes the converted design beside the destination and renames it over, so
-// a failed copy leaves the old design as it was.
+// Puts the converted design in place of the destination in one rename, so a
+// failure leaves the old design as it was. The converted file is moved when
+// it is on the destination's file system, else copied beside it first.
 void ReplaceDestination(const std::string& converted, const std::string& destination) {
+  try {
+    rt::ReplaceFile(converted, destination);
+    return;
+  } catch (const rt::RuntimeError& error) {
+    if (error.number() != rt::kRenameAcrossDrives) throw;
+  }
   std::string beside = rt::TemporaryNameBeside(destination);
   try {
     rt::CopyFile(converted, beside);
