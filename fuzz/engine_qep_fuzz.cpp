@@ -7,6 +7,7 @@
 #include <string>
 
 #include "BinaryFile.h"
+#include "Conversion.h"
 #include "FileSystem.h"
 #include "ModuleState.h"
 #include "StitchConvert.h"
