@@ -140,6 +140,14 @@ int16_t RunBothSteps(const std::string& source, const std::string& destination, 
   return result;
 }
 
+// The members' error handlers leave no pivot behind.
+void RemovePivot() {
+  try {
+    rt::RemoveIfExists(TempQepPath());
+  } catch (const rt::RuntimeError&) {
+  }
+}
+
 }  // namespace
 
 std::string TempQepPath() { return Module().workFolder + "/~temp.qep"; }
@@ -212,6 +220,7 @@ int16_t ConvertDesign(const std::string& sourceDesign, const std::string& destin
     return RunBothSteps(sourceDesign, destinationDesign, {0, 0, false});
   } catch (const rt::RuntimeError& error) {
     AddErrorItems("CD", error.number(), error.description());
+    RemovePivot();
     return -1;
   }
 }
@@ -222,6 +231,7 @@ int16_t TransformDesign(Transform transform, const std::string& sourceDesign, co
     Module().progressOn = false;
     return RunBothSteps(sourceDesign, destinationDesign, CodesOf(transform));
   } catch (const rt::RuntimeError&) {
+    RemovePivot();
     return -1;
   }
 }
