@@ -158,10 +158,11 @@ void CountRound(Conversion& c) {
 void RunRecordLoop(Conversion& c, bool feedCurrentRecord) {
   const FormatSteps& source = StepsOf(c.sourceCode);
   const FormatSteps& dest = StepsOf(c.destCode);
+  const int16_t& splitPending = Module().splitPending;
   if (feedCurrentRecord) PassRecord(c, dest);
   for (;;) {
     CountRound(c);
-    if (Module().splitPending) {
+    if (splitPending) {
       PassRecord(c, dest);
       continue;
     }
