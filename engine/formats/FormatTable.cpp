@@ -9,6 +9,9 @@ namespace engine {
 namespace formats {
 const FormatSteps& QepSteps();
 const FormatSteps& QcdSteps();
+const FormatSteps& JefSteps();
+const FormatSteps& SewSteps();
+const FormatSteps& PesSteps();
 }  // namespace formats
 
 namespace {
@@ -37,10 +40,10 @@ constexpr std::array<FormatEntry, kFormatCodeCount> kFormats = {{
     {"VST", nullptr},
     {"XXX", nullptr},
     {"EMD", nullptr},
-    {"JEF", nullptr},
-    {"SEW", nullptr},
+    {"JEF", formats::JefSteps},
+    {"SEW", formats::SewSteps},
     {"U??", nullptr},
-    {"PES", nullptr},
+    {"PES", formats::PesSteps},
     {"PCM", nullptr},
     {"PCS", nullptr},
     {"HUS", nullptr},
