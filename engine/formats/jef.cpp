@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "ByteHelpers.h"
-#include "CatalogueColours.h"
+#include "DesignColours.h"
 #include "FormatSteps.h"
 #include "HoopChecks.h"
 #include "Numbers.h"
@@ -35,11 +35,11 @@ class JefFormat : public FormatSteps {
 
   ReadOutcome ReadRecord(Conversion& c) const override { return ReadTwoByteRecord(c); }
 
-  std::optional<std::string> DesignPalette(Conversion& c) const override { return CatalogueSourcePalette(c, kJef); }
+  std::optional<std::string> DesignPalette(Conversion& c) const override { return JefPaletteColours(c.source); }
 
   void WriteDestinationHeader(Conversion& c) const override {
     auto& s = c.Scratch<JefWriteState>();
-    s.threadNumbers = DestinationThreadNumbers(c, kJef);
+    s.threadNumbers = MapColoursToThreads(c.sourceCode, kJef, c.source);
     ReadHeaderExtents(c);
     CheckJefHoop(c);
     c.dest.Write(jef::Header(std::max<int>(c.sourceColours, 0), c.hoopCode));

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ByteHelpers.h"
-#include "CatalogueColours.h"
+#include "DesignColours.h"
 #include "FormatSteps.h"
 #include "HoopChecks.h"
 #include "ModuleState.h"
@@ -271,13 +271,13 @@ class PesFormat : public FormatSteps {
     const std::string head = c.source.ReadAt(pes::kPecOffsetOffset, 3);
     int64_t pecOffset = 0;
     for (size_t i = 0; i < head.size(); ++i) pecOffset |= static_cast<int64_t>(static_cast<unsigned char>(head[i])) << (8 * i);
-    return CatalogueSourcePalette(c, kPes, pecOffset);
+    return PesPaletteColours(c.source, pecOffset);
   }
 
   void WriteDestinationHeader(Conversion& c) const override {
     auto& s = c.Scratch<PesWriteState>();
     if (c.pass == kMeasurePass) {
-      s.threadNumbers = DestinationThreadNumbers(c, kPes);
+      s.threadNumbers = MapColoursToThreads(c.sourceCode, kPes, c.source);
       ReadHeaderExtents(c);
       SetUpThumbnail(c, s);
       ChoosePesHoop(c);

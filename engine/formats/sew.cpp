@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "ByteHelpers.h"
-#include "CatalogueColours.h"
+#include "DesignColours.h"
 #include "FormatSteps.h"
 #include "HoopChecks.h"
 #include "Numbers.h"
@@ -63,11 +63,11 @@ class SewFormat : public FormatSteps {
     return outcome;
   }
 
-  std::optional<std::string> DesignPalette(Conversion& c) const override { return CatalogueSourcePalette(c, kSew); }
+  std::optional<std::string> DesignPalette(Conversion& c) const override { return SewPaletteColours(c.source); }
 
   void WriteDestinationHeader(Conversion& c) const override {
     auto& s = c.Scratch<SewWriteState>();
-    s.threadNumbers = DestinationThreadNumbers(c, kSew);
+    s.threadNumbers = MapColoursToThreads(c.sourceCode, kSew, c.source);
     c.dest.Write(std::string(sew::kHeaderSize, '\0'));
     c.dest.Write(kZeroJump);
     ReadHeaderExtents(c);

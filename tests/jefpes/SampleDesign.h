@@ -19,12 +19,15 @@ struct Point {
 
 inline std::string Path(const std::string& name) { return std::string(HOOP_SAMPLES_DIR) + "/" + name; }
 
-// The STITCH rows of random1.csv, and the number of colour breaks.
-inline std::vector<Point> Stitches(int* colourBreaks = nullptr) {
+// Every stitch row of random1.csv in order; a colour break is a row of its own.
+struct Row {
+  bool colourBreak;
+  Point at;
+};
+inline std::vector<Row> Rows() {
   std::ifstream in(Path("random1.csv"));
-  std::vector<Point> out;
+  std::vector<Row> out;
   std::string line;
-  int breaks = 0;
   while (std::getline(in, line)) {
     if (line.rfind("\"*\"", 0) != 0) continue;
     std::vector<std::string> cells;
@@ -32,21 +35,30 @@ inline std::vector<Point> Stitches(int* colourBreaks = nullptr) {
     std::string cell;
     while (std::getline(ss, cell, ',')) cells.push_back(cell.substr(1, cell.size() - 2));
     if (cells.size() < 5) continue;
-    if (cells[2] == "STITCH") out.push_back({std::stod(cells[3]), std::stod(cells[4])});
-    if (cells[2] == "COLOR_BREAK") ++breaks;
+    out.push_back({cells[2] == "COLOR_BREAK", {std::stod(cells[3]), std::stod(cells[4])}});
+  }
+  return out;
+}
+
+// The STITCH rows of random1.csv, and the number of colour breaks.
+inline std::vector<Point> Stitches(int* colourBreaks = nullptr) {
+  std::vector<Point> out;
+  int breaks = 0;
+  for (const Row& row : Rows()) {
+    if (row.colourBreak) ++breaks;
+    else out.push_back(row.at);
   }
   if (colourBreaks) *colourBreaks = breaks;
   return out;
 }
 
-// Empty when `positions` sews the sample's stitches, else what went wrong.
 // `firstStitch` skips stitches a program left out of its file (Janome's JEF
 // starts at the third).
 inline std::string Mismatch(const std::vector<Point>& positions, size_t firstStitch = 0, double tolerance = 3.0) {
   std::vector<Point> expected = Stitches();
   expected.erase(expected.begin(), expected.begin() + static_cast<long>(std::min(firstStitch, expected.size())));
   if (expected.empty()) return "no stitches in random1.csv";
-  for (size_t anchor = 0; anchor < positions.size() && anchor < 8; ++anchor) {
+  for (size_t anchor = 0; anchor < positions.size(); ++anchor) {
     const double dx = positions[anchor].x - expected[0].x, dy = positions[anchor].y - expected[0].y;
     size_t matched = 0;
     for (size_t i = anchor; i < positions.size() && matched < expected.size(); ++i)
@@ -57,7 +69,7 @@ inline std::string Mismatch(const std::vector<Point>& positions, size_t firstSti
   }
   std::ostringstream msg;
   size_t best = 0, bestAnchor = 0;
-  for (size_t anchor = 0; anchor < positions.size() && anchor < 8; ++anchor) {
+  for (size_t anchor = 0; anchor < positions.size(); ++anchor) {
     const double dx = positions[anchor].x - expected[0].x, dy = positions[anchor].y - expected[0].y;
     size_t matched = 0;
     for (size_t i = anchor; i < positions.size() && matched < expected.size(); ++i)

@@ -3,6 +3,7 @@
 // the same positions.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "ConversionFixtures.h"
@@ -42,7 +43,7 @@ std::string SameNeedlePositions(const std::vector<QepRecord>& a, const std::vect
     if (r.type == 0) stitches.push_back(r);
   if (stitches.empty()) return "no stitches";
   for (size_t skip = 0; skip < 2; ++skip)
-    for (size_t anchor = 0; anchor < b.size() && anchor < 8; ++anchor) {
+    for (size_t anchor = 0; anchor < b.size(); ++anchor) {
       const int dx = b[anchor].x - stitches[skip].x, dy = b[anchor].y - stitches[skip].y;
       size_t matched = skip;
       for (size_t i = anchor; i < b.size() && matched < stitches.size(); ++i)
@@ -62,13 +63,14 @@ TEST(SampleConversions, EverySampleConvertsToQepWithItsStitchesAndColours) {
   } cases[] = {
       {"random1.jef", 0, 9},           {"random1-ew.jef", 0, 9},          {"random1-janome.jef", 2, 9},
       {"random1-me.jef", 0, 9},        {"random1-premier.jef", 0, 9},     {"random1-me.sew", 0, 9},
-      {"random1-wilcom.SEW", 0, 9},    {"random1.pes", 0, 9},             {"random1-brother-v1.pes", 0, 9},
-      {"random1-brother-v2.pes", 0, 9}, {"random1-brother-v3.pes", 0, 9}, {"random1-brother-v4.pes", 0, 9},
-      {"random1-brother-v5.pes", 0, 9}, {"random1-brother-v6.pes", 0, 9}, {"random1-ew.pes", 0, 9},
-      {"random1-me.pes", 0, 9},        {"random1-premier-v2.pes", 0, 0},  {"random1-premier-v4.pes", 0, 0},
-      {"random1-premier-v6.pes", 0, 9}, {"random1-premier-v9.pes", 0, 9}, {"random1-premier-v10.pes", 0, 0},
-      {"random1-wilcom-v1.PES", 0, 9}, {"random1-wilcom-v4.PES", 0, 9},  {"random1-wilcom-v5.PES", 0, 9},
-      {"random1-wilcom-v6.PES", 0, 9},
+      {"random1-wilcom.SEW", 0, 9},
+      // A PES design starts at its first stitch, which QEP keeps as no record of its own.
+      {"random1.pes", 1, 9},           {"random1-brother-v1.pes", 1, 9},  {"random1-brother-v2.pes", 1, 9},
+      {"random1-brother-v3.pes", 1, 9}, {"random1-brother-v4.pes", 1, 9}, {"random1-brother-v5.pes", 1, 9},
+      {"random1-brother-v6.pes", 1, 9}, {"random1-ew.pes", 1, 9},         {"random1-me.pes", 1, 9},
+      {"random1-premier-v2.pes", 1, 0}, {"random1-premier-v4.pes", 1, 0}, {"random1-premier-v6.pes", 1, 9},
+      {"random1-premier-v9.pes", 1, 9}, {"random1-premier-v10.pes", 1, 0}, {"random1-wilcom-v1.PES", 1, 9},
+      {"random1-wilcom-v4.PES", 1, 9},  {"random1-wilcom-v5.PES", 1, 9},  {"random1-wilcom-v6.PES", 1, 9},
   };
   for (const auto& c : cases) {
     TempFolder dir;
@@ -106,15 +108,38 @@ TEST(SampleConversions, CatalogueColoursBecomeTheQepPalette) {
   }
 }
 
+// The sample's stitches as a QEP design, scaled to fit SEW's 90 mm hoop.
+QepDesign ScaledSample(double scale) {
+  QepDesign d;
+  int x = 0, y = 0;
+  for (const sample::Row& row : sample::Rows()) {
+    if (!row.colourBreak) {
+      x = static_cast<int>(std::lround(row.at.x * scale));
+      y = static_cast<int>(std::lround(row.at.y * scale));
+    }
+    d.records.push_back({row.colourBreak ? 2 : 0, x, y});
+  }
+  d.records.pop_back();  // the last break ends the design
+  return d;
+}
+
 TEST(SampleConversions, OurOutputReadsBackWithTheSamePositions) {
-  for (const char* ext : {"pes", "jef", "sew"}) {
+  const std::pair<const char*, bool> cases[] = {{"pes", false}, {"jef", false}, {"sew", true}, {"pes", true},
+                                                {"jef", true}};
+  for (const auto& [ext, scaled] : cases) {
     TempFolder dir;
-    const std::string qep = SampleToQep(dir, "random1-brother-v1.pes");
+    std::string qep;
+    if (scaled) {
+      qep = dir / "scaled.qep";
+      WriteQep(qep, ScaledSample(0.9));
+    } else {
+      qep = SampleToQep(dir, "random1-brother-v1.pes");
+    }
     const std::string out = dir / (std::string("again.") + ext);
     ASSERT_EQ(Convert(qep, out), 0) << ext;
     const std::string back = dir / "back.qep";
     ASSERT_EQ(Convert(out, back), 0) << ext;
-    EXPECT_EQ(SameNeedlePositions(ReadQep(qep), ReadQep(back)), "") << ext;
-    EXPECT_EQ(ColourChanges(ReadQep(back)), 9) << ext;
+    EXPECT_EQ(SameNeedlePositions(ReadQep(qep), ReadQep(back)), "") << ext << scaled;
+    EXPECT_EQ(ColourChanges(ReadQep(back)), 9) << ext << scaled;
   }
 }
