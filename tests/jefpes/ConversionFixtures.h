@@ -111,6 +111,24 @@ inline std::vector<QepRecord> ReadQep(const std::string& path) {
   return out;
 }
 
+// The stitches of `a` all come back in `b`, in order and exactly, up to one
+// shift of the whole design; `b` may lack `a`'s first point (a PES start point).
+inline std::string SameNeedlePositions(const std::vector<QepRecord>& a, const std::vector<QepRecord>& b) {
+  std::vector<QepRecord> stitches;
+  for (const auto& r : a)
+    if (r.type == 0) stitches.push_back(r);
+  if (stitches.empty()) return "no stitches";
+  for (size_t skip = 0; skip < 2; ++skip)
+    for (size_t anchor = 0; anchor < b.size(); ++anchor) {
+      const int dx = b[anchor].x - stitches[skip].x, dy = b[anchor].y - stitches[skip].y;
+      size_t matched = skip;
+      for (size_t i = anchor; i < b.size() && matched < stitches.size(); ++i)
+        if (b[i].x - dx == stitches[matched].x && b[i].y - dy == stitches[matched].y) ++matched;
+      if (matched == stitches.size()) return "";
+    }
+  return "stitch positions differ";
+}
+
 inline int Byte(const std::string& b, size_t at) { return static_cast<unsigned char>(b.at(at)); }
 
 }  // namespace fixture

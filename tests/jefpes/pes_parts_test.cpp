@@ -47,6 +47,7 @@ TEST(PesParts, PatchedFields) {
             Int16ToBytes(700) + Int16ToBytes(800) + Int16ToBytes(1500) + Int16ToBytes(1100) + Int16ToBytes(700) +
                 Int16ToBytes(800) + Int16ToBytes(1500) + Int16ToBytes(1100));
   EXPECT_EQ(pes::HalfSizes(-300, -100, 501, 200), Int16ToBytes(-401) + Int16ToBytes(150));
+  EXPECT_EQ(pes::HalfSizes(0, -100, 0, 200), Int16ToBytes(0) + Int16ToBytes(150));  // no width
   EXPECT_EQ(pes::BlockHeader(1, 20, 0), Bytes({1, 0, 20, 0, 0, 0}));
   // Two colours, the second starting at block 3.
   EXPECT_EQ(pes::ColourList({20, 5}, {0, 3}),
