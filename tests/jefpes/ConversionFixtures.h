@@ -51,6 +51,13 @@ struct QepDesign {
   int plusX = 0, minusX = 0, plusY = 0, minusY = 0;  // "+X:", "-X:", "+Y:" (up), "-Y:" (down)
 };
 
+// A design of the given size centred on the origin: two stitches at its corners.
+inline QepDesign Box(int width, int height) {
+  QepDesign d;
+  d.records = {{0, -width / 2, -height / 2}, {0, width - width / 2, height - height / 2}};
+  return d;
+}
+
 inline void WriteQep(const std::string& path, const QepDesign& d) {
   int plusX = 0, minusX = 0, up = 0, down = 0;
   for (const auto& r : d.records) {

@@ -3,6 +3,7 @@
 // sequence of needle positions read from a design file sews them: every stitch
 // of the list in order, up to a shift of the whole design, allowing the
 // rounding of each program and the extra points of split or folded jumps.
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -52,35 +53,32 @@ inline std::vector<Point> Stitches(int* colourBreaks = nullptr) {
   return out;
 }
 
+// How many of `expected` follow in `positions` from `anchor` on, in order,
+// with the whole design shifted so that expected[0] lies on positions[anchor].
+inline size_t MatchedFrom(const std::vector<Point>& positions, const std::vector<Point>& expected, size_t anchor,
+                          double tolerance) {
+  const double dx = positions[anchor].x - expected[0].x, dy = positions[anchor].y - expected[0].y;
+  size_t matched = 0;
+  for (size_t i = anchor; i < positions.size() && matched < expected.size(); ++i)
+    if (std::fabs(positions[i].x - dx - expected[matched].x) <= tolerance &&
+        std::fabs(positions[i].y - dy - expected[matched].y) <= tolerance)
+      ++matched;
+  return matched;
+}
+
 // `firstStitch` skips stitches a program left out of its file (Janome's JEF
 // starts at the third).
 inline std::string Mismatch(const std::vector<Point>& positions, size_t firstStitch = 0, double tolerance = 3.0) {
   std::vector<Point> expected = Stitches();
   expected.erase(expected.begin(), expected.begin() + static_cast<long>(std::min(firstStitch, expected.size())));
   if (expected.empty()) return "no stitches in random1.csv";
-  for (size_t anchor = 0; anchor < positions.size(); ++anchor) {
-    const double dx = positions[anchor].x - expected[0].x, dy = positions[anchor].y - expected[0].y;
-    size_t matched = 0;
-    for (size_t i = anchor; i < positions.size() && matched < expected.size(); ++i)
-      if (std::fabs(positions[i].x - dx - expected[matched].x) <= tolerance &&
-          std::fabs(positions[i].y - dy - expected[matched].y) <= tolerance)
-        ++matched;
-    if (matched == expected.size()) return "";
-  }
+  size_t best = 0;
+  for (size_t anchor = 0; anchor < positions.size(); ++anchor)
+    best = std::max(best, MatchedFrom(positions, expected, anchor, tolerance));
+  if (best == expected.size()) return "";
   std::ostringstream msg;
-  size_t best = 0, bestAnchor = 0;
-  for (size_t anchor = 0; anchor < positions.size(); ++anchor) {
-    const double dx = positions[anchor].x - expected[0].x, dy = positions[anchor].y - expected[0].y;
-    size_t matched = 0;
-    for (size_t i = anchor; i < positions.size() && matched < expected.size(); ++i)
-      if (std::fabs(positions[i].x - dx - expected[matched].x) <= tolerance &&
-          std::fabs(positions[i].y - dy - expected[matched].y) <= tolerance)
-        ++matched;
-    if (matched > best) best = matched, bestAnchor = anchor;
-  }
-  msg << "stitch " << best << " (" << expected[best].x << "," << expected[best].y << ") not found from anchor "
-      << bestAnchor << "; ";
-  msg << positions.size() << " positions do not sew the " << expected.size() << " stitches; first ones:";
+  msg << "stitch " << best << " (" << expected[best].x << "," << expected[best].y << ") not found; "
+      << positions.size() << " positions, the first:";
   for (size_t i = 0; i < positions.size() && i < 60; ++i) msg << " (" << positions[i].x << "," << positions[i].y << ")";
   return msg.str();
 }

@@ -2,6 +2,8 @@
 // orientation and the thumbnail images of the SEW header.
 #include <gtest/gtest.h>
 
+#include "TestBytes.h"
+
 #include "ConversionFixtures.h"
 #include "ModuleState.h"
 #include "sew.h"
@@ -9,19 +11,6 @@
 using namespace fixture;
 
 namespace {
-
-std::string Bytes(std::initializer_list<int> values) {
-  std::string s;
-  for (int v : values) s.push_back(static_cast<char>(v));
-  return s;
-}
-
-// A design of the given size centred on the origin: two stitches at its corners.
-QepDesign Box(int width, int height) {
-  QepDesign d;
-  d.records = {{0, -width / 2, -height / 2}, {0, width - width / 2, height - height / 2}};
-  return d;
-}
 
 int CountPairs(const std::string& data, size_t from, int code) {
   int n = 0;

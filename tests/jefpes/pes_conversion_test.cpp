@@ -3,6 +3,8 @@
 // reading our own files back (PEC and CSewSeg).
 #include <gtest/gtest.h>
 
+#include "TestBytes.h"
+
 #include "ConversionFixtures.h"
 #include "ModuleState.h"
 #include "pes_reader.h"
@@ -10,18 +12,6 @@
 using namespace fixture;
 
 namespace {
-
-std::string Bytes(std::initializer_list<int> values) {
-  std::string s;
-  for (int v : values) s.push_back(static_cast<char>(v));
-  return s;
-}
-
-QepDesign Box(int width, int height) {
-  QepDesign d;
-  d.records = {{0, -width / 2, -height / 2}, {0, width - width / 2, height - height / 2}};
-  return d;
-}
 
 size_t PecOffset(const std::string& pes) { return Byte(pes, 8) | Byte(pes, 9) << 8 | Byte(pes, 10) << 16; }
 

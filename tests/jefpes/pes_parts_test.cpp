@@ -1,19 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "TestBytes.h"
+
 #include "ByteHelpers.h"
 #include "pes.h"
 
 using namespace engine;
-
-namespace {
-
-std::string Bytes(std::initializer_list<int> values) {
-  std::string s;
-  for (int v : values) s.push_back(static_cast<char>(v));
-  return s;
-}
-
-}  // namespace
 
 TEST(PesParts, HeaderVariantsByHoop) {
   const std::string h4 = pes::Header(4, false), h5 = pes::Header(5, false);
