@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "TestBytes.h"
-
 #include "ConversionFixtures.h"
 #include "ModuleState.h"
 #include "sew.h"

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "TestBytes.h"
-
 #include "ConversionFixtures.h"
 #include "ModuleState.h"
 #include "pes_reader.h"
@@ -23,24 +22,31 @@ TEST(PesConversion, HeaderVariantAndHoopByDesignSize) {
     size_t size;          // header variant: 104 or 137 bytes before the first block
     std::string marker;   // the hoop byte pair at 12, or the six bytes at 23
     const char* hoopSize;
+    bool turnedBack;      // read back as written: turned clockwise
   } cases[] = {
-      {900, 900, 104, Bytes({0, 0}), "100mm x 100mm"},
-      {1200, 1700, 104, Bytes({1, 0}), "180mm x 130mm"},
-      {1700, 1200, 104, Bytes({1, 0}), "130mm x 180mm"},
-      {1500, 1700, 137, Bytes({0xA0, 0x00, 0x04, 0x01, 0x00, 0x00}), "260mm x 160mm"},
-      {2500, 1500, 137, Bytes({0x04, 0x01, 0xA0, 0x00, 0x01, 0x00}), "160mm x 260mm"},
+      {900, 900, 104, Bytes({0, 0}), "100mm x 100mm", false},
+      {1200, 1700, 104, Bytes({1, 0}), "180mm x 130mm", false},
+      {1700, 1200, 104, Bytes({1, 0}), "130mm x 180mm", true},
+      {1500, 1700, 137, Bytes({0xA0, 0x00, 0x04, 0x01, 0x00, 0x00}), "260mm x 160mm", false},
+      {2500, 1500, 137, Bytes({0x04, 0x01, 0xA0, 0x00, 0x01, 0x00}), "160mm x 260mm", false},
   };
   for (const auto& c : cases) {
     TempFolder dir;
-    WriteQep(dir / "a.qep", Box(c.width, c.height));
+    QepDesign d = Box(c.width, c.height);
+    d.records.insert(d.records.begin() + 1, {{0, 10, 20}, {0, 30, -60}, {0, -c.width / 4, 5}});
+    WriteQep(dir / "a.qep", d);
     ASSERT_EQ(Convert(dir / "a.qep", dir / "a.pes"), 0) << c.width << "x" << c.height;
     const std::string pes = ReadFile(dir / "a.pes");
     EXPECT_EQ(pes.substr(c.size == 104 ? 12 : 23, c.marker.size()), c.marker) << c.width;
     EXPECT_EQ(pes.substr(c.size - 7, 7), "CSewSeg") << c.width;
     EXPECT_EQ(engine::Module().hoopSize, c.hoopSize) << c.width;
-    // Read back, the design is upright again and every stitch is where it was.
+    // Read back, every stitch is where it was; the second variant marks a
+    // turned design, so only a design turned into the 130 x 180 hoop stays turned.
     ASSERT_EQ(Convert(dir / "a.pes", dir / "b.qep"), 0);
-    EXPECT_EQ(SameNeedlePositions(ReadQep(dir / "a.qep"), ReadQep(dir / "b.qep")), "") << c.width;
+    std::vector<QepRecord> expected = ReadQep(dir / "a.qep");
+    if (c.turnedBack)
+      for (auto& r : expected) r = {r.type, -r.y, r.x};
+    EXPECT_EQ(SameNeedlePositions(expected, ReadQep(dir / "b.qep")), "") << c.width;
   }
   TempFolder dir;
   WriteQep(dir / "big.qep", Box(2100, 2100));

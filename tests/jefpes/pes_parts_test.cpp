@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "TestBytes.h"
-
 #include "ByteHelpers.h"
 #include "pes.h"
 
