@@ -2,6 +2,7 @@
 // records; jumps are gathered and written only when a record follows them.
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "ByteHelpers.h"
 #include "DesignColours.h"
@@ -21,8 +22,8 @@ struct JefWriteState : FormatScratch {
   jef::RecordEncoder encoder;
 };
 
-const std::string kJumpToStart("\x80\x02\x00\x00", 4);
-const std::string kEndRecord("\x80\x10", 2);
+constexpr std::string_view kJumpToStart{"\x80\x02\x00\x00", 4};
+constexpr std::string_view kEndRecord{"\x80\x10", 2};
 
 class JefFormat : public FormatSteps {
  public:
@@ -43,7 +44,7 @@ class JefFormat : public FormatSteps {
     ReadHeaderExtents(c);
     CheckJefHoop(c);
     c.dest.Write(jef::Header(std::max<int>(c.sourceColours, 0), c.hoopCode));
-    c.dest.Write(kJumpToStart);
+    c.dest.Write(std::string(kJumpToStart));
   }
 
   void EncodeRecord(Conversion& c) const override {
@@ -54,7 +55,7 @@ class JefFormat : public FormatSteps {
     c.dest.Write(out.bytes);
   }
 
-  void WriteEndRecord(Conversion& c) const override { c.dest.Write(kEndRecord); }
+  void WriteEndRecord(Conversion& c) const override { c.dest.Write(std::string(kEndRecord)); }
 
   void WriteTrailer(Conversion& c) const override {
     auto& s = c.Scratch<JefWriteState>();

@@ -35,7 +35,7 @@ constexpr int kJumpBlock = 1;
 constexpr int kStitchBlock = 0;
 constexpr int kMeasurePass = 1, kPesPartPass = 2, kPecPartPass = 3;
 
-const std::string kSeparator = Int16ToBytes(pes::kBlockSeparator);
+
 
 struct PesWriteState : FormatScratch {
   std::string threadNumbers;
@@ -99,7 +99,7 @@ void SetUpThumbnail(Conversion& c, PesWriteState& s) {
 void StartBlock(Conversion& c, PesWriteState& s) {
   c.dest.WriteAt(s.pointCountAt, Int16ToBytes(s.pointsInBlock));
   c.dest.Seek(c.dest.Length());
-  c.dest.Write(kSeparator);
+  c.dest.Write(Int16ToBytes(pes::kBlockSeparator));
   c.dest.Write(pes::BlockHeader(kStitchBlock, ThreadOf(s.threadNumbers, c.colourCount), 0));
   s.pointCountAt = c.dest.Tell() - 2;
   s.pointsInBlock = 0;

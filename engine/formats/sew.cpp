@@ -1,6 +1,7 @@
 // SEW designs: the 7544-byte header with thumbnails of the design and of each
 // of its first 12 colour blocks, then the two-byte records SEW shares with JEF.
 #include <vector>
+#include <string_view>
 
 #include "ByteHelpers.h"
 #include "DesignColours.h"
@@ -22,11 +23,11 @@ constexpr int kDrawRight = 128;
 constexpr int kDrawBottom = 90;
 constexpr int kSewImagesMode = 2;
 
-const std::string kJumpPair("\x80\x02", 2);
-const std::string kZeroJump("\x80\x02\x00\x00", 4);
-const std::string kColourChangePair("\x80\x01", 2);
-const std::string kZeroMove("\x00\x00", 2);
-const std::string kEndRecord("\x80\x10", 2);
+constexpr std::string_view kJumpPair{"\x80\x02", 2};
+constexpr std::string_view kZeroJump{"\x80\x02\x00\x00", 4};
+constexpr std::string_view kColourChangePair{"\x80\x01", 2};
+constexpr std::string_view kZeroMove{"\x00\x00", 2};
+constexpr std::string_view kEndRecord{"\x80\x10", 2};
 
 struct SewReadState : FormatScratch {
   bool startShiftPending = false;
@@ -69,7 +70,7 @@ class SewFormat : public FormatSteps {
     auto& s = c.Scratch<SewWriteState>();
     s.threadNumbers = MapColoursToThreads(c.sourceCode, kSew, c.source);
     c.dest.Write(std::string(sew::kHeaderSize, '\0'));
-    c.dest.Write(kZeroJump);
+    c.dest.Write(std::string(kZeroJump));
     ReadHeaderExtents(c);
     CheckSewHoop(c);
     if (!c.sewRotated) {
@@ -94,9 +95,9 @@ class SewFormat : public FormatSteps {
     if (c.recordType == kJump) {
       c.stitchCount += 1;
       if (c.prevRecordType == kJump) {
-        c.dest.Write(kJumpPair);
+        c.dest.Write(std::string(kJumpPair));
       } else {
-        c.dest.Write(kZeroJump + kJumpPair);
+        c.dest.Write(std::string(kZeroJump) + std::string(kJumpPair));
         c.stitchCount += 2;
         AddToBlock(c, c.colourCount, 2);
       }
@@ -111,7 +112,7 @@ class SewFormat : public FormatSteps {
     c.dest.Write(move);
   }
 
-  void WriteEndRecord(Conversion& c) const override { c.dest.Write(kEndRecord); }
+  void WriteEndRecord(Conversion& c) const override { c.dest.Write(std::string(kEndRecord)); }
 
   void WriteTrailer(Conversion& c) const override {
     auto& s = c.Scratch<SewWriteState>();
@@ -136,11 +137,11 @@ class SewFormat : public FormatSteps {
       c.dest.Write(move);
       AddToBlock(c, c.colourCount, 1);
       c.stitchCount += 1;
-      c.dest.Write(kColourChangePair + kZeroMove);
+      c.dest.Write(std::string(kColourChangePair) + std::string(kZeroMove));
       AddToBlock(c, c.colourCount - 1, 1);
       return;
     }
-    c.dest.Write(kColourChangePair);
+    c.dest.Write(std::string(kColourChangePair));
     AddToBlock(c, c.colourCount - 1, 1);
     c.dest.Write(move);
   }
