@@ -35,8 +35,6 @@ constexpr int kJumpBlock = 1;
 constexpr int kStitchBlock = 0;
 constexpr int kMeasurePass = 1, kPesPartPass = 2, kPecPartPass = 3;
 
-
-
 struct PesWriteState : FormatScratch {
   std::string threadNumbers;
   double scale = 1, offsetX = 0, offsetY = 0;  // design units to the 30 x 30 thumbnail
@@ -122,7 +120,8 @@ void WriteFirstBlock(Conversion& c, PesWriteState& s) {
   if (type == kJumpBlock) StartBlock(c, s);
 }
 
-// True when the record is a second colour change in a row, which starts no block.
+// Notes where the new colour starts and packs the finished colour's image;
+// false for a second colour change in a row, which starts no block.
 bool TakeColourChange(Conversion& c, PesWriteState& s) {
   if (c.prevRecordType == kColourChange) {
     c.colourCount = static_cast<int16_t>(c.colourCount - 1);
@@ -267,11 +266,10 @@ class PesFormat : public FormatSteps {
     return ReadOutcome::Record;
   }
 
+  // Only palette destinations ask, and they read the PEC part, whose offset
+  // the header step has taken.
   std::optional<std::string> DesignPalette(Conversion& c) const override {
-    const std::string head = c.source.ReadAt(pes::kPecOffsetOffset, 3);
-    int64_t pecOffset = 0;
-    for (size_t i = 0; i < head.size(); ++i) pecOffset |= static_cast<int64_t>(static_cast<unsigned char>(head[i])) << (8 * i);
-    return PesPaletteColours(c.source, pecOffset);
+    return PesPaletteColours(c.source, c.Scratch<PesReadState>().reader.PecOffset());
   }
 
   void WriteDestinationHeader(Conversion& c) const override {
