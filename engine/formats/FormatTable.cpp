@@ -11,6 +11,9 @@ namespace engine {
 namespace formats {
 const FormatSteps& QepSteps();
 const FormatSteps& QcdSteps();
+const FormatSteps& JefSteps();
+const FormatSteps& SewSteps();
+const FormatSteps& PesSteps();
 }  // namespace formats
 
 namespace {
@@ -39,10 +42,10 @@ constexpr std::array<FormatEntry, kFormatCodeCount> kFormats = {{
     {"VST", nullptr},
     {"XXX", nullptr},
     {"EMD", nullptr},
-    {"JEF", nullptr},
-    {"SEW", nullptr},
+    {"JEF", formats::JefSteps},
+    {"SEW", formats::SewSteps},
     {"U??", formats::UxxSteps},
-    {"PES", nullptr},
+    {"PES", formats::PesSteps},
     {"PCM", nullptr},
     {"PCS", nullptr},
     {"HUS", nullptr},
