@@ -1,0 +1,83 @@
+// The one table from DesignFormatCode to the format's steps. A format file
+// defines its steps function; it is declared here and named in its row.
+#include <array>
+
+#include "FormatSteps.h"
+
+namespace engine {
+
+namespace formats {
+const FormatSteps& QepSteps();
+const FormatSteps& QcdSteps();
+}  // namespace formats
+
+namespace {
+
+using StepsFunction = const FormatSteps& (*)();
+
+struct FormatEntry {
+  const char* name;
+  StepsFunction steps;  // nullptr: not built yet
+};
+
+// Indexed by DesignFormatCode.
+constexpr std::array<FormatEntry, kFormatCodeCount> kFormats = {{
+    {"DST", nullptr},
+    {"DSB", nullptr},
+    {"DSZ", nullptr},
+    {"KSM", nullptr},
+    {"QEP", formats::QepSteps},
+    {"T01", nullptr},
+    {"CND", nullptr},
+    {"EXP", nullptr},
+    {"QCD", formats::QcdSteps},
+    {"T03", nullptr},
+    {"10O", nullptr},
+    {"   ", nullptr},
+    {"VST", nullptr},
+    {"XXX", nullptr},
+    {"EMD", nullptr},
+    {"JEF", nullptr},
+    {"SEW", nullptr},
+    {"U??", nullptr},
+    {"PES", nullptr},
+    {"PCM", nullptr},
+    {"PCS", nullptr},
+    {"HUS", nullptr},
+    {"VIP", nullptr},
+    {"SHV", nullptr},
+    {"TAP", nullptr},
+    {"T04", nullptr},
+    {"T05", nullptr},
+    {"VP3", nullptr},
+}};
+
+// The thread-colour module's entries; null until it is built.
+constexpr ColourHooks kColourHooks{};
+
+class NoFormat : public FormatSteps {
+ public:
+  const char* Name() const override { return ""; }
+};
+
+const FormatSteps& UnavailableSteps(int16_t code) {
+  static const std::array<UnavailableFormat, kFormatCodeCount> unavailable = [] {
+    return [&]<size_t... I>(std::index_sequence<I...>) {
+      return std::array<UnavailableFormat, kFormatCodeCount>{UnavailableFormat(kFormats[I].name)...};
+    }(std::make_index_sequence<kFormatCodeCount>{});
+  }();
+  return unavailable[code];
+}
+
+}  // namespace
+
+const FormatSteps& StepsOf(int16_t code) {
+  static const NoFormat noFormat;
+  if (code < 0 || code >= kFormatCodeCount) return noFormat;
+  const FormatEntry& entry = kFormats[code];
+  return entry.steps ? entry.steps() : UnavailableSteps(code);
+}
+
+const ColourHooks& ConversionColourHooks() { return kColourHooks; }
+
+}  // namespace engine
