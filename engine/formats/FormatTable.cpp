@@ -9,6 +9,11 @@ namespace engine {
 namespace formats {
 const FormatSteps& QepSteps();
 const FormatSteps& QcdSteps();
+const FormatSteps& ExpSteps();
+const FormatSteps& NoExtSteps();
+const FormatSteps& VstSteps();
+const FormatSteps& XxxSteps();
+const FormatSteps& EmdSteps();
 }  // namespace formats
 
 namespace {
@@ -29,14 +34,14 @@ constexpr std::array<FormatEntry, kFormatCodeCount> kFormats = {{
     {"QEP", formats::QepSteps},
     {"T01", nullptr},
     {"CND", nullptr},
-    {"EXP", nullptr},
+    {"EXP", formats::ExpSteps},
     {"QCD", formats::QcdSteps},
     {"T03", nullptr},
     {"10O", nullptr},
-    {"   ", nullptr},
-    {"VST", nullptr},
-    {"XXX", nullptr},
-    {"EMD", nullptr},
+    {"   ", formats::NoExtSteps},
+    {"VST", formats::VstSteps},
+    {"XXX", formats::XxxSteps},
+    {"EMD", formats::EmdSteps},
     {"JEF", nullptr},
     {"SEW", nullptr},
     {"U??", nullptr},
