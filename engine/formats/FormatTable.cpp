@@ -14,6 +14,10 @@ const FormatSteps& NoExtSteps();
 const FormatSteps& VstSteps();
 const FormatSteps& XxxSteps();
 const FormatSteps& EmdSteps();
+const FormatSteps& Vp3Steps();
+const FormatSteps& ShvSteps();
+const FormatSteps& PcsSteps();
+const FormatSteps& PcmSteps();
 }  // namespace formats
 
 namespace {
@@ -46,15 +50,15 @@ constexpr std::array<FormatEntry, kFormatCodeCount> kFormats = {{
     {"SEW", nullptr},
     {"U??", nullptr},
     {"PES", nullptr},
-    {"PCM", nullptr},
-    {"PCS", nullptr},
+    {"PCM", formats::PcmSteps},
+    {"PCS", formats::PcsSteps},
     {"HUS", nullptr},
     {"VIP", nullptr},
-    {"SHV", nullptr},
+    {"SHV", formats::ShvSteps},
     {"TAP", nullptr},
     {"T04", nullptr},
     {"T05", nullptr},
-    {"VP3", nullptr},
+    {"VP3", formats::Vp3Steps},
 }};
 
 // The thread-colour module's entries; null until it is built.
