@@ -6,7 +6,7 @@
 #include "ByteHelpers.h"
 #include "ColourSidecars.h"
 #include "FormatSteps.h"
-#include "SourcePalette.h"
+#include "ConversionColours.h"
 #include "MoveBytes.h"
 
 namespace engine::formats {
@@ -77,8 +77,6 @@ class EmdFormat : public FormatSteps {
     return TakeRead(c, ReadEmdRecord(c.source, move), move);
   }
 
-  std::optional<std::string> DesignPalette(Conversion& c) const override { return SourcePaletteColours(c, {}); }
-
   void WriteDestinationHeader(Conversion& c) const override { c.dest.Write(EmdHeaderStart() + kEmdStartRecord); }
 
   // From the engine's own designs the output opens with an empty move, which
@@ -100,8 +98,7 @@ class EmdFormat : public FormatSteps {
     c.dest.WriteAt(kEmdHeightOffset, Int16ToBytes(std::fabs(c.minPosY) + std::fabs(c.maxPosY)));
     c.dest.WriteAt(kEmdColourCountOffset, Int16ToBytes(c.colourCount));
     c.dest.WriteAt(kEmdStitchCountOffset, Int32ToBytes(c.stitchCount));
-    std::string palette = KeepsPalette(c.sourceCode) ? ReadHeaderPalette(c.sourceCode, c.source) : std::string();
-    WriteColFile(c.colDestPath, ColFileText(palette, c.colourCount));
+    WriteColFile(c);
   }
 };
 

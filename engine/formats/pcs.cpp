@@ -10,7 +10,6 @@
 #include "DesignColours.h"
 #include "FormatSteps.h"
 #include "RuntimeError.h"
-#include "SourcePalette.h"
 #include "ThreadTables.h"
 #include "vst.h"
 
@@ -224,9 +223,8 @@ class PcsFamilyFormat : public FormatSteps {
   }
 
   std::optional<std::string> DesignPalette(Conversion& c) const override {
-    PaletteSources sources;
-    sources.pcsSlots = c.Scratch<PcsScratch>().pcsReader.blockSlots;
-    return SourcePaletteColours(c, sources);
+    if (pcm_) return std::nullopt;  // the header's thread entries, read by the colour module
+    return PcsPaletteColours(c.source, c.Scratch<PcsScratch>().pcsReader.blockSlots);
   }
 
   void WriteDestinationHeader(Conversion& c) const override { pcm_ ? WritePcmHeader(c) : WritePcsHeader(c); }

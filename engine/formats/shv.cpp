@@ -9,7 +9,6 @@
 #include "ModuleState.h"
 #include "MoveBytes.h"
 #include "RuntimeError.h"
-#include "SourcePalette.h"
 #include "ThreadTables.h"
 
 namespace engine::formats {
@@ -210,9 +209,9 @@ class ShvFormat : public FormatSteps {
   }
 
   std::optional<std::string> DesignPalette(Conversion& c) const override {
-    PaletteSources sources;
-    for (int number : c.Scratch<ShvScratch>().reader.threadNumbers) sources.gatheredColours += ShvColourToRgb(number);
-    return SourcePaletteColours(c, sources);
+    std::string colours;
+    for (int number : c.Scratch<ShvScratch>().reader.threadNumbers) colours += ShvColourToRgb(number);
+    return colours;
   }
 
   void WriteDestinationHeader(Conversion& c) const override {

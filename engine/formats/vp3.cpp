@@ -11,7 +11,6 @@
 #include "MoveBytes.h"
 #include "Numbers.h"
 #include "RuntimeError.h"
-#include "SourcePalette.h"
 
 namespace engine::formats {
 
@@ -279,9 +278,7 @@ class Vp3Format : public FormatSteps {
   }
 
   std::optional<std::string> DesignPalette(Conversion& c) const override {
-    PaletteSources sources;
-    sources.gatheredColours = c.Scratch<Vp3Scratch>().reader.colours;
-    return SourcePaletteColours(c, sources);
+    return c.Scratch<Vp3Scratch>().reader.colours;
   }
 
   void WriteDestinationHeader(Conversion& c) const override {

@@ -7,7 +7,6 @@
 #include "FormatSteps.h"
 #include "ModuleState.h"
 #include "MoveBytes.h"
-#include "SourcePalette.h"
 
 namespace engine::formats {
 
@@ -145,8 +144,6 @@ class VstFormat : public FormatSteps {
     TakeMove(c, move);
     return ReadOutcome::Record;
   }
-
-  std::optional<std::string> DesignPalette(Conversion& c) const override { return SourcePaletteColours(c, {}); }
 
   void WriteDestinationHeader(Conversion& c) const override {
     c.Scratch<VstScratch>().name = FileNameOfPath(Module().finalDestination);

@@ -7,7 +7,7 @@
 #include "ColourSidecars.h"
 #include "FormatSteps.h"
 #include "ModuleState.h"
-#include "SourcePalette.h"
+#include "DesignColours.h"
 #include "MoveBytes.h"
 
 namespace engine::formats {
@@ -134,9 +134,7 @@ class XxxFormat : public FormatSteps {
   }
 
   std::optional<std::string> DesignPalette(Conversion& c) const override {
-    PaletteSources sources;
-    sources.xxxNeedles = c.Scratch<XxxScratch>().reader.blockNeedles;
-    return SourcePaletteColours(c, sources);
+    return XxxPaletteColours(c.source, c.Scratch<XxxScratch>().reader.blockNeedles, c.colourCount);
   }
 
   void WriteDestinationHeader(Conversion& c) const override { c.dest.Write(std::string(kXxxHeaderSize, '\0')); }

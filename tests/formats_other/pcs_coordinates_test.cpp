@@ -11,7 +11,10 @@ class PcsTables : public ::testing::Test {
     BuildPcsDecodeTables();
     BuildPcsEncodeTables();
   }
-  void TearDown() override { ClearPcsTables(); }
+  void TearDown() override {
+    ClearPcsDecodeTables();
+    ClearPcsEncodeTables();
+  }
 };
 
 TEST_F(PcsTables, EncodesTheWorkedPositions) {
