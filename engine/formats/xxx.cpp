@@ -23,8 +23,6 @@ constexpr unsigned char kSkipTwoCode = 0x18;
 constexpr unsigned char kEndCode = 0x7F;
 constexpr char kColourChangePair[] = "\x7F\x08";
 
-bool IsReservedByte(unsigned char b) { return b >= 0x7A && b <= 0x7F; }
-
 std::string LongForm(unsigned char lead, long x, long y) { return static_cast<char>(lead) + Int16ToBytes(x) + Int16ToBytes(y); }
 
 }  // namespace
@@ -88,7 +86,6 @@ ReadResult ReadXxxRecord(rt::BinaryFile& source, XxxReaderState& state, ReadMove
       }
       continue;
     }
-    if (IsReservedByte(first) || IsReservedByte(second)) continue;
     out.dx = SignedOf(pair[0]);
     out.dy = SignedOf(pair[1]);
     return ReadResult::Record;

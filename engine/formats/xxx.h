@@ -41,6 +41,8 @@ struct XxxReaderState {
   std::vector<int16_t> blockNeedles{0};
 };
 // Reads up to the next move; 7F 7F and the end of the file end the design.
+// Every pair not led by 7D, 7E or 7F is a move: other programs store moves of
+// 122 to 127 as plain pairs.
 ReadResult ReadXxxRecord(rt::BinaryFile& source, XxxReaderState& state, ReadMove& out);
 
 // The colour block appended after the records: the end pair and its marks,

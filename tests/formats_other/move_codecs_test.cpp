@@ -138,10 +138,11 @@ TEST(Xxx, ReadsLongFormsNeedlesAndTheEnd) {
                               0x7F, 0x08, 1, 2,               // next needle
                               0x7F, 0x0C, 0, 0,               // needle 3
                               0x7F, 0x18, 0x7F, 0x7F,         // two skipped bytes
-                              0x7A, 0x10,                     // ignored
+                              0x7B, 0x10,                     // a plain move of 123
                               0x7F, 0x7F, 9, 9}),
                        read);
-  ASSERT_EQ(moves.size(), 4u);
+  ASSERT_EQ(moves.size(), 5u);
+  ExpectMove(moves[4], kStitch, 123, 16);
   ExpectMove(moves[0], kStitch, 300, -100);
   ExpectMove(moves[1], kJump, 4, 5);
   ExpectMove(moves[2], kColourChange, 1, 2, 1);
