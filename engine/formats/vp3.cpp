@@ -295,9 +295,9 @@ class Vp3Format : public FormatSteps {
       return;
     }
     c.dest.Write(Vp3ColourChangeData(c.deltaX, c.deltaY, s.writer));
-    PatchStitchBlockLength(c, s);
     // The next colour block starts over the last two bytes of this one.
     int64_t nextBlockAt = c.dest.Tell() - 2;
+    PatchStitchBlockLength(c, s);
     PatchColourBlockLength(c, s, nextBlockAt);
     c.dest.Seek(nextBlockAt);
     WriteColourAndStitchBlock(c, s, c.colourCount, c.posX, -c.posY);
@@ -308,11 +308,11 @@ class Vp3Format : public FormatSteps {
     if (s.writer.blockBytes != 0) {
       c.dest.Write(MovePair(s.writer.lastDx, -s.writer.lastDy) + '\0');
       s.writer.blockBytes += 3;
-      PatchStitchBlockLength(c, s);
     } else {
       c.colourCount = static_cast<int16_t>(c.colourCount - 1);  // the empty last colour is dropped
     }
     int64_t end = c.dest.Tell();
+    PatchStitchBlockLength(c, s);
     PatchColourBlockLength(c, s, end);
     PatchLength(c, kVp3DesignLengthOffset, end);
     PatchLength(c, kVp3SettingsLengthOffset, end);
