@@ -2,9 +2,7 @@
 // back gives the same stitch positions and colour blocks.
 #include <gtest/gtest.h>
 
-#include "EngineTestSupport.h"
-#include "PcsCoordinateTables.h"
-#include "StitchConvert.h"
+#include "OtherFormatsTest.h"
 
 using namespace enginetest;
 
@@ -13,29 +11,6 @@ namespace {
 struct Format {
   const char* name;
   int16_t code;
-};
-
-class OtherFormatsTest : public EngineTest {
- protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    engine::BuildPcsDecodeTables();
-    engine::BuildPcsEncodeTables();
-    engine::Module().finalDestination = Path("garden.shv");
-  }
-  void TearDown() override {
-    engine::ClearPcsDecodeTables();
-    engine::ClearPcsEncodeTables();
-    EngineTest::TearDown();
-  }
-  int16_t Convert(int16_t from, const std::string& source, int16_t to, const std::string& dest) {
-    engine::StitchConvertRequest r;
-    r.sourceCode = from;
-    r.destCode = to;
-    r.sourcePath = Path(source);
-    r.destPath = Path(dest);
-    return engine::StitchConvert(r);
-  }
 };
 
 class RoundTrip : public OtherFormatsTest, public ::testing::WithParamInterface<Format> {};

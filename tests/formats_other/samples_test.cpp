@@ -5,10 +5,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include "EngineTestSupport.h"
-#include "PcsCoordinateTables.h"
+#include "OtherFormatsTest.h"
 #include "SampleDesign.h"
-#include "StitchConvert.h"
 
 using namespace enginetest;
 
@@ -18,19 +16,7 @@ namespace {
 // 1/6 mm) and the origin is taken from one rounded stitch.
 constexpr double kTolerance = 3.0;
 
-class OtherProgramSamples : public EngineTest, public ::testing::WithParamInterface<const char*> {
- protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    engine::BuildPcsDecodeTables();
-    engine::BuildPcsEncodeTables();
-  }
-  void TearDown() override {
-    engine::ClearPcsDecodeTables();
-    engine::ClearPcsEncodeTables();
-    EngineTest::TearDown();
-  }
-};
+class OtherProgramSamples : public OtherFormatsTest, public ::testing::WithParamInterface<const char*> {};
 
 std::string Printed(const std::vector<QepRecord>& records) {
   std::string s;
@@ -43,12 +29,7 @@ std::string Printed(const std::vector<QepRecord>& records) {
 TEST_P(OtherProgramSamples, ConvertToQepWithTheSamplePositions) {
   std::string name = GetParam();
   std::filesystem::copy_file(std::string(HOOP_SAMPLES_DIR) + "/" + name, Path(name));
-  engine::StitchConvertRequest request;
-  request.sourceCode = engine::FormatCodeOfFile(name);
-  request.destCode = engine::kQep;
-  request.sourcePath = Path(name);
-  request.destPath = Path("out.qep");
-  ASSERT_EQ(engine::StitchConvert(request), 0) << engine::Module().errorMessage;
+  ASSERT_EQ(Convert(engine::FormatCodeOfFile(name), name, engine::kQep, "out.qep"), 0) << engine::Module().errorMessage;
   std::vector<QepRecord> body = QepBody(Path("out.qep"));
   auto expected = sampledesign::CsvStitches(std::string(HOOP_SAMPLES_DIR) + "/random1.csv");
   // That program's file itself goes from stitch 21 straight to stitch 23.
