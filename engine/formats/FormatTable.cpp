@@ -20,6 +20,7 @@ const FormatSteps& Vp3Steps();
 const FormatSteps& ShvSteps();
 const FormatSteps& PcsSteps();
 const FormatSteps& PcmSteps();
+const FormatSteps& CndSteps();
 }  // namespace formats
 
 namespace {
@@ -39,7 +40,7 @@ constexpr std::array<FormatEntry, kFormatCodeCount> kFormats = {{
     {"KSM", formats::KsmSteps},
     {"QEP", formats::QepSteps},
     {"T01", formats::T01Steps},
-    {"CND", nullptr},
+    {"CND", formats::CndSteps},
     {"EXP", formats::ExpSteps},
     {"QCD", formats::QcdSteps},
     {"T03", formats::T03Steps},
