@@ -90,6 +90,7 @@ void frmSubFolderOptions::BuildControls() {
   OptionDestination[0] = new QRadioButton("Save converted files in original location", where);
   OptionDestination[1] = new QRadioButton("Save converted files in below location", where);
   QFont normal = font();
+  normal.setBold(false);  // said outright, or the frame's bold would reach its contents
   for (int i = 0; i < 2; ++i) {
     OptionDestination[i]->setFont(normal);
     whereLayout->addWidget(OptionDestination[i], i, 0, 1, 2);
@@ -102,6 +103,7 @@ void frmSubFolderOptions::BuildControls() {
   whereLayout->addWidget(FolderViewDestinationFolder, 2, 0);
   CommandRefresh = new QPushButton("Refresh", where);
   CommandRefresh->setFont(normal);
+  CommandRefresh->setAutoDefault(false);
   CommandRefresh->hide();
   whereLayout->addWidget(CommandRefresh, 2, 1, Qt::AlignTop);
   layout->addWidget(where);
