@@ -221,10 +221,18 @@ void frmWinImpExp::LoadGridView(long& startValue) {
   // One tooltip slot per cell, whatever the grid size.
   if (CellToolTips.size() < cells_.size() + 1) CellToolTips.resize(cells_.size() + 1);
   int cellCount = std::min<int>(n * n, static_cast<int>(cells_.size()));
+  long lastDrawn = -1;
   for (int i = 0; i < static_cast<int>(cells_.size()); ++i) {
-    if (i < cellCount && top + i < count) DrawCell(i, top + i);
-    else HideCell(i);
+    if (i < cellCount && top + i < count) {
+      DrawCell(i, top + i);
+      lastDrawn = top + i;
+    } else {
+      HideCell(i);
+    }
   }
+  // The last design drawn, stored once a page: the store is rewritten whole on
+  // every write, and only the last of the page's values would remain anyway.
+  if (lastDrawn >= 0) SaveOwnSetting("ImportExport", "lastfile", JoinPath(CurrentFolder, File1.List(lastDrawn)));
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
@@ -247,7 +255,6 @@ void frmWinImpExp::DrawCell(int i, long entry) {
   thumb->show();
   cell.VorlaTN->SetBorderSize(kThumbBorderSize);
   cell.VorlaTN->SetBackColor(ThumbBackColour);
-  SaveOwnSetting("ImportExport", "lastfile", path);
 
   cell.drawn = cell.VorlaTN->ShowDesign(path) == 0;
   thumb->setVisible(cell.drawn);
