@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <filesystem>
 #include <fstream>
 
@@ -449,6 +450,38 @@ TEST_F(Window, BackgroundColourChooser) {
   forms::Dialogs().colour = [](forms::ColourValue) { return std::nullopt; };
   window->ChangeThumbnailBackColour();
   EXPECT_EQ(window->ThumbBackColour, 0x00FF00u);
+}
+
+}  // namespace
+}  // namespace hoopview
+
+namespace hoopview {
+namespace {
+
+void Mouse(QWidget* target, QEvent::Type type, int xPixels) {
+  QPointF at(xPixels, 5);
+  QMouseEvent event(type, at, target->mapToGlobal(at), Qt::LeftButton,
+                    type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &event);
+}
+
+TEST_F(Window, SplitterDragsUpTo9000AndStoresItsPosition) {
+  Start();
+  Mouse(window->Picture3, QEvent::MouseButtonPress, 0);
+  Mouse(window->Picture3, QEvent::MouseMove, 374);  // 3400 + 5610 is beyond 9000: refused
+  EXPECT_FALSE(window->Picture3->property("leftTwips").isValid());
+  Mouse(window->Picture3, QEvent::MouseMove, 373);  // 3400 + 5595
+  Mouse(window->Picture3, QEvent::MouseButtonRelease, 373);
+  EXPECT_EQ(window->Picture3->property("leftTwips").toInt(), 8995);
+  EXPECT_EQ(Stored("WinImportExport", "BrowserPosition"), "8995");
+  EXPECT_EQ(window->frLocation->width(), (8995 - 100) / 15);
+}
+
+TEST_F(Window, ResizingBelowTheMinimumSnapsBack) {
+  Start();
+  window->resize(200, 150);
+  EXPECT_GE(window->width() * 15 + 120, 14625);
+  EXPECT_GE(window->height() * 15 + 450, 7000);
 }
 
 }  // namespace

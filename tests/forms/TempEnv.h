@@ -1,18 +1,18 @@
 #pragma once
 // A scratch folder for one test, with the settings, data and trash folders of
 // the program pointed into it.
-#include <QApplication>
+#include "Application.h"
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 namespace testenv {
 
-inline QApplication& App() {
+inline forms::Application& App() {
   static int argc = 1;
   static char name[] = "hoopview";
   static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
+  static forms::Application* app = new forms::Application(argc, argv);
   return *app;
 }
 

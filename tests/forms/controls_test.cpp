@@ -111,3 +111,29 @@ TEST(Dialogs, HooksAnswerInsteadOfAPerson) {
 }
 
 }  // namespace
+
+namespace {
+
+// A widget whose handler raises, as a command's failure does.
+class Raising : public QWidget {
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::User) rt::Raise(rt::kFileNotFound);
+    return QWidget::event(e);
+  }
+};
+
+TEST(Application, AnErrorInAHandlerIsReportedOnceAndTheLoopGoesOn) {
+  testenv::App();
+  std::vector<std::pair<int, std::string>> reported;
+  forms::Application::SetErrorReporter([&](int n, const std::string& d) { reported.emplace_back(n, d); });
+  Raising widget;
+  QEvent event(QEvent::User);
+  EXPECT_TRUE(QCoreApplication::sendEvent(&widget, &event));
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_EQ(reported[0].first, rt::kFileNotFound);
+  EXPECT_EQ(reported[0].second, "File not found");
+  forms::Application::SetErrorReporter(nullptr);
+}
+
+}  // namespace
