@@ -593,13 +593,13 @@ void frmWinImpExp::closeEvent(QCloseEvent* event) {
 
 bool frmWinImpExp::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Picture3) {
-    auto* mouse = static_cast<QMouseEvent*>(event);
+    auto xOf = [event] { return forms::PixelsToTwips(static_cast<int>(static_cast<QMouseEvent*>(event)->position().x())); };
     switch (event->type()) {
       case QEvent::MouseButtonPress:
-        if (mouse->button() == Qt::LeftButton) SplitterPress(forms::PixelsToTwips(static_cast<int>(mouse->position().x())));
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) SplitterPress(xOf());
         return true;
       case QEvent::MouseMove:
-        if (splitterDragging_) SplitterMove(forms::PixelsToTwips(static_cast<int>(mouse->position().x())));
+        if (splitterDragging_) SplitterMove(xOf());
         return true;
       case QEvent::MouseButtonRelease:
         if (splitterDragging_) SplitterRelease();
