@@ -76,7 +76,7 @@ std::string ColourOverrideBytes(const std::string& palette, int colourCount, boo
   return bytes;
 }
 
-void WriteColourOverrideFile(const std::string& designPath, const std::string& bytes) {
+void ReplaceColourOverrideFile(const std::string& designPath, const std::string& bytes) {
   std::string path = SidecarPathOf(designPath, "RGB");
   if (!path.empty()) ReplaceSidecar(path, bytes);
 }
@@ -92,7 +92,7 @@ std::string ColFileText(const std::string& palette, int colourCount) {
   return text;
 }
 
-void WriteColFile(const std::string& designPath, const std::string& text) {
+void ReplaceColFile(const std::string& designPath, const std::string& text) {
   std::string path = SidecarPathOf(designPath, "COL");
   if (!path.empty()) ReplaceSidecar(path, text);
 }

@@ -36,7 +36,7 @@ std::string ColourOverrideBytes(const std::string& palette, int colourCount, boo
 
 // Replaces the ColourOverrideFile beside `designPath` (every case variant of
 // its name) by `bytes`. Nothing is written when the path has no real extension.
-void WriteColourOverrideFile(const std::string& designPath, const std::string& bytes);
+void ReplaceColourOverrideFile(const std::string& designPath, const std::string& bytes);
 
 // The raw bytes of the ColourOverrideFile beside `designPath`, found without
 // regard to case, or nothing when there is none. At most `maxBytes` are read.
@@ -46,8 +46,8 @@ std::optional<std::string> ReadColourOverrideFile(const std::string& designPath,
 // default colours beyond it).
 std::string ColFileText(const std::string& palette, int colourCount);
 
-// Replaces the ColFile beside `designPath`, as WriteColourOverrideFile does.
-void WriteColFile(const std::string& designPath, const std::string& text);
+// Replaces the ColFile beside `designPath`, as ReplaceColourOverrideFile does.
+void ReplaceColFile(const std::string& designPath, const std::string& text);
 
 // The palette of the ColFile beside `designPath`: R, G, B per colour in file
 // order. Nothing when the file is missing or ends before its count is reached.

@@ -86,6 +86,11 @@ class FormatSteps {
 // format", which read and write nothing.
 const FormatSteps& StepsOf(int16_t code);
 
+// Puts `steps` in place of a code's table entry on this thread (nullptr: the
+// table again) and returns what was there before: for tests, and for trying
+// a format before it joins the table.
+const FormatSteps* OverrideSteps(int16_t code, const FormatSteps* steps);
+
 // Steps of a format not built yet: every step raises "Format XYZ is not
 // available yet", so a conversion through it fails cleanly.
 class UnavailableFormat : public FormatSteps {

@@ -2,7 +2,9 @@
 // defines its steps function; it is declared here and named in its row.
 #include <array>
 
+#include "ConversionColours.h"
 #include "FormatSteps.h"
+#include "TripleSteps.h"
 
 namespace engine {
 
@@ -22,38 +24,38 @@ struct FormatEntry {
 
 // Indexed by DesignFormatCode.
 constexpr std::array<FormatEntry, kFormatCodeCount> kFormats = {{
-    {"DST", nullptr},
-    {"DSB", nullptr},
-    {"DSZ", nullptr},
-    {"KSM", nullptr},
+    {"DST", formats::DstSteps},
+    {"DSB", formats::DsbSteps},
+    {"DSZ", formats::DszSteps},
+    {"KSM", formats::KsmSteps},
     {"QEP", formats::QepSteps},
-    {"T01", nullptr},
+    {"T01", formats::T01Steps},
     {"CND", nullptr},
     {"EXP", nullptr},
     {"QCD", formats::QcdSteps},
-    {"T03", nullptr},
-    {"10O", nullptr},
+    {"T03", formats::T03Steps},
+    {"10O", formats::TenOSteps},
     {"   ", nullptr},
     {"VST", nullptr},
     {"XXX", nullptr},
     {"EMD", nullptr},
     {"JEF", nullptr},
     {"SEW", nullptr},
-    {"U??", nullptr},
+    {"U??", formats::UxxSteps},
     {"PES", nullptr},
     {"PCM", nullptr},
     {"PCS", nullptr},
     {"HUS", nullptr},
     {"VIP", nullptr},
     {"SHV", nullptr},
-    {"TAP", nullptr},
-    {"T04", nullptr},
-    {"T05", nullptr},
+    {"TAP", formats::TapSteps},
+    {"T04", formats::T04Steps},
+    {"T05", formats::T05Steps},
     {"VP3", nullptr},
 }};
 
 // The thread-colour module's entries; null until it is built.
-constexpr ColourHooks kColourHooks{};
+constexpr ColourHooks kColourHooks{WriteDesignPalette, WriteColourOverrideFile};
 
 class NoFormat : public FormatSteps {
  public:
@@ -69,11 +71,24 @@ const FormatSteps& UnavailableSteps(int16_t code) {
   return unavailable[code];
 }
 
+std::array<const FormatSteps*, kFormatCodeCount>& Overrides() {
+  thread_local std::array<const FormatSteps*, kFormatCodeCount> overrides{};
+  return overrides;
+}
+
 }  // namespace
+
+const FormatSteps* OverrideSteps(int16_t code, const FormatSteps* steps) {
+  if (code < 0 || code >= kFormatCodeCount) return nullptr;
+  const FormatSteps* previous = Overrides()[code];
+  Overrides()[code] = steps;
+  return previous;
+}
 
 const FormatSteps& StepsOf(int16_t code) {
   static const NoFormat noFormat;
   if (code < 0 || code >= kFormatCodeCount) return noFormat;
+  if (const FormatSteps* overridden = Overrides()[code]) return *overridden;
   const FormatEntry& entry = kFormats[code];
   return entry.steps ? entry.steps() : UnavailableSteps(code);
 }

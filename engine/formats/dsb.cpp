@@ -1,7 +1,10 @@
 // DSB: Barudan's 3-byte records. Also the record coding of T03 and U??.
 #include <cstdlib>
 
+#include "ModuleState.h"
+#include "Numbers.h"
 #include "TajimaRecords.h"
+#include "TripleSteps.h"
 
 namespace engine {
 namespace {
@@ -51,3 +54,61 @@ DecodedRecord ReadDsbRecord(const TripleRecord& record) {
 }
 
 }  // namespace engine
+
+namespace engine::formats {
+namespace {
+
+struct DsbReadState : FormatScratch {
+  int offsetPass = 0;  // the pass whose first record has taken the pass offsets
+};
+
+struct DsbWriteState : FormatScratch {
+  bool firstRecordSeen = false;
+};
+
+class DsbFormat : public FormatSteps {
+ public:
+  const char* Name() const override { return "DSB"; }
+  ReadOutcome ReadRecord(Conversion& c) const override { return ReadDsbLayoutRecord(c); }
+  void EncodeRecord(Conversion& c) const override { EncodeDsbLayoutRecord(c); }
+  void WriteEndRecord(Conversion& c) const override { WriteTriple(c, kDsbEndRecord); }
+  void WriteTrailer(Conversion& c) const override {
+    if (c.wrapperOutput) PadWrapper(c);
+  }
+};
+
+}  // namespace
+
+ReadOutcome ReadDsbLayoutRecord(Conversion& c) {
+  std::optional<TripleRecord> record = ReadTriple(c);
+  if (!record) return ReadOutcome::End;
+  ReadOutcome outcome = TakeDecoded(c, ReadDsbRecord(*record));
+  DsbReadState& s = c.Scratch<DsbReadState>();
+  if (outcome == ReadOutcome::Record && s.offsetPass != c.pass) {
+    s.offsetPass = c.pass;
+    c.deltaX = rt::CheckInt16(c.deltaX + c.passOffsetX);
+    c.deltaY = rt::CheckInt16(c.deltaY - c.passOffsetY);
+  }
+  return outcome;
+}
+
+void EncodeDsbLayoutRecord(Conversion& c) {
+  int16_t type = EncodedType(c);
+  DsbWriteState& s = c.Scratch<DsbWriteState>();
+  if (!s.firstRecordSeen) {
+    s.firstRecordSeen = true;
+    // Barudan machines start on no needle: an empty first block selects one.
+    if (Module().barudanStartColour && !IsColourChangeType(type)) {
+      WriteTriple(c, kDsbStartColourRecord);
+      c.startColourWritten = true;
+    }
+  }
+  WriteTriple(c, EncodeDsbRecord(type, c.deltaY, c.deltaX));
+}
+
+const FormatSteps& DsbSteps() {
+  static const DsbFormat steps;
+  return steps;
+}
+
+}  // namespace engine::formats

@@ -2,8 +2,11 @@
 // coding of T01 and TAP.
 #include <cstdlib>
 
+#include "ByteHelpers.h"
+#include "ModuleState.h"
 #include "RuntimeError.h"
 #include "TajimaRecords.h"
+#include "TripleSteps.h"
 
 namespace engine {
 namespace {
@@ -114,3 +117,92 @@ DecodedRecord ReadDstRecord(const TripleRecord& record) {
 }
 
 }  // namespace engine
+
+namespace engine::formats {
+namespace {
+
+// A run of this many jumps in a row, after the design has begun, is where the
+// machine trimmed: QEP and VST output mark it with a trim record in front of
+// the run.
+constexpr int kTrimJumpRun = 5;
+constexpr int kRecordsBeforeTrim = kTrimJumpRun - 1;
+constexpr int kQepRecordBytes = 5;
+constexpr int kVstRecordBytes = 3;
+constexpr int64_t kQepFirstRecordEnd = 512 + kQepRecordBytes;
+constexpr int64_t kVstFirstRecordOffset = 1024;
+constexpr uint8_t kQepMachineFunctionType = 31;
+constexpr int kQepTrimFunction = 9;
+const TripleRecord kVstTrimRecord{0x00, 0x00, 0x14};
+
+// The figure a DST machine takes for a trim: the needle moved up and down
+// three times without sewing.
+constexpr int16_t kTrimFigure[] = {3, -3, 3, -3, 3, -3};
+
+struct DstReadState : FormatScratch {
+  int jumpRun = 0;
+  bool begun = false;
+};
+
+// Steps back over the four records already written, writes the trim record
+// and the four again after it.
+void InsertTrimBeforeLastRecords(Conversion& c) {
+  bool qep = c.destCode == kQep;
+  int recordBytes = qep ? kQepRecordBytes : kVstRecordBytes;
+  int64_t firstRecordEnd = qep ? kQepFirstRecordEnd : kVstFirstRecordOffset;
+  int64_t back = int64_t(recordBytes) * kRecordsBeforeTrim;
+  int64_t end = c.dest.Tell();
+  if (end - back < firstRecordEnd) return;
+  std::string lastRecords = c.dest.ReadAt(end - back, size_t(back));
+  std::string trim = qep ? std::string(1, char(kQepMachineFunctionType)) + Int16ToBytes(kQepTrimFunction) + Int16ToBytes(0)
+                         : kVstTrimRecord.Bytes();
+  c.dest.WriteAt(end - back, trim + lastRecords);
+}
+
+void MarkTrims(Conversion& c) {
+  if (c.destCode != kQep && c.destCode != kVst) return;
+  DstReadState& s = c.Scratch<DstReadState>();
+  if (c.recordType != kJump) {
+    s.jumpRun = 0;
+    s.begun = true;
+    return;
+  }
+  if (++s.jumpRun == kTrimJumpRun && s.begun) InsertTrimBeforeLastRecords(c);
+}
+
+class DstFormat : public FormatSteps {
+ public:
+  const char* Name() const override { return "DST"; }
+
+  ReadOutcome ReadRecord(Conversion& c) const override {
+    std::optional<TripleRecord> record = ReadTriple(c);
+    if (!record) return ReadOutcome::End;
+    ReadOutcome outcome = TakeDecoded(c, ReadDstRecord(*record));
+    if (outcome == ReadOutcome::Record) MarkTrims(c);
+    return outcome;
+  }
+
+  void EncodeRecord(Conversion& c) const override {
+    int16_t type = EncodedType(c);
+    if (c.trimPending) {
+      for (int16_t dy : kTrimFigure) WriteTriple(c, EncodeDstRecord(kJump, dy, 0));
+      c.trimPending = false;
+      type = kJump;
+    }
+    WriteTriple(c, EncodeDstRecord(type, c.deltaY, c.deltaX));
+  }
+
+  void WriteEndRecord(Conversion& c) const override { WriteTriple(c, kDstEndRecord); }
+
+  void WriteTrailer(Conversion& c) const override {
+    if (c.wrapperOutput) PadWrapper(c);
+  }
+};
+
+}  // namespace
+
+const FormatSteps& DstSteps() {
+  static const DstFormat steps;
+  return steps;
+}
+
+}  // namespace engine::formats

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "TajimaRecords.h"
+#include "TripleSteps.h"
 
 namespace engine {
 namespace {
@@ -76,3 +77,34 @@ DecodedRecord ReadDszRecord(const TripleRecord& record, bool keepMachineCodes) {
 }
 
 }  // namespace engine
+
+namespace engine::formats {
+namespace {
+
+class DszFormat : public FormatSteps {
+ public:
+  const char* Name() const override { return "DSZ"; }
+
+  ReadOutcome ReadRecord(Conversion& c) const override {
+    std::optional<TripleRecord> record = ReadTriple(c);
+    if (!record) return ReadOutcome::End;
+    // Only the pivot keeps the machine codes; every other format takes plain
+    // colour changes.
+    return TakeDecoded(c, ReadDszRecord(*record, c.destCode == kQep));
+  }
+
+  void EncodeRecord(Conversion& c) const override {
+    WriteTriple(c, EncodeDszRecord(EncodedType(c), c.deltaY, c.deltaX));
+  }
+
+  void WriteEndRecord(Conversion& c) const override { WriteTriple(c, kDszEndRecord); }
+};
+
+}  // namespace
+
+const FormatSteps& DszSteps() {
+  static const DszFormat steps;
+  return steps;
+}
+
+}  // namespace engine::formats

@@ -1,5 +1,6 @@
 // KSM: DSZ moves with control records that switch a jump mode on and off.
 #include "TajimaRecords.h"
+#include "TripleSteps.h"
 
 namespace engine {
 namespace {
@@ -50,3 +51,60 @@ DecodedRecord ReadKsmRecord(const TripleRecord& record, bool& jumpMode) {
 }
 
 }  // namespace engine
+
+namespace engine::formats {
+namespace {
+
+struct KsmReadState : FormatScratch {
+  bool jumpMode = false;
+};
+
+struct KsmWriteState : FormatScratch {
+  bool jumpMode = true;  // the start record 00 00 87 switches it on
+};
+
+class KsmFormat : public FormatSteps {
+ public:
+  const char* Name() const override { return "KSM"; }
+
+  ReadOutcome ReadRecord(Conversion& c) const override {
+    std::optional<TripleRecord> record = ReadTriple(c);
+    if (!record) return ReadOutcome::End;
+    return TakeDecoded(c, ReadKsmRecord(*record, c.Scratch<KsmReadState>().jumpMode));
+  }
+
+  void EncodeRecord(Conversion& c) const override {
+    KsmWriteState& s = c.Scratch<KsmWriteState>();
+    int16_t type = EncodedType(c);
+    bool colourChange = IsColourChangeType(type);
+    if (colourChange) WriteTriple(c, kKsmColourRecord);
+    if (type == kJump && !s.jumpMode) {
+      WriteTriple(c, kKsmJumpOnRecord);
+      s.jumpMode = true;
+    }
+    if (type == kStitch && s.jumpMode) {
+      WriteTriple(c, kKsmJumpOffRecord);
+      s.jumpMode = false;
+    }
+    WriteTriple(c, KsmMoveRecord(c.deltaY, c.deltaX));
+    // The colour record left jump mode on; the next stitch must not be a jump.
+    if (colourChange) {
+      WriteTriple(c, kKsmJumpOffRecord);
+      s.jumpMode = false;
+    }
+  }
+
+  void WriteEndRecord(Conversion& c) const override {
+    WriteTriple(c, kKsmFirstEndRecord);
+    WriteTriple(c, kKsmEndRecord);
+  }
+};
+
+}  // namespace
+
+const FormatSteps& KsmSteps() {
+  static const KsmFormat steps;
+  return steps;
+}
+
+}  // namespace engine::formats

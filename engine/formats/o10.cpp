@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "TajimaRecords.h"
+#include "TripleSteps.h"
 
 namespace engine {
 namespace {
@@ -12,6 +13,8 @@ constexpr uint8_t k10oXNegative = 0x20;
 constexpr uint8_t k10oJump = 0x10;
 constexpr uint8_t k10oColourBit = 0x04;
 constexpr uint8_t k10oColourWritten = 0x05;
+// 10O files of other programs end with this record; machines expect it.
+constexpr TripleRecord k10oEndRecord{0x87, 0x00, 0x00};
 
 }  // namespace
 
@@ -43,3 +46,32 @@ DecodedRecord Read10oRecord(const TripleRecord& record) {
 }
 
 }  // namespace engine
+
+namespace engine::formats {
+namespace {
+
+class TenOFormat : public FormatSteps {
+ public:
+  const char* Name() const override { return "10O"; }
+
+  ReadOutcome ReadRecord(Conversion& c) const override {
+    std::optional<TripleRecord> record = ReadTriple(c);
+    if (!record) return ReadOutcome::End;
+    return TakeDecoded(c, Read10oRecord(*record));
+  }
+
+  void EncodeRecord(Conversion& c) const override {
+    WriteTriple(c, Encode10oRecord(EncodedType(c), c.deltaY, c.deltaX));
+  }
+
+  void WriteEndRecord(Conversion& c) const override { WriteTriple(c, k10oEndRecord); }
+};
+
+}  // namespace
+
+const FormatSteps& TenOSteps() {
+  static const TenOFormat steps;
+  return steps;
+}
+
+}  // namespace engine::formats

@@ -46,6 +46,8 @@ class ClassFactory final : public IClassFactory {
       if (exception) *exception = ExceptionOf(e, T::kProgId);
     } catch (const std::bad_alloc&) {
       if (exception) *exception = ExceptionOf(rt::RuntimeError(rt::kOutOfMemory), T::kProgId);
+    } catch (const std::exception& e) {
+      if (exception) *exception = ExceptionOf(rt::RuntimeError(kAutomationError, e.what()), T::kProgId);
     }
     return kException;
   }

@@ -19,7 +19,7 @@ int32_t ErrorNumberOfResult(HResult hr) {
     case kClassNotRegistered:
     case kClassNotAvailable: return 429;
     case kNoInterface: return kNoSuchInterface;
-    default: return 440;  // an automation error without a runtime number of its own
+    default: return kAutomationError;
   }
 }
 

@@ -21,6 +21,9 @@ using DispId = int32_t;
 // or a property asks for both (kMethod | kPropertyGet).
 enum InvokeKind : uint16_t { kMethod = 1, kPropertyGet = 2, kPropertyLet = 4 };
 
+// The runtime's number for a failure that has no number of its own.
+inline constexpr int32_t kAutomationError = 440;
+
 // The runtime error that made a call fail, as the caller is to see it.
 struct ExceptionInfo {
   int32_t number = 0;

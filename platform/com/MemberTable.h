@@ -95,14 +95,17 @@ HResult InvokeMember(T& self, std::span<const Member<T>> table, const char* sour
     if (exception) *exception = ExceptionOf(e, source);
   } catch (const std::bad_alloc&) {
     if (exception) *exception = ExceptionOf(rt::RuntimeError(rt::kOutOfMemory), source);
+  } catch (const std::exception& e) {
+    if (exception) *exception = ExceptionOf(rt::RuntimeError(kAutomationError, e.what()), source);
   }
   return kException;
 }
 
 // The reference count, the interface query and the dispatch of an object whose
-// class `Derived` provides `static std::span<const Member<Derived>> Members()`
-// and `static constexpr const char* kProgId`.
-template <class Derived, class Interface>
+// class `Derived` provides `static std::span<const Member<Target>> Members()`
+// and `static constexpr const char* kProgId`. The table's calls take `Target`:
+// the class itself, or the interface when the table describes an interface.
+template <class Derived, class Interface, class Target = Derived>
 class DispatchObject : public Interface {
  public:
   DispatchObject() { ++ServerLocks(); }
@@ -130,7 +133,7 @@ class DispatchObject : public Interface {
   }
   HResult Invoke(DispId id, uint16_t kinds, std::span<Variant> args, Variant* result,
                  ExceptionInfo* exception) override {
-    return InvokeMember(static_cast<Derived&>(*this), Derived::Members(), Derived::kProgId, id, kinds, args, result,
+    return InvokeMember<Target>(static_cast<Derived&>(*this), Derived::Members(), Derived::kProgId, id, kinds, args, result,
                         exception);
   }
 

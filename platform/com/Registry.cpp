@@ -1,10 +1,17 @@
 #include "Registry.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <cstdlib>
 #include <vector>
 
 #include "BinaryFile.h"
 #include "FileSystem.h"
+#include "RuntimeError.h"
 #include "Strings.h"
 
 namespace com {
@@ -34,6 +41,28 @@ void ParseLine(const std::vector<std::string>& f, Registry& r) {
     if (auto id = Guid::Parse(f[1])) r.typeLibraries[*id] = {f[2], f[3]};
   }
 }
+
+// An exclusive lock on a file beside the registry for as long as it lives.
+class RegistryLock {
+ public:
+  explicit RegistryLock(const std::string& lockPath) {
+    fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ < 0) rt::RaiseErrno(errno);
+    while (::flock(fd_, LOCK_EX) != 0) {
+      if (errno != EINTR) {
+        int err = errno;
+        ::close(fd_);
+        rt::RaiseErrno(err);
+      }
+    }
+  }
+  ~RegistryLock() { ::close(fd_); }
+  RegistryLock(const RegistryLock&) = delete;
+  RegistryLock& operator=(const RegistryLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
 
 }  // namespace
 
@@ -80,9 +109,12 @@ Registry LoadRegistry() {
   return ParseRegistry(rt::ReadWholeFile(path, kLargestRegistry));
 }
 
-void SaveRegistry(const Registry& registry) {
+void UpdateRegistry(const std::function<void(Registry&)>& change) {
   std::string path = RegistryFilePath();
   rt::MakeFolder(rt::FolderOf(path));
+  RegistryLock lock(path + ".lock");
+  Registry registry = LoadRegistry();
+  change(registry);
   rt::WriteFileReplacing(path, FormatRegistry(registry));
 }
 

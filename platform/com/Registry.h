@@ -5,6 +5,7 @@
 // line with tab-separated fields, rewritten whole and atomically. It lives
 // apart from the program's data folder on purpose: moving APPDATA does not
 // hide registered classes.
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -33,8 +34,11 @@ std::string RegistryFilePath();
 // left out, so a damaged file can never name a library by a relative path.
 Registry ParseRegistry(const std::string& text);
 std::string FormatRegistry(const Registry& registry);
-Registry LoadRegistry();                      // empty when the file does not exist
-void SaveRegistry(const Registry& registry);  // raises the runtime error of a failed write
+Registry LoadRegistry();  // empty when the file does not exist
+// Reads, changes and writes the registry under an exclusive lock, so that two
+// libraries registering at once (a parallel build) both keep their entries.
+// Raises the runtime error of a failed read or write.
+void UpdateRegistry(const std::function<void(Registry&)>& change);
 
 // A ProgID or version that can be written as one field (no tab, line break or
 // zero byte, not empty), a library path that is absolute and likewise clean.

@@ -18,26 +18,23 @@ std::string LibraryPathOf(const void* address) {
 
 HResult RegisterServer(const ServerInfo& server, const std::string& libraryPath) {
   if (!IsCleanLibraryPath(libraryPath)) return kSelfRegClass;
-  Registry registry;
-  try {
-    registry = LoadRegistry();
-  } catch (const rt::RuntimeError&) {
-    return kSelfRegClass;
-  }
+  // The type library is written first, as its own step, so a failure can say which part failed.
   if (!server.typeLibrary.IsNil()) {
-    registry.typeLibraries[server.typeLibrary] = {server.typeLibraryVersion, libraryPath};
     try {
-      SaveRegistry(registry);
+      UpdateRegistry([&](Registry& r) {
+        r.typeLibraries[server.typeLibrary] = {server.typeLibraryVersion, libraryPath};
+      });
     } catch (const rt::RuntimeError&) {
       return kSelfRegTypeLibrary;
     }
   }
-  for (const auto& c : server.classes) {
-    registry.progIds[c.progId] = c.clsid;
-    registry.classes[c.clsid] = libraryPath;
-  }
   try {
-    SaveRegistry(registry);
+    UpdateRegistry([&](Registry& r) {
+      for (const auto& c : server.classes) {
+        r.progIds[c.progId] = c.clsid;
+        r.classes[c.clsid] = libraryPath;
+      }
+    });
   } catch (const rt::RuntimeError&) {
     return kSelfRegClass;
   }
@@ -46,14 +43,14 @@ HResult RegisterServer(const ServerInfo& server, const std::string& libraryPath)
 
 HResult UnregisterServer(const ServerInfo& server) {
   try {
-    Registry registry = LoadRegistry();
-    registry.typeLibraries.erase(server.typeLibrary);
-    for (const auto& c : server.classes) {
-      registry.classes.erase(c.clsid);
-      auto p = registry.progIds.find(c.progId);
-      if (p != registry.progIds.end() && p->second == c.clsid) registry.progIds.erase(p);
-    }
-    SaveRegistry(registry);
+    UpdateRegistry([&](Registry& r) {
+      r.typeLibraries.erase(server.typeLibrary);
+      for (const auto& c : server.classes) {
+        r.classes.erase(c.clsid);
+        auto p = r.progIds.find(c.progId);
+        if (p != r.progIds.end() && p->second == c.clsid) r.progIds.erase(p);
+      }
+    });
   } catch (const rt::RuntimeError&) {
     return kSelfRegClass;
   }

@@ -1,24 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "AutomationStep.h"
 #include "BinaryFile.h"
 #include "CreateObject.h"
 #include "FileSystem.h"
 #include "Registry.h"
-#include "TempEnvironment.h"
+#include "Server.h"
+#include "Counter.h"
+#include "TestSupport.h"
 
 using com::Variant;
 
 namespace {
-
-int32_t ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const rt::RuntimeError& e) {
-    return e.number();
-  }
-  return 0;
-}
 
 class Registration : public comtest::TempFolderTest {
  protected:
@@ -32,7 +27,7 @@ class Registration : public comtest::TempFolderTest {
 }  // namespace
 
 TEST_F(Registration, RegisteredClassesAreCreatedByProgIdAndGoneAfterUnregistering) {
-  EXPECT_EQ(ErrorOf([] { com::CreateObject("Hoopcom.Counter"); }), 429);
+  EXPECT_EQ(comtest::ErrorNumberOf([] { com::CreateObject("Hoopcom.Counter"); }), 429);
   EXPECT_EQ(com::RegisterLibrary(HOOPCOM_COUNTER_SERVER), com::kOk);
   EXPECT_EQ(com::RegistryFilePath(), Path("data") + "/hoopview/com-registry");
   EXPECT_TRUE(rt::FileExists(com::RegistryFilePath()));
@@ -45,13 +40,13 @@ TEST_F(Registration, RegisteredClassesAreCreatedByProgIdAndGoneAfterUnregisterin
   EXPECT_EQ(com::GetProperty(*counter, "Count"), Variant::Int16(7));
 
   EXPECT_EQ(com::UnregisterLibrary(HOOPCOM_COUNTER_SERVER), com::kOk);
-  EXPECT_EQ(ErrorOf([] { com::CreateObject("Hoopcom.Counter"); }), 429);
+  EXPECT_EQ(comtest::ErrorNumberOf([] { com::CreateObject("Hoopcom.Counter"); }), 429);
 }
 
 TEST_F(Registration, LibrariesThatCannotBeLoadedAreReported) {
-  EXPECT_EQ(ErrorOf([&] { com::RegisterLibrary(Path("missing.so")); }), 48);
+  EXPECT_EQ(comtest::ErrorNumberOf([&] { com::RegisterLibrary(Path("missing.so")); }), 48);
   rt::WriteFileReplacing(Path("fake.so"), "not a library");
-  EXPECT_EQ(ErrorOf([&] { com::RegisterLibrary(Path("fake.so")); }), 48);
+  EXPECT_EQ(comtest::ErrorNumberOf([&] { com::RegisterLibrary(Path("fake.so")); }), 48);
 }
 
 TEST(RegistryFile, KeepsOnlyWellFormedEntriesWithAbsolutePaths) {
@@ -95,4 +90,26 @@ TEST(AutomationSteps, ReadLetsGetsAndCalls) {
     EXPECT_EQ(step->args, k.args) << k.text;
   }
   for (const char* bad : {"", "=5", "Add(1", "Two words", "(1)"}) EXPECT_FALSE(com::ParseAutomationStep(bad)) << bad;
+}
+
+TEST_F(Registration, LibrariesRegisteringAtOnceAllKeepTheirEntries) {
+  constexpr int kLibraries = 8;
+  std::vector<com::ClassEntry> entries;
+  std::vector<std::string> progIds;
+  for (int i = 0; i < kLibraries; ++i) progIds.push_back("Hoopcom.Parallel" + std::to_string(i));
+  for (int i = 0; i < kLibraries; ++i) {
+    com::Guid id = comtest::kClsidCounter;
+    id.bytes[15] = static_cast<uint8_t>(i);
+    entries.push_back({id, progIds[i].c_str(), nullptr});
+  }
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kLibraries; ++i)
+    threads.emplace_back([&, i] {
+      com::ServerInfo server{std::span(&entries[i], 1), com::Guid{}, ""};
+      EXPECT_EQ(com::RegisterServer(server, "/libs/lib" + std::to_string(i) + ".so"), com::kOk);
+    });
+  for (auto& t : threads) t.join();
+  com::Registry r = com::LoadRegistry();
+  EXPECT_EQ(r.progIds.size(), static_cast<size_t>(kLibraries));
+  EXPECT_EQ(r.classes.size(), static_cast<size_t>(kLibraries));
 }

@@ -1,20 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "RuntimeError.h"
+#include "TestSupport.h"
 #include "Variant.h"
 
 using com::Variant;
-
-namespace {
-int32_t ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const rt::RuntimeError& e) {
-    return e.number();
-  }
-  return 0;
-}
-}  // namespace
 
 TEST(Variant, BooleanTrueIsMinusOneAsTheRuntimeHasIt) {
   EXPECT_EQ(Variant::Boolean(true).ToInt16(), -1);
@@ -30,10 +19,10 @@ TEST(Variant, NumbersConvertWithHalvesToEvenAndOverflow) {
   EXPECT_EQ(Variant::Double(3.5).ToInt16(), 4);
   EXPECT_EQ(Variant::String(" 121 ").ToInt16(), 121);
   EXPECT_EQ(Variant::Long(70000).ToInt32(), 70000);
-  EXPECT_EQ(ErrorOf([] { Variant::Long(70000).ToInt16(); }), rt::kOverflow);
-  EXPECT_EQ(ErrorOf([] { Variant::String("12abc").ToInt16(); }), rt::kTypeMismatch);
-  EXPECT_EQ(ErrorOf([] { Variant::String("").ToInt16(); }), rt::kTypeMismatch);
-  EXPECT_EQ(ErrorOf([] { Variant::Missing().ToInt16(); }), rt::kTypeMismatch);
+  EXPECT_EQ(comtest::ErrorNumberOf([] { Variant::Long(70000).ToInt16(); }), rt::kOverflow);
+  EXPECT_EQ(comtest::ErrorNumberOf([] { Variant::String("12abc").ToInt16(); }), rt::kTypeMismatch);
+  EXPECT_EQ(comtest::ErrorNumberOf([] { Variant::String("").ToInt16(); }), rt::kTypeMismatch);
+  EXPECT_EQ(comtest::ErrorNumberOf([] { Variant::Missing().ToInt16(); }), rt::kTypeMismatch);
 }
 
 TEST(Variant, TextsAndByteArraysKeepEveryByte) {
@@ -43,6 +32,6 @@ TEST(Variant, TextsAndByteArraysKeepEveryByte) {
   EXPECT_EQ(Variant::Double(0.1).Text(), "0.1");
   EXPECT_EQ(Variant::Int16(-40).Text(), "-40");
   EXPECT_EQ(Variant().Text(), "");
-  EXPECT_EQ(ErrorOf([] { Variant::Int16(1).ToObject(); }), rt::kTypeMismatch);
+  EXPECT_EQ(comtest::ErrorNumberOf([] { Variant::Int16(1).ToObject(); }), rt::kTypeMismatch);
   EXPECT_FALSE(Variant::Missing().ToObject());
 }

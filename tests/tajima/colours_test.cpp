@@ -27,7 +27,7 @@ string Bytes(std::initializer_list<int> values) {
   return s;
 }
 
-constexpr int16_t kDst = 0, kDsz = 2, kQep = 4, kJef = 15, kU01 = 17, kPes = 18, kPcm = 19, kHus = 21;
+constexpr int16_t kDst = 0, kDsz = 2, kQep = 4, kEmd = 14, kJef = 15, kU01 = 17, kPes = 18, kPcm = 19, kHus = 21;
 
 class DesignColoursTest : public ::testing::Test {
  protected:
@@ -54,21 +54,28 @@ TEST_F(DesignColoursTest, MapColoursToThreadsByDestination) {
 }
 
 TEST_F(DesignColoursTest, QepPaletteFromDesignsWithoutColours) {
-  engine::PaletteSources sources;
-  sources.colourCount = 3;
-  sources.sidecarSourcePath = folder / "design.dst";
+  string design = folder / "design.dst";
   rt::BinaryFile dst = Source(string(512, ' '));
   string defaults = Bytes({14, 31, 124, 10, 85, 163, 0, 135, 119});
-  EXPECT_EQ(engine::DesignPaletteColours(sources, kDst, dst, 128), defaults);
+  EXPECT_EQ(engine::SourcePaletteColours(kDst, dst, design, 3, 128), defaults);
 
   // An override file with fewer entries than blocks: the rest are defaults.
   WriteBytes(folder / "design.rgb", Bytes({1, 2, 3, 0, 4, 5, 6, 0}));
-  EXPECT_EQ(engine::DesignPaletteColours(sources, kDst, dst, 128), Bytes({1, 2, 3, 4, 5, 6, 0, 135, 119}));
+  EXPECT_EQ(engine::SourcePaletteColours(kDst, dst, design, 3, 128), Bytes({1, 2, 3, 4, 5, 6, 0, 135, 119}));
 
   // More blocks than the default table has threads fail like the lookup does.
   std::filesystem::remove(folder / "design.rgb");
-  sources.colourCount = 95;
-  EXPECT_THROW(engine::DesignPaletteColours(sources, kDst, dst, 128), rt::RuntimeError);
+  EXPECT_THROW(engine::SourcePaletteColours(kDst, dst, design, 95, 128), rt::RuntimeError);
+}
+
+TEST_F(DesignColoursTest, EmdColoursComeFromItsColFile) {
+  string design = folder / "design.emd";
+  rt::BinaryFile emd = Source(string(48, '\0'));
+  EXPECT_EQ(engine::SourcePaletteColours(kEmd, emd, design, 2, 128), Bytes({14, 31, 124, 10, 85, 163}));
+  WriteBytes(folder / "design.col", "2\r\n1,255,0,0\r\n2,0,0,255\r\n");
+  EXPECT_EQ(engine::SourcePaletteColours(kEmd, emd, design, 1, 128), Bytes({255, 0, 0, 0, 0, 255}));
+  WriteBytes(folder / "design.col", "3\r\n1,255,0,0\r\n");
+  EXPECT_EQ(engine::SourcePaletteColours(kEmd, emd, design, 1, 128), "");
 }
 
 TEST_F(DesignColoursTest, CatalogueNumbersOutsideTheTableUseTheFallback) {
@@ -79,36 +86,34 @@ TEST_F(DesignColoursTest, CatalogueNumbersOutsideTheTableUseTheFallback) {
   pes[pec + 49] = 0;
   pes[pec + 50] = 95;
   pes[pec + 51] = 5;
-  engine::PaletteSources sources;
-  sources.pecOffset = pec;
   rt::BinaryFile pesFile = Source(pes);
-  EXPECT_EQ(engine::DesignPaletteColours(sources, kPes, pesFile, 128), Bytes({0, 0, 0, 0, 0, 0, 237, 23, 31}));
+  EXPECT_EQ(engine::PesPaletteColours(pesFile, pec), Bytes({0, 0, 0, 0, 0, 0, 237, 23, 31}));
 
   string jef(200, '\0');
   jef[24] = 2;
   jef[116] = 79;  // outside 1..78
   jef[120] = 2;
   rt::BinaryFile jefFile = Source(jef);
-  EXPECT_EQ(engine::DesignPaletteColours(sources, kJef, jefFile, 128), Bytes({0, 0, 0, 240, 240, 240}));
+  EXPECT_EQ(engine::SourcePaletteColours(kJef, jefFile, "", 1, 128), Bytes({0, 0, 0, 240, 240, 240}));
 
   string pcm(20, '\0');
   pcm[3] = 2;
   pcm[5] = 16;  // outside 0..15
   pcm[7] = 8;
   rt::BinaryFile pcmFile = Source(pcm);
-  EXPECT_EQ(engine::DesignPaletteColours(sources, kPcm, pcmFile, 128), Bytes({0, 0, 0, 255, 0, 0}));
+  EXPECT_EQ(engine::SourcePaletteColours(kPcm, pcmFile, "", 1, 128), Bytes({0, 0, 0, 255, 0, 0}));
 }
 
 TEST_F(DesignColoursTest, PaletteIsCutToTheDestinationLimit) {
   string palette;
-  for (int i = 0; i < 130; ++i) palette += Bytes({i, i, i});
-  string header = QepHeaderWith(palette.substr(0, 128 * 3));
+  for (int i = 0; i < 128; ++i) palette += Bytes({i, i, i});
+  string header = QepHeaderWith(palette);
   header[103] = char(130);  // a count beyond what the header can hold
   rt::BinaryFile qep = Source(header + string(600, '\x7f'));
-  engine::PaletteSources sources;
-  string colours = engine::DesignPaletteColours(sources, kQep, qep, 128);
+  string colours = engine::SourcePaletteColours(kQep, qep, "", 1, 300);
   ASSERT_EQ(colours.size(), 128u * 3);
   EXPECT_EQ(colours.substr(127 * 3), Bytes({127, 127, 127}));
+  EXPECT_EQ(engine::SourcePaletteColours(kQep, qep, "", 1, 2).size(), 6u);
 }
 
 TEST(ColourSidecars, SidecarNameNeedsARealExtension) {
@@ -153,16 +158,16 @@ TEST(ColourSidecars, FoundWithoutCaseAndWritingReplacesEveryVariant) {
   WriteBytes(folder / "rose.rgb", Bytes({9, 9, 9, 0}));
   EXPECT_EQ(engine::ReadColourOverrideFile(design), Bytes({9, 9, 9, 0}));
 
-  engine::WriteColourOverrideFile(design, Bytes({1, 2, 3, 0}));
+  engine::ReplaceColourOverrideFile(design, Bytes({1, 2, 3, 0}));
   EXPECT_FALSE(std::filesystem::exists(folder / "rose.rgb"));
   EXPECT_EQ(ReadBytes(folder / "rose.RGB"), Bytes({1, 2, 3, 0}));
 
-  engine::WriteColFile(design, "1\r\n1,1,2,3\r\n");
+  engine::ReplaceColFile(design, "1\r\n1,1,2,3\r\n");
   EXPECT_EQ(engine::ReadColFile(folder / "ROSE.DST"), Bytes({1, 2, 3}));  // names match without case
   EXPECT_EQ(engine::ReadColFile(design), Bytes({1, 2, 3}));
 
   // Without a real extension nothing is written beside the design.
-  engine::WriteColourOverrideFile(folder / "rose", Bytes({1, 2, 3, 0}));
+  engine::ReplaceColourOverrideFile(folder / "rose", Bytes({1, 2, 3, 0}));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
   EXPECT_EQ(engine::ReadColourOverrideFile(folder / "missing.dst"), std::nullopt);
 }

@@ -1,15 +1,30 @@
 #pragma once
-// A fresh folder per test and environment variables set for its length.
+// Shared by the tests of the class layer and the engine object: a fresh folder
+// per test, environment variables set for its length, and the runtime error
+// number a call raises.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 
+#include "RuntimeError.h"
+
 namespace comtest {
+
+// The number of the runtime error that `call` raises, 0 when it raises none.
+inline int32_t ErrorNumberOf(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const rt::RuntimeError& e) {
+    return e.number();
+  }
+  return 0;
+}
 
 class ScopedEnv {
  public:

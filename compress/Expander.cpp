@@ -1,0 +1,398 @@
+// The LzHuff expander: reads the block codes, decodes symbols with a 12-bit
+// table (8-bit for distances and code lengths) plus small trees for longer
+// codes, and copies matches inside a window of 2^(level + 10) bytes.
+//
+// A corrupt stream never reads or writes outside a table and never loops
+// without end: every count, run, length and tree walk is bounded, and a fault
+// ends the expansion with -1989 after the bytes decoded so far are written.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "CKLhDecompressor.h"
+#include "LzHuffFormat.h"
+
+namespace {
+
+using namespace lzhuff;
+
+constexpr int kSymbolTableBits = 12;
+constexpr int kSmallTableBits = 8;
+constexpr int kSymbolTableSize = 1 << kSymbolTableBits;
+constexpr int kSmallTableSize = 1 << kSmallTableBits;
+constexpr int kChunkSize = 512;
+constexpr int kLookAheadBits = 16;
+constexpr int kFailedReadLimit = 5;
+constexpr int kFailedTableBuild = 10;  // above the limit: the expansion stops at once
+constexpr int kFastCopyMargin = 257;   // matches starting below W - 257 never wrap
+
+constexpr const char* kIncompleteCode = "Internal 1 error in LzHuff Decompression routine";
+constexpr const char* kTableOverrun = "Internal 2 error in LzHuff Decompression routine";
+
+class ExpandEngine {
+ public:
+  ExpandEngine(CKStorage& input, CKStorage& output, int32_t bound, int windowExponent)
+      : input_(input), output_(output), bound_(bound), windowSize_(1 << windowExponent),
+        windowMask_(windowSize_ - 1) {}
+
+  bool AllocateWindow() {
+    window_.reset(new (std::nothrow) uint8_t[static_cast<size_t>(windowSize_) + 2]());
+    return window_ != nullptr;
+  }
+  void ExpandStream();
+  CKStatus& status() { return status_; }
+
+ private:
+  // Bit reader: lookAhead_ always holds the next 16 bits of the stream.
+  void ResetBitReader();
+  void TakeBits(int n);
+  unsigned GetBits(int n);
+  void FetchByte();
+
+  bool Fail(const char* detail);
+  bool StartBlock();
+  bool ReadSmallLengths(int n, int zeroRunIndex);
+  bool ReadSymbolLengths();
+  bool BuildDecodeTable(int n, const uint8_t* lengths, int tableBits, uint16_t* table);
+  int WalkTree(unsigned entry, int n, unsigned mask);
+  int ReadSymbol();
+  int DecodeSmall(int n);
+  int ReadDistance();
+  bool WriteWindow(int count);
+
+  CKStorage& input_;
+  CKStorage& output_;
+  int32_t bound_;  // compressed bytes still allowed; negative: no bound
+  int windowSize_;
+  int windowMask_;
+  std::unique_ptr<uint8_t[]> window_;
+  CKStatus status_;
+
+  uint16_t symbolTable_[kSymbolTableSize] = {};
+  uint16_t smallTable_[kSmallTableSize] = {};  // code-length code, then distance code
+  uint8_t chunk_[kChunkSize] = {};
+  uint16_t left_[kTreeNodes] = {};
+  uint16_t right_[kTreeNodes] = {};
+  uint8_t symbolLengths_[kSymbolCount] = {};
+  uint8_t smallLengths_[kLengthCodeSymbols] = {};
+
+  int failedReads_ = 0;
+  uint16_t symbolsLeft_ = 0;
+  uint16_t lookAhead_ = 0;
+  int bitsInByte_ = 0;
+  uint8_t currentByte_ = 0;
+  int chunkLeft_ = 0;
+  int chunkPos_ = 0;
+};
+
+void ExpandEngine::ResetBitReader() {
+  lookAhead_ = 0;
+  currentByte_ = 0;
+  bitsInByte_ = 0;
+  chunkLeft_ = 0;
+  TakeBits(kLookAheadBits);
+}
+
+// A refill that yields nothing counts as a failed read; the byte taken is then
+// whatever the chunk buffer starts with, so a stream cut short decodes to
+// garbage only until the failed-read limit stops it.
+void ExpandEngine::FetchByte() {
+  if (chunkLeft_ == 0) {
+    int32_t want = bound_ < 0 ? kChunkSize : std::min<int32_t>(kChunkSize, bound_);
+    int32_t got = want > 0 ? input_.ReadBuffer(chunk_, want) : 0;
+    if (got > 0) {
+      if (bound_ >= 0) bound_ -= got;
+      chunkLeft_ = got;
+      chunkPos_ = 0;
+    } else {
+      ++failedReads_;
+    }
+  }
+  if (chunkLeft_ > 0) {
+    currentByte_ = chunk_[chunkPos_++];
+    --chunkLeft_;
+  } else {
+    currentByte_ = chunk_[0];
+  }
+  bitsInByte_ = 8;
+}
+
+void ExpandEngine::TakeBits(int n) {
+  while (n > bitsInByte_) {
+    n -= bitsInByte_;
+    lookAhead_ = static_cast<uint16_t>((lookAhead_ << bitsInByte_) | (currentByte_ >> (8 - bitsInByte_)));
+    FetchByte();
+  }
+  bitsInByte_ -= n;
+  lookAhead_ = static_cast<uint16_t>((lookAhead_ << n) | (currentByte_ >> (8 - n)));
+  currentByte_ = static_cast<uint8_t>(currentByte_ << n);
+}
+
+unsigned ExpandEngine::GetBits(int n) {
+  unsigned value = static_cast<unsigned>(lookAhead_) >> (kLookAheadBits - n);
+  TakeBits(n);
+  return value;
+}
+
+bool ExpandEngine::Fail(const char* detail) {
+  status_.SetError(kCKInternalError, "%s", detail);
+  failedReads_ = kFailedTableBuild;
+  return false;
+}
+
+bool ExpandEngine::StartBlock() {
+  symbolsLeft_ = static_cast<uint16_t>(GetBits(kBlockCountBits));
+  return ReadSmallLengths(kLengthCodeSymbols, kZeroRunIndex) && ReadSymbolLengths() &&
+         ReadSmallLengths(kDistanceSlots, kNoZeroRunIndex);
+}
+
+bool ExpandEngine::ReadSmallLengths(int n, int zeroRunIndex) {
+  int count = static_cast<int>(GetBits(kSmallCountBits));
+  if (count == 0) {
+    unsigned only = GetBits(kSmallCountBits);
+    if (only >= static_cast<unsigned>(n))
+      return Fail("Single symbol of a small code out of range in LzHuff Decompression routine");
+    std::fill_n(smallLengths_, n, 0);
+    std::fill_n(smallTable_, kSmallTableSize, static_cast<uint16_t>(only));
+    return true;
+  }
+  if (count > n) return Fail("Small code length count too large in LzHuff Decompression routine");
+  int i = 0;
+  while (i < count) {
+    int length = lookAhead_ >> (kLookAheadBits - kShortLengthBits);
+    if (length == kLongLengthMark) {
+      for (unsigned mask = 1u << (kLookAheadBits - 1 - kShortLengthBits); mask & lookAhead_; mask >>= 1) ++length;
+    }
+    if (length > kMaxCodeLength) return Fail("Code length above 16 in LzHuff Decompression routine");
+    TakeBits(length < kLongLengthMark ? kShortLengthBits : length - kShortLengthBits);
+    smallLengths_[i++] = static_cast<uint8_t>(length);
+    if (i == zeroRunIndex) {
+      int zeros = static_cast<int>(GetBits(kZeroRunBits));
+      while (zeros-- > 0 && i < n) smallLengths_[i++] = 0;
+    }
+  }
+  std::fill(smallLengths_ + i, smallLengths_ + n, 0);
+  return BuildDecodeTable(n, smallLengths_, kSmallTableBits, smallTable_);
+}
+
+bool ExpandEngine::ReadSymbolLengths() {
+  int count = static_cast<int>(GetBits(kSymbolCountBits));
+  if (count == 0) {
+    unsigned only = GetBits(kSymbolCountBits);
+    if (only >= static_cast<unsigned>(kSymbolCount))
+      return Fail("Single symbol of the symbol code out of range in LzHuff Decompression routine");
+    std::fill_n(symbolLengths_, kSymbolCount, 0);
+    std::fill_n(symbolTable_, kSymbolTableSize, static_cast<uint16_t>(only));
+    return true;
+  }
+  int i = 0;
+  while (i < count) {
+    int k = DecodeSmall(kLengthCodeSymbols);
+    if (k < 0) return false;
+    if (k >= kLengthSymbolBias + 1) {
+      symbolLengths_[i++] = static_cast<uint8_t>(k - kLengthSymbolBias);
+      continue;
+    }
+    int run = k == 0 ? 1
+              : k == 1 ? static_cast<int>(GetBits(kShortRunBits)) + kShortRunBase
+                       : static_cast<int>(GetBits(kLongRunBits)) + kLongRunBase;
+    // A run may pass the count (the count only ends the loop), never the code.
+    if (i + run > kSymbolCount) return Fail("Zero run past the symbol lengths in LzHuff Decompression routine");
+    std::fill_n(symbolLengths_ + i, run, 0);
+    i += run;
+  }
+  std::fill(symbolLengths_ + i, symbolLengths_ + kSymbolCount, 0);
+  return BuildDecodeTable(kSymbolCount, symbolLengths_, kSymbolTableBits, symbolTable_);
+}
+
+// Canonical code: codes of length up to tableBits fill table runs directly;
+// longer codes hang in small binary trees under the table's remaining entries.
+bool ExpandEngine::BuildDecodeTable(int n, const uint8_t* lengths, int tableBits, uint16_t* table) {
+  uint32_t count[kMaxCodeLength + 1] = {};
+  uint32_t start[kMaxCodeLength + 2] = {};
+  uint32_t step[kMaxCodeLength + 1] = {};
+  for (int s = 0; s < n; ++s) ++count[lengths[s]];
+  for (int length = 1; length <= kMaxCodeLength; ++length)
+    start[length + 1] = start[length] + (count[length] << (kMaxCodeLength - length));
+  // The sum is kept in 32 bits: an over-full code must not wrap to look complete.
+  if (start[kMaxCodeLength + 1] != kCompleteCodeSum) return Fail(kIncompleteCode);
+
+  const int dropBits = kMaxCodeLength - tableBits;
+  const uint32_t tableSize = 1u << tableBits;
+  for (int length = 1; length <= tableBits; ++length) {
+    start[length] >>= dropBits;
+    step[length] = 1u << (tableBits - length);
+  }
+  for (int length = tableBits + 1; length <= kMaxCodeLength; ++length) step[length] = 1u << (kMaxCodeLength - length);
+
+  uint32_t firstTreeEntry = start[tableBits + 1] >> dropBits;
+  if (firstTreeEntry < tableSize) std::fill(table + firstTreeEntry, table + tableSize, 0);
+
+  unsigned nextNode = static_cast<unsigned>(n);
+  const unsigned branchMask = 1u << (kMaxCodeLength - 1 - tableBits);
+  for (int s = 0; s < n; ++s) {
+    int length = lengths[s];
+    if (length == 0) continue;
+    uint32_t next = start[length] + step[length];
+    if (length <= tableBits) {
+      if (next > tableSize) return Fail(kTableOverrun);
+      std::fill(table + start[length], table + next, static_cast<uint16_t>(s));
+    } else {
+      uint16_t code = static_cast<uint16_t>(start[length]);
+      uint16_t* slot = &table[code >> dropBits];
+      for (int depth = length - tableBits; depth > 0; --depth) {
+        if (*slot == 0) {
+          if (nextNode >= static_cast<unsigned>(kTreeNodes)) return Fail(kTableOverrun);
+          left_[nextNode] = right_[nextNode] = 0;
+          *slot = static_cast<uint16_t>(nextNode++);
+        } else if (*slot < n) {
+          return Fail(kTableOverrun);  // a shorter code is a prefix of this one
+        }
+        slot = (code & branchMask) ? &right_[*slot] : &left_[*slot];
+        code = static_cast<uint16_t>(code << 1);
+      }
+      *slot = static_cast<uint16_t>(s);
+    }
+    start[length] = next;
+  }
+  return true;
+}
+
+// Follows a tree below a table entry with the look-ahead bits under mask and
+// lower; returns the symbol, or -1 when the walk leaves the tree.
+int ExpandEngine::WalkTree(unsigned entry, int n, unsigned mask) {
+  while (entry >= static_cast<unsigned>(n)) {
+    if (mask == 0 || entry >= static_cast<unsigned>(kTreeNodes)) {
+      Fail("Tree walk out of the decode tree in LzHuff Decompression routine");
+      return -1;
+    }
+    entry = (lookAhead_ & mask) ? right_[entry] : left_[entry];
+    mask >>= 1;
+  }
+  return static_cast<int>(entry);
+}
+
+int ExpandEngine::ReadSymbol() {
+  if (symbolsLeft_ == 0 && !StartBlock()) return -1;
+  --symbolsLeft_;
+  int symbol = WalkTree(symbolTable_[lookAhead_ >> (kLookAheadBits - kSymbolTableBits)], kSymbolCount,
+                        1u << (kLookAheadBits - kSymbolTableBits - 1));
+  if (symbol >= 0) TakeBits(symbolLengths_[symbol]);
+  return symbol;
+}
+
+int ExpandEngine::DecodeSmall(int n) {
+  int symbol = WalkTree(smallTable_[lookAhead_ >> (kLookAheadBits - kSmallTableBits)], n,
+                        1u << (kLookAheadBits - kSmallTableBits - 1));
+  if (symbol >= 0) TakeBits(smallLengths_[symbol]);
+  return symbol;
+}
+
+int ExpandEngine::ReadDistance() {
+  int slot = DecodeSmall(kDistanceSlots);
+  if (slot < 2) return slot;  // 0 and 1 are their own values; -1 is a fault
+  return (1 << (slot - 1)) + static_cast<int>(GetBits(slot - 1));
+}
+
+bool ExpandEngine::WriteWindow(int count) {
+  return output_.WriteBuffer(window_.get(), count) == count;
+}
+
+void ExpandEngine::ExpandStream() {
+  symbolsLeft_ = 0;
+  ResetBitReader();
+  uint8_t* window = window_.get();
+  int i = 0;
+  while (failedReads_ < kFailedReadLimit) {
+    int c = ReadSymbol();
+    if (c < 0) break;
+    if (c < kFirstMatchSymbol) {
+      window[i++] = static_cast<uint8_t>(c);
+      if (i == windowSize_) {
+        if (!WriteWindow(windowSize_)) return;
+        i = 0;
+      }
+      continue;
+    }
+    if (c == kEndSymbol) break;
+    int length = c - kMatchLengthBias;
+    int distance = ReadDistance();
+    if (distance < 0) break;
+    int j = (i - distance - 1) & windowMask_;
+    if (j < windowSize_ - kFastCopyMargin && i < windowSize_ - kFastCopyMargin) {
+      // Byte by byte: a source that overlaps the destination repeats what was just written.
+      for (int k = 0; k < length; ++k) window[i++] = window[j++];
+      continue;
+    }
+    for (int k = 0; k < length; ++k) {
+      window[i++] = window[j];
+      if (i == windowSize_) {
+        i = 0;
+        if (!WriteWindow(windowSize_)) return;
+      }
+      j = (j + 1) & windowMask_;
+    }
+  }
+  if (i > 0) WriteWindow(i);
+}
+
+}  // namespace
+
+CKLhDecompressor::CKLhDecompressor(int16_t level) : CKDecompressor(kEngineType, kEngineName), level_(level) {}
+
+CKLhDecompressor::~CKLhDecompressor() { tag_ = 0; }
+
+void* CKLhDecompressor::operator new(std::size_t size) { return ::operator new(size); }
+void* CKLhDecompressor::operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return ::operator new(size, std::nothrow);
+}
+void CKLhDecompressor::operator delete(void* block) noexcept { ::operator delete(block); }
+
+int32_t CKLhDecompressor::CopyStored(CKStorage& input, CKStorage& output, int32_t length) {
+  for (int32_t copied = 0; length < 0 || copied < length; ++copied) {
+    int byte = input.ReadChar();
+    if (byte < 0 || output.WriteChar(byte) < 0) break;
+  }
+  return kCKSuccess;
+}
+
+int32_t CKLhDecompressor::Decompress(CKStorage& input, CKStorage& output, int32_t length) {
+  CKOpenFiles openFiles(input, output);
+  if (input.status().IsError()) {
+    status().CopyFrom(input.status());
+    return status().code();
+  }
+  if (output.status().IsError()) {
+    status().CopyFrom(output.status());
+    return status().code();
+  }
+  output.InitCrc32(kCrcSeed);
+  if (level_ == kStoredLevel) {
+    CopyStored(input, output, length);
+    return FinalStatus(status(), input, output);
+  }
+  if (!IsCodedLevel(level_)) {
+    return status().SetError(kCKIllegalParameter,
+                             "Incorrect compression level parameter passed to compressor.  Compression level = %d",
+                             level_);
+  }
+  std::unique_ptr<ExpandEngine> engine(new (std::nothrow)
+                                           ExpandEngine(input, output, length, WindowExponentOfLevel(level_)));
+  if (engine == nullptr || !engine->AllocateWindow())
+    return status().SetError(kCKMemoryAllocationFailure, "Memory allocation failure in expansion startup");
+  engine->ExpandStream();
+  if (engine->status().IsError()) {
+    status().CopyFrom(engine->status());
+    return status().code();
+  }
+  return FinalStatus(status(), input, output);
+}
+
+int32_t CKLhDecompressor::WriteEngineData(CKStorage& storage) { return WriteLevelData(storage, level_); }
+
+int32_t CKLhDecompressor::ReadEngineData(CKStorage& storage) { return ReadLevelData(storage, status(), level_); }
+
+CKDecompressor* CKLhDecompressor::Clone(int16_t engineType) const {
+  if (engineType != kEngineType && engineType != kAnyEngineType) return nullptr;
+  return new (std::nothrow) CKLhDecompressor(level_);
+}
