@@ -20,7 +20,7 @@
 #include "FolderView.h"
 #include "FormatList.h"
 #include "Icons.h"
-#include "ModuleState.h"
+#include "EngineObject.h"
 #include "Numbers.h"
 #include "RuntimeError.h"
 #include "Shell.h"
@@ -291,7 +291,7 @@ void frmWinImpExp::RunLoadingSteps() {
   // that step, 68 and 76 end the loading with the filter applied, anything
   // else ends it with a box. The window is shown in every case.
   const std::vector<std::function<void()>> steps = {
-      [] { engine::Module().pesAbsolute = false; },
+      [] { Engine().PESAbosulte(false); },
       [this] { CentreForm(this); },
       [this] { FillFormatList(*cbFileTypes, false, Program().osKind); },
       [this] {

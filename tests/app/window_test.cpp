@@ -18,6 +18,7 @@
 #include "FolderView.h"
 #include "FormatList.h"
 #include "InstanceLock.h"
+#include "ModuleState.h"
 #include "Settings.h"
 #include "Strings.h"
 #include "TempEnv.h"
@@ -118,7 +119,9 @@ class Window : public ::testing::Test {
 };
 
 TEST_F(Window, FirstStartWithoutSettings) {
+  engine::Module().pesAbsolute = true;
   StartUpResult r = Start();
+  EXPECT_FALSE(engine::Module().pesAbsolute);
   ASSERT_TRUE(r.runMainLoop);
   EXPECT_TRUE(window->isVisible());
   EXPECT_TRUE(messages.empty());
