@@ -79,10 +79,6 @@ QString LiteralToolTip(const std::string& text) {
   return "<p style='white-space:pre'>" + QString::fromStdString(text).toHtmlEscaped() + "</p>";
 }
 
-std::string JoinPath(const std::string& folder, const std::string& name) {
-  return !folder.empty() && folder.back() == '/' ? folder + name : folder + "/" + name;
-}
-
 }  // namespace
 
 int frmWinImpExp::WhichButton() const {
@@ -232,7 +228,7 @@ void frmWinImpExp::LoadGridView(long& startValue) {
   }
   // The last design drawn, stored once a page: the store is rewritten whole on
   // every write, and only the last of the page's values would remain anyway.
-  if (lastDrawn >= 0) SaveOwnSetting("ImportExport", "lastfile", JoinPath(CurrentFolder, File1.List(lastDrawn)));
+  if (lastDrawn >= 0) SaveOwnSetting("ImportExport", "lastfile", PathInFolder(CurrentFolder, File1.List(lastDrawn)));
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
@@ -248,7 +244,7 @@ void frmWinImpExp::HideCell(int i) {
 void frmWinImpExp::DrawCell(int i, long entry) {
   Cell& cell = cells_[static_cast<size_t>(i)];
   const std::string name = File1.List(entry);
-  const std::string path = JoinPath(CurrentFolder, name);
+  const std::string path = PathInFolder(CurrentFolder, name);
   cell.Shape1->setVisible(File1.Selected(entry));
   cell.lbDesInfo->show();
   QWidget* thumb = cell.VorlaTN->Widget();
@@ -321,7 +317,7 @@ void frmWinImpExp::DisplayDesignInfo(int index, int designStyle) {
   lbDesignInfo[1]->setText(QString::number(f.colours));
   lbDesignInfo[2]->setText(QString::fromStdString(InfoWidthText(f.width, unit)));
   lbDesignInfo[3]->setText(QString::fromStdString(InfoHeightText(f.height, unit)));
-  std::string notes = ReadDesignNotes(JoinPath(CurrentFolder, txtFileName->text().toStdString()));
+  std::string notes = ReadDesignNotes(PathInFolder(CurrentFolder, txtFileName->text().toStdString()));
   lbDesignInfo[4]->setText(QString::fromStdString(NotesForDisplay(notes)));
 }
 

@@ -33,6 +33,8 @@ void SelectLastFolderIn(Tree& tree, std::string folder) {
 std::string StoredLastFolder();
 
 std::string StripLastFolder(const std::string& path);
+// The path of a file of `folder` ("/" + name for the root).
+std::string PathInFolder(const std::string& folder, const std::string& name);
 
 // A typed or renamed file name must be a bare name in its folder.
 bool IsBareFileName(const std::string& name);
