@@ -230,7 +230,7 @@ void frmWinImpExp::BuildBottomFrame() {
     int column = i < 2 ? 0 : i < 4 ? 1 : 2;
     int row = i < 4 ? i % 2 : 0;
     int left = 150 + column * 2000;
-    PlaceTwips(forms::PlainLabel(fixed[i], info), left, 300 + row * 500, 900, 240);
+    PlaceTwips(forms::PlainLabel(fixed[i], info), left, 300 + row * 500, i == 4 ? 1200 : 900, 240);
     lbDesignInfo[i] = forms::PlainLabel("", info);
     lbDesignInfo[i]->setObjectName(QString("lbDesignInfo%1").arg(i));
     if (i == 4) {

@@ -311,12 +311,17 @@ void frmWinImpExp::DisplayDesignInfo(int index, int designStyle) {
   // A cell that shows no design has no figures to read.
   if (index < 0 || index >= static_cast<int>(cells_.size()) || !cells_[static_cast<size_t>(index)].lbDesInfo->isVisible())
     return;
-  DesignFigures f = FiguresOf(index);
-  Unit unit = CurrentUnit();
-  lbDesignInfo[0]->setText(QString::number(f.stitches));
-  lbDesignInfo[1]->setText(QString::number(f.colours));
-  lbDesignInfo[2]->setText(QString::fromStdString(InfoWidthText(f.width, unit)));
-  lbDesignInfo[3]->setText(QString::fromStdString(InfoHeightText(f.height, unit)));
+  // A design that could not be drawn has no figures: the control's are not its own.
+  if (cells_[static_cast<size_t>(index)].drawn) {
+    DesignFigures f = FiguresOf(index);
+    Unit unit = CurrentUnit();
+    lbDesignInfo[0]->setText(QString::number(f.stitches));
+    lbDesignInfo[1]->setText(QString::number(f.colours));
+    lbDesignInfo[2]->setText(QString::fromStdString(InfoWidthText(f.width, unit)));
+    lbDesignInfo[3]->setText(QString::fromStdString(InfoHeightText(f.height, unit)));
+  } else {
+    for (int i = 0; i < 4; ++i) lbDesignInfo[i]->clear();
+  }
   std::string notes = ReadDesignNotes(PathInFolder(CurrentFolder, txtFileName->text().toStdString()));
   lbDesignInfo[4]->setText(QString::fromStdString(NotesForDisplay(notes)));
 }
