@@ -489,3 +489,36 @@ TEST_F(Window, ResizingBelowTheMinimumSnapsBack) {
 
 }  // namespace
 }  // namespace hoopview
+
+namespace hoopview {
+namespace {
+
+TEST_F(Window, ADrawnDesignShowsItsFiguresTipAndNotes) {
+  std::string folder = scratch.Make("one");
+  fs::copy_file(fs::path(HOOP_SAMPLES_DIR) / "random1-me.dst", folder + "/Rose.DST");
+  scratch.Touch("one/rose.dst.ini", "[data]\r\nnotes=red thread<br>blue bobbin\r\n");
+  Store("ImportExport", "Folder", folder);
+  Start();
+  const auto& cell = window->Cells()[0];
+  ASSERT_TRUE(cell.drawn);
+  DesignFigures f = window->FiguresOf(0);
+  EXPECT_GT(f.stitches, 0);
+  EXPECT_EQ(cell.lbDesInfo->text().toStdString(), CellCaption("Rose.DST", true, f));
+  std::string tip = window->CellToolTip(1)->TextOf(cell.VorlaTN->Widget());
+  EXPECT_EQ(tip, CellTipText(folder + "/Rose.DST", f, Unit::Millimetres, "red thread<br>blue bobbin"));
+  EXPECT_NE(tip.find("\r\nDesign Notes: red thread, blue bobbin"), std::string::npos);
+
+  window->SelectCell(0);
+  window->ClickedCell = 0;
+  window->DisplayDesignInfo(0, 0);
+  EXPECT_EQ(window->lbDesignInfo[0]->text().toStdString(), std::to_string(f.stitches));
+  EXPECT_EQ(window->lbDesignInfo[2]->text().toStdString(), InfoWidthText(f.width, Unit::Millimetres));
+  EXPECT_EQ(window->lbDesignInfo[4]->text().toStdString(), "red thread, blue bobbin");
+  window->Toolbar1->Click(kTbUnit);
+  EXPECT_EQ(window->lbDesignInfo[3]->text().toStdString(), InfoHeightText(f.height, Unit::Inches));
+  tip = window->CellToolTip(1)->TextOf(window->Cells()[0].VorlaTN->Widget());
+  EXPECT_NE(tip.find(" In\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace hoopview
