@@ -403,10 +403,11 @@ void frmWinImpExp::SetFileMenuCaptions(const std::string& name) {
 }
 
 void frmWinImpExp::Resize() {
-  if (isMinimized()) {
-    Timer1.start();
-    return;
-  }
+  if (!isMinimized()) LayOut();
+  Timer1.start();
+}
+
+void frmWinImpExp::LayOut() {
   int W = std::max(WindowWidthTwips(), kMinWindowWidth);
   int H = std::max(WindowHeightTwips(), kMinWindowHeight);
   if (W != WindowWidthTwips() || H != WindowHeightTwips())
@@ -436,7 +437,6 @@ void frmWinImpExp::Resize() {
   PlaceTwips(Picture3, splitterLeft, top, kSplitterWidth, frameHeight);
   PlaceTwips(FolderView1, 100, 300, folderWidth - 200, frameHeight - 400);
   if (ViewStyle == 0 && !cells_.empty()) PlaceDesignControls(false, currentGridSize_);
-  Timer1.start();
 }
 
 void frmWinImpExp::resizeEvent(QResizeEvent* event) {

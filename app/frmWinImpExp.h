@@ -148,7 +148,9 @@ class frmWinImpExp : public QMainWindow {
   void EnableFrames();
   void Toolbar1_ButtonClick(int index);
   void ExitByMenu();
+  // The resize handler: the layout, then the refresh 200 ms after the last call.
   void Resize();
+  void LayOut();
 
   // How the process ends; tests replace it.
   std::function<void(int exitCode)> endProcess;

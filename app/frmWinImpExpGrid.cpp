@@ -194,7 +194,7 @@ void frmWinImpExp::LoadDesigns(long& startValue) {
 void frmWinImpExp::LoadGalleryView() {
   frThumbnails->hide();
   frmDesigns->show();
-  Resize();
+  LayOut();
 }
 
 void frmWinImpExp::LoadGridView(long& startValue) {

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QGroupBox>
 #include <QLabel>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <filesystem>
 #include <fstream>
@@ -518,6 +519,34 @@ TEST_F(Window, ADrawnDesignShowsItsFiguresTipAndNotes) {
   EXPECT_EQ(window->lbDesignInfo[3]->text().toStdString(), InfoHeightText(f.height, Unit::Inches));
   tip = window->CellToolTip(1)->TextOf(window->Cells()[0].VorlaTN->Widget());
   EXPECT_NE(tip.find(" In\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace hoopview
+
+namespace hoopview {
+namespace {
+
+TEST_F(Window, TheStoredGalleryViewDisablesTheGridButtonsAndSettles) {
+  Store("WinImportExport", "designstyle", "1");
+  Store("ImportExport", "Folder", DesignFolder(2));
+  Start();
+  EXPECT_EQ(window->ViewStyle, 1);
+  EXPECT_TRUE(window->Toolbar1->Value(kTbViewStyle));
+  for (int b = kTbGrid1; b <= kTbGrid16; ++b) EXPECT_FALSE(window->Toolbar1->ButtonEnabled(b));
+  QElapsedTimer wait;
+  wait.start();
+  while (wait.elapsed() < 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_TRUE(window->frmDesigns->isVisible());
+  EXPECT_FALSE(window->frThumbnails->isVisible());
+  EXPECT_FALSE(window->Timer1.isActive());  // the refresh after the resize ran once and stopped
+
+  window->Toolbar1->Click(kTbViewStyle);
+  EXPECT_EQ(Stored("WinImportExport", "designstyle"), "0");
+  wait.restart();
+  while (wait.elapsed() < 400) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_TRUE(window->frThumbnails->isVisible());
+  EXPECT_TRUE(window->Toolbar1->ButtonEnabled(kTbGrid1));
 }
 
 }  // namespace
