@@ -52,9 +52,6 @@ constexpr int kMinSplitter = 1900;
 constexpr int kMaxSplitterDrag = 9000;
 constexpr int kMaxStoredSplitter = 8000;
 constexpr int kColourPanelWidth = 2200;
-constexpr int kPicture2Width = 1590;
-constexpr int kPicture1Width = 1500;
-constexpr int kLayerRowHeight = 1910;
 constexpr int kBottomFrameHeight = 1800;
 
 // Places a control by its twips rectangle; tops are in the window's client

@@ -60,6 +60,8 @@ TEST(ScrollBar, ValueOutsideItsRangeIsError380) {
   EXPECT_EQ(bar.Value(), 10);
   EXPECT_EQ(ErrorOf([&] { bar.SetValue(11); }), rt::kInvalidPropertyValue);
   EXPECT_EQ(ErrorOf([&] { bar.SetValue(-1); }), rt::kInvalidPropertyValue);
+  bar.SetMax(5);  // pulls the value into the new range
+  EXPECT_EQ(bar.Value(), 5);
   EXPECT_EQ(changes, 0);  // the program's own changes do not call back
   bar.triggerAction(QAbstractSlider::SliderSingleStepSub);
   EXPECT_EQ(changes, 1);
