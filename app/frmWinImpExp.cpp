@@ -1,6 +1,7 @@
 #include "frmWinImpExp.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGroupBox>
@@ -187,6 +188,8 @@ void frmWinImpExp::BuildFrames() {
   picContainer = new QWidget(frThumbnails);
   picContainer->installEventFilter(this);
   VScroll1 = new forms::ScrollBar(frThumbnails);
+  // A click on a design moves the focus here, so the Delete key is heard here too.
+  VScroll1->installEventFilter(this);
   VScroll1->onChange = [this] {
     long start = VScroll1->Value();
     LoadDesigns(start);
@@ -303,7 +306,7 @@ void frmWinImpExp::RunLoadingSteps() {
         Toolbar1->SetValue(kTbUnit, inches);
         Toolbar1->SetImage(kTbUnit, UnitIcon(inches));
       },
-      [this] {
+      [] {
         // The placement keys are read for the log only; the window opens centred.
         for (const char* key : {"FormWidth", "FormHeight", "FormTop", "FormLeft"}) GetOwnSetting("WinImportExport", key);
       },
@@ -354,7 +357,10 @@ void frmWinImpExp::RunLoadingSteps() {
       [this] { LoadDesignsFrom(0); },
       [this] { WriteLog("Loading designs...DONE"); },
       [this] { WriteLog("Showing main form..."); },
-      [this] { show(); },
+      [this] {
+        LayOut();  // the panels restored above take their room before the first paint
+        show();
+      },
       [this] { WriteLog("Showing main form...DONE"); },
       [this] {
         if (!hiddenProcessCaption_) hiddenProcessCaption_ = new QLabel(this);
@@ -602,6 +608,11 @@ bool frmWinImpExp::eventFilter(QObject* watched, QEvent* event) {
         if (splitterDragging_) SplitterRelease();
         return true;
       default: break;
+    }
+  } else if (watched == VScroll1) {
+    if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+      DeleteFileFolder();
+      return true;
     }
   } else if (watched == picContainer) {
     if (event->type() == QEvent::MouseButtonPress) FolderClicked = false;

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <filesystem>
 #include <fstream>
@@ -547,6 +548,23 @@ TEST_F(Window, TheStoredGalleryViewDisablesTheGridButtonsAndSettles) {
   while (wait.elapsed() < 400) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   EXPECT_TRUE(window->frThumbnails->isVisible());
   EXPECT_TRUE(window->Toolbar1->ButtonEnabled(kTbGrid1));
+}
+
+}  // namespace
+}  // namespace hoopview
+
+namespace hoopview {
+namespace {
+
+TEST_F(Window, TheDeleteKeyAfterAClickDeletesTheSelectedDesign) {
+  std::string folder = DesignFolder(2);
+  Store("ImportExport", "Folder", folder);
+  Start();
+  window->Cells()[1].VorlaTN->onClick();  // selects and moves the focus to the scroll bar
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
+  QCoreApplication::sendEvent(window->VScroll1, &release);
+  EXPECT_FALSE(rt::FileExists(folder + "/d01.dst"));
+  EXPECT_TRUE(rt::FileExists(folder + "/d00.dst"));
 }
 
 }  // namespace
