@@ -194,6 +194,7 @@ class frmWinImpExp : public QMainWindow {
   std::vector<Cell> cells_;
   std::vector<std::unique_ptr<cToolTip>> CellToolTips;
   QFont TipFont;
+  bool tipFontMade_ = false;
   QLabel* galleryNotice_ = nullptr;
   QPushButton* cmdEditNotes_ = nullptr;
   QLabel* hiddenProcessCaption_ = nullptr;

@@ -200,7 +200,10 @@ void frmWinImpExp::LoadGalleryView() {
 void frmWinImpExp::LoadGridView(long& startValue) {
   frThumbnails->show();
   frmDesigns->hide();
-  if (TipFont.family().isEmpty() || TipFont.pointSize() != 8) TipFont = QFont("Sans Serif", 8);
+  if (!tipFontMade_) {
+    TipFont = QFont("Sans Serif", 8);
+    tipFontMade_ = true;
+  }
 
   long count = File1.ListCount();
   int n = WhichButton();
