@@ -74,6 +74,11 @@ int main(int argc, char** argv) {
   window.Toolbar1->Click(hoopview::kTbUnit);
   window.DisplayDesignInfo(0, 0);
   ok = Save(&window, out + "/main-grid3-inches.png") && ok;
+  hoopview::frmSplash splash;
+  splash.lblCompanyProduct->setText("Vorla Embroidery Conversion Tool");
+  splash.lblVersion->setText("Version " + QString::fromStdString(forms::VersionText()));
+  splash.show();
+  ok = Save(&splash, out + "/splash.png") && ok;
   window.endProcess = [](int) {};
   window.close();
   return ok ? 0 : 1;

@@ -272,6 +272,15 @@ TEST_F(Window, AStartUpFailureIsShownAndEndsWithAnError) {
   EXPECT_NE(messages[0].text.find("please report to Vorla Support\r\n\r\nProgram will now close."), std::string::npos);
 }
 
+TEST_F(Window, AStartUpWhoseLogCannotBeWrittenStillShowsItsBox) {
+  rt::MakeFolder(rt::VorlaDataFolder() + "/VXLog.log");  // a folder where the log should be
+  StartUpResult r = Start();
+  EXPECT_FALSE(r.runMainLoop);
+  EXPECT_NE(r.exitCode, 0);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].title, "Error");
+}
+
 TEST_F(Window, SelectingAFolderShowsItsDesigns) {
   Start();
   std::string folder = SampleCopies();
