@@ -27,7 +27,12 @@ void SelectLastFolderIn(Tree& tree, std::string folder) {
     tree.SelectPath(folder);
     if (folder.size() <= 1 || tree.ItemPathFor(folder) == folder) return;
     folder = FolderAbove(folder);
-    if (folder.empty()) return;
+    if (folder.empty()) {
+      // Not a path of this file system (a relative or foreign one): the tree's
+      // item for no path at all.
+      tree.SelectPath(folder);
+      return;
+    }
   }
 }
 std::string StoredLastFolder();

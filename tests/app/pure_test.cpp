@@ -160,6 +160,10 @@ TEST(Folders, SelectLastFolderWalksUpToTheNearestExistingFolder) {
   SelectLastFolderIn(gone, "/mnt/usb/designs");
   EXPECT_EQ(gone.selected.back(), "/");
 
+  FakeTree foreign{{"/"}, {}};
+  SelectLastFolderIn(foreign, "C:\\designs");
+  EXPECT_EQ(foreign.selected, (std::vector<std::string>{"C:\\designs", ""}));
+
   FakeTree none{{}, {}};
   SelectLastFolderIn(none, "");
   EXPECT_EQ(none.selected, (std::vector<std::string>{""}));
