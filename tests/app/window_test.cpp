@@ -578,3 +578,17 @@ TEST_F(Window, TheDeleteKeyAfterAClickDeletesTheSelectedDesign) {
 
 }  // namespace
 }  // namespace hoopview
+
+namespace hoopview {
+namespace {
+
+TEST_F(Window, AGoneFolderIsShownAsItsNearestExistingParent) {
+  std::string a = scratch.Make("a");
+  Store("ImportExport", "Folder", a + "/b/c");
+  Start();
+  EXPECT_EQ(window->CurrentFolder, a);
+  EXPECT_EQ(window->FolderView1->SelectedPath(), a);
+}
+
+}  // namespace
+}  // namespace hoopview
