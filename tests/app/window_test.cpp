@@ -331,6 +331,13 @@ TEST_F(Window, ScrollingAndChangingTheGridSizeKeepTheSelectionInView) {
   EXPECT_EQ(window->Cells().size(), 4u);
   EXPECT_TRUE(window->Cells()[0].Shape1->isVisibleTo(window.get()));
   EXPECT_EQ(window->Cells()[0].lbDesInfo->text().toStdString().rfind("d06.dst", 0), 0u);
+
+  // Every cell of the largest grid has its own tooltip.
+  window->Toolbar1->Click(kTbGrid16);
+  EXPECT_EQ(window->Cells().size(), 16u);
+  EXPECT_EQ(window->VScroll1->Value(), 0);  // 10 designs fit on one page
+  ASSERT_NE(window->CellToolTip(10), nullptr);
+  EXPECT_NE(window->CellToolTip(10)->TextOf(window->Cells()[9].VorlaTN->Widget()).find("d09.dst"), std::string::npos);
 }
 
 TEST_F(Window, UnitSwitchWithNoDesignSelected) {
