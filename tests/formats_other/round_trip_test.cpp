@@ -60,3 +60,16 @@ INSTANTIATE_TEST_SUITE_P(Formats, RoundTrip,
                                            Format{"vp3", engine::kVp3}, Format{"shv", engine::kShv},
                                            Format{"noext", engine::kNoExtension}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A name without extension is padded to three blank letters by its callers,
+// and the converter itself adds a lone dot: each names the same file.
+TEST_F(OtherFormatsTest, ExtensionlessDesignsAreFoundByTheirPaddedNames) {
+  ThreeColourDesign().WriteTo(Path("design.qep"));
+  ASSERT_EQ(Convert(engine::kQep, "design.qep", engine::kNoExtension, "PLAIN   "), 0);
+  std::string plain = ReadBytes(Path("PLAIN"));
+  EXPECT_EQ(plain.substr(0, 2), "1 ");
+  EXPECT_EQ(plain[357], '\x01');
+  EXPECT_EQ(plain.substr(plain.size() - 5), std::string("\xFF\x18\0\0\0", 5));
+  ASSERT_EQ(Convert(engine::kNoExtension, "PLAIN.", engine::kQep, "back.qep"), 0);
+  EXPECT_EQ(StitchPositions(QepBody(Path("back.qep"))), StitchPositions(QepBody(Path("design.qep"))));
+}
