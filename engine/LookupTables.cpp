@@ -1,6 +1,7 @@
 #include "LookupTables.h"
 
 #include "PcsCoordinateTables.h"
+#include "ThreadLookupTables.h"
 
 namespace engine {
 
@@ -13,6 +14,11 @@ namespace {
 constexpr LookupTable kLookupTables[] = {
     {"PCS decode", BuildPcsDecodeTables, ClearPcsDecodeTables},
     {"PCS encode", BuildPcsEncodeTables, ClearPcsEncodeTables},
+    {"PecThreads", FillPecThreads, ClearPecThreads},
+    {"JefThreads", FillJefThreads, ClearJefThreads},
+    {"HusThreads", FillHusThreads, ClearHusThreads},
+    {"PcmThreads", FillPcmThreads, ClearPcmThreads},
+    {"ShvThreads", FillShvThreads, ClearShvThreads},
 };
 
 }  // namespace

@@ -31,10 +31,10 @@ constexpr int kUxxHeaderHalf = 128;
 constexpr int kProgressEvery = 1000;
 constexpr int kPesPasses = 3;
 
-const std::string kDstStartRecord("\x00\x00\x83", 3);
-const std::string kKsmStartRecord("\x00\x00\x87", 3);
-const std::string kT03StartRecord("\x81\x00\x00", 3);
-const std::string kQepFirstRecord("\x05\x00\x00\x00\x00", 5);
+constexpr std::string_view kDstStartRecord("\x00\x00\x83", 3);
+constexpr std::string_view kKsmStartRecord("\x00\x00\x87", 3);
+constexpr std::string_view kT03StartRecord("\x81\x00\x00", 3);
+constexpr std::string_view kQepFirstRecord("\x05\x00\x00\x00\x00", 5);
 
 bool IsWrapper(int16_t code) { return code == kT01 || code == kT03 || code == kT04 || code == kT05; }
 
@@ -47,8 +47,7 @@ int16_t WrappedCode(int16_t wrapper) {
 
 // Formats with a plain 512-byte header the frame writes blank and skips.
 bool HasPlainHeader(int16_t code) {
-  return code == kDst || code == kDsb || code == kDsz || code == kKsm || code == kQep || code == kQcd ||
-         code == kNoFormat;
+  return code == kDst || code == kDsb || code == kDsz || code == kKsm || code == kQep || code == kQcd;
 }
 
 // The extension a bare name gets: the code's letters, DSB for U??, DSZ for
@@ -88,7 +87,8 @@ void ReadQepSourcePalette(Conversion& c) {
 void SetUpWrappers(Conversion& c) {
   if (IsWrapper(c.destCode)) {
     c.source.Seek(c.sourceCode == kUxx ? kWrapperStartFromU : kWrapperStart);
-    c.dest.Write(std::string(kWrapperZeroCount, '\0') + (c.destCode == kT01 ? kDstStartRecord : kT03StartRecord));
+    c.dest.Write(std::string(kWrapperZeroCount, '\0'));
+    c.dest.Write(c.destCode == kT01 ? kDstStartRecord : kT03StartRecord);
     c.destCode = WrappedCode(c.destCode);
     c.wrapperOutput = true;
   }
@@ -158,10 +158,11 @@ void CountRound(Conversion& c) {
 void RunRecordLoop(Conversion& c, bool feedCurrentRecord) {
   const FormatSteps& source = StepsOf(c.sourceCode);
   const FormatSteps& dest = StepsOf(c.destCode);
+  const int16_t& splitPending = Module().splitPending;
   if (feedCurrentRecord) PassRecord(c, dest);
   for (;;) {
     CountRound(c);
-    if (Module().splitPending) {
+    if (splitPending) {
       PassRecord(c, dest);
       continue;
     }

@@ -11,7 +11,7 @@ struct ExtensionEntry {
   ThumbFormatIndex index;
 };
 
-// In the order the control tries them; the U rule sits where it is tried.
+// Matched exactly; no entry begins with U, so the U rule can go first.
 constexpr std::array<ExtensionEntry, 24> kExactExtensions{{
     {"VST", kThumbVst}, {"EXP", kThumbExp}, {"QEP", kThumbQep}, {"DST", kThumbDst},
     {"XXX", kThumbXxx}, {"JEF", kThumbJef}, {"SEW", kThumbSew}, {"EMD", kThumbEmd},

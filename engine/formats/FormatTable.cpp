@@ -11,6 +11,9 @@ namespace engine {
 namespace formats {
 const FormatSteps& QepSteps();
 const FormatSteps& QcdSteps();
+const FormatSteps& JefSteps();
+const FormatSteps& SewSteps();
+const FormatSteps& PesSteps();
 const FormatSteps& ExpSteps();
 const FormatSteps& NoExtSteps();
 const FormatSteps& VstSteps();
@@ -49,10 +52,10 @@ constexpr std::array<FormatEntry, kFormatCodeCount> kFormats = {{
     {"VST", formats::VstSteps},
     {"XXX", formats::XxxSteps},
     {"EMD", formats::EmdSteps},
-    {"JEF", nullptr},
-    {"SEW", nullptr},
+    {"JEF", formats::JefSteps},
+    {"SEW", formats::SewSteps},
     {"U??", formats::UxxSteps},
-    {"PES", nullptr},
+    {"PES", formats::PesSteps},
     {"PCM", formats::PcmSteps},
     {"PCS", formats::PcsSteps},
     {"HUS", nullptr},

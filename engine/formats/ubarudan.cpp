@@ -19,7 +19,7 @@ constexpr int64_t kUxxMaxXOffset = 132;  // Int16 MaxPosX
 constexpr int64_t kUxxMaxYOffset = 134;  // Int16 MaxPosY
 constexpr int64_t kUxxStitchCountOffset = 140;  // Int32
 constexpr int64_t kUxxSignatureOffset = 148;
-const std::string kUxxSignature{'\xCA', '\x07', '\x01', '\x00', '\x01'};
+constexpr std::string_view kUxxSignature("\xCA\x07\x01\x00\x01", 5);
 
 class UxxFormat : public FormatSteps {
  public:

@@ -147,7 +147,7 @@ TEST_F(Trackset, DiscReadsAndWritesHoldTheProgressObjectOnlyForTheCall) {
 TEST_F(Trackset, MembersNotYetBuiltFailWithAClearError) {
   auto t = NewTrackset();
   std::vector<Variant> none;
-  for (const char* member : {"ConvertDesign", "RotateDesignCW90", "ReadDisc", "Files", "Format720"}) {
+  for (const char* member : {"ReadDisc", "Files", "Format720"}) {
     com::ExceptionInfo e;
     com::DispId id = 0;
     ASSERT_EQ(t->GetIdOfName(member, &id), com::kOk) << member;

@@ -243,6 +243,13 @@ TEST_F(ReaderTest, ColourOverrideGivesTheBlockColours) {
   EXPECT_EQ(design.Blocks()[0].colour, PecThreadColour(1));
 }
 
+TEST_F(ReaderTest, ASidecarNameNeverLeavesTheDesignsFolder) {
+  ASSERT_EQ(mkdir((folder.Path() + "/sub").c_str(), 0700), 0);
+  folder.Write("subrgb", Bytes({10, 20, 30, 0}));  // what "sub/.U" less three characters names
+  ASSERT_EQ(Load("sub/.U", std::string(256, '\0') + Repeat(kDsbStitch, 2)), 0);
+  EXPECT_EQ(design.Blocks()[0].colour, PecThreadColour(1));
+}
+
 TEST_F(ReaderTest, UxxOverrideEntriesGoByNeedle) {
   folder.Write("a.rgb", Bytes({10, 20, 30, 0, 40, 50, 60, 0, 70, 80, 90, 0}));
   std::string bytes = std::string(256, '\0') + Repeat(kDsbStitch, 2) + Bytes({0x8B, 0, 0}) +

@@ -1,5 +1,7 @@
 // Real designs of the 3-byte family and EXP written by other programs load
 // with the extents of the design they hold (random1.csv, in 0.1 mm).
+// Still to come: the same check over designs that the engine's own writers
+// make, once those formats are in the engine.
 #include <gtest/gtest.h>
 
 #include <filesystem>
