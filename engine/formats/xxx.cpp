@@ -5,9 +5,8 @@
 #include "BinaryFile.h"
 #include "ByteHelpers.h"
 #include "ColourSidecars.h"
-#include "FormatSteps.h"
-#include "ModuleState.h"
 #include "DesignColours.h"
+#include "FormatSteps.h"
 #include "MoveBytes.h"
 
 namespace engine::formats {

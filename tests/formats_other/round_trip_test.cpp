@@ -73,3 +73,27 @@ TEST_F(OtherFormatsTest, ExtensionlessDesignsAreFoundByTheirPaddedNames) {
   ASSERT_EQ(Convert(engine::kNoExtension, "PLAIN.", engine::kQep, "back.qep"), 0);
   EXPECT_EQ(StitchPositions(QepBody(Path("back.qep"))), StitchPositions(QepBody(Path("design.qep"))));
 }
+
+TEST_F(OtherFormatsTest, EmdFromQepOpensWithAnEmptyMoveAndKeepsItsColoursBeside) {
+  ThreeColourDesign().WriteTo(Path("design.qep"));
+  engine::Module().colDestPath = Path("design.emd");
+  ASSERT_EQ(Convert(engine::kQep, "design.qep", engine::kEmd, "design.emd"), 0);
+  std::string emd = ReadBytes(Path("design.emd"));
+  EXPECT_EQ(emd.substr(0, 6), std::string("JEMD0\0", 6));
+  EXPECT_EQ(emd.substr(48, 4), std::string("\x80\x7D\0\0", 4));
+  EXPECT_EQ(emd.substr(emd.size() - 2), "\x80\xFD");
+  EXPECT_EQ(Int16At(emd, 14), 3);
+  EXPECT_EQ(ReadBytes(Path("design.COL")), "3\r\n1,255,0,0\r\n2,0,0,255\r\n3,255,0,0\r\n");
+}
+
+TEST_F(OtherFormatsTest, XxxColourChangesInARowStartOneBlock) {
+  QepBuilder().Colours(2, kRedBlueRed).Stitch(5, 5).Record(2, 5, 5).Record(2, 5, 5).Stitch(9, 9).WriteTo(Path("two.qep"));
+  ASSERT_EQ(Convert(engine::kQep, "two.qep", engine::kXxx, "two.xxx"), 0);
+  std::string xxx = ReadBytes(Path("two.xxx"));
+  EXPECT_EQ(Int16At(xxx, 39), 2);
+  // The colour block follows the records: its second part is where the header says.
+  size_t block = xxx.find(std::string("\x7F\x18\0\0\x7F\x7F", 6));
+  ASSERT_NE(block, std::string::npos);
+  EXPECT_EQ(Int32At(xxx, 252), block + 4);
+  EXPECT_EQ(xxx.substr(block + 10, 8), std::string("\0\xFF\0\0\0\0\0\xFF", 8));
+}
