@@ -1,16 +1,222 @@
 #include "DesignMembers.h"
 
-#include "RuntimeError.h"
+#include <cstdlib>
+#include <new>
 
-// Stand-ins until the conversion road is built: every call fails with a clear error.
+#include "BinaryFile.h"
+#include "ByteHelpers.h"
+#include "EngineOperation.h"
+#include "FileSystem.h"
+#include "Hooks.h"
+#include "ModuleState.h"
+#include "Numbers.h"
+#include "RuntimeError.h"
+#include "SectorController.h"
+#include "StitchConvert.h"
+#include "Strings.h"
+
 namespace engine {
 
-int16_t ConvertDesign(const std::string&, const std::string&) {
-  rt::Raise(rt::kObjectDoesNotSupport, "ConvertDesign is not available yet");
+namespace {
+
+constexpr size_t kCopyBlock = 512;
+constexpr double kSecondsPerDay = 86400.0;
+
+void AddItem(const std::string& item) { Module().errorMessage += item; }
+
+void AddErrorItems(const std::string& prefix, int32_t number, const std::string& description) {
+  AddItem("|" + prefix + " Error Number: " + std::to_string(number));
+  AddItem("|" + prefix + " Error Message: " + description);
 }
 
-int16_t TransformDesign(Transform, const std::string&, const std::string&) {
-  rt::Raise(rt::kObjectDoesNotSupport, "The design transforms are not available yet");
+// Runs `body`; a runtime error adds the step's two items, runs `cleanUp` and
+// gives the error's number.
+template <typename Body, typename CleanUp>
+int16_t Trapped(const std::string& prefix, Body&& body, CleanUp&& cleanUp) {
+  int32_t number = 0;
+  std::string description;
+  try {
+    return body();
+  } catch (const rt::RuntimeError& error) {
+    number = error.number();
+    description = error.description();
+  } catch (const std::bad_alloc&) {
+    number = rt::kOutOfMemory;
+    description = rt::ErrorText(number);
+  }
+  try {
+    cleanUp();
+  } catch (...) {
+  }
+  AddErrorItems(prefix, number, description);
+  return static_cast<int16_t>(number);
+}
+
+bool SameExtension(const std::string& a, const std::string& b) {
+  return rt::EqualsNoCase(rt::Right(a, 3), rt::Right(b, 3));
+}
+
+// Copies in blocks, letting pending messages run after each one.
+void CopyInBlocks(const std::string& from, const std::string& to) {
+  rt::BinaryFile in(from, rt::BinaryFile::Mode::Read);
+  rt::BinaryFile out(to, rt::BinaryFile::Mode::Create);
+  int64_t length = in.Length();
+  for (int64_t done = 0; done < length;) {
+    std::string block = in.Read(kCopyBlock);
+    if (block.empty()) break;
+    out.Write(block);
+    done += static_cast<int64_t>(block.size());
+    rt::DoEvents();
+  }
+  out.Close();
+  in.Close();
+}
+
+// Waits `milliseconds` from now, letting pending messages run meanwhile.
+void WaitLettingMessagesRun(int milliseconds) {
+  if (milliseconds <= 0) return;
+  double start = rt::Timer();
+  for (;;) {
+    double elapsed = rt::Timer() - start;
+    if (elapsed < 0) elapsed += kSecondsPerDay;  // past midnight
+    if (elapsed * 1000.0 >= milliseconds) return;
+    rt::DoEvents();
+    rt::SleepMs(10);
+  }
+}
+
+void RestoreControllerVector() {
+  ModuleState& m = Module();
+  sector::SectorController& controller = sector::Controller();
+  controller.RestoreVector32({m.savedVectorFirst, m.savedVectorSecond});
+  WaitLettingMessagesRun(controller.SettleMillisecondsAfterRestore());
+}
+
+// Writes the converted design beside the destination and renames it over, so
+// a failed copy leaves the old design as it was.
+void ReplaceDestination(const std::string& converted, const std::string& destination) {
+  std::string beside = rt::TemporaryNameBeside(destination);
+  try {
+    rt::CopyFile(converted, beside);
+    rt::ReplaceFile(beside, destination);
+  } catch (...) {
+    rt::RemoveIfExists(beside);
+    throw;
+  }
+}
+
+struct StepCodes {
+  int32_t rotateCode;
+  int32_t flipCode;
+  bool centreFlag;
+};
+
+StepCodes CodesOf(Transform transform) {
+  switch (transform) {
+    case Transform::RotateCW90: return {1, 0, false};
+    case Transform::RotateCCW90: return {2, 0, false};
+    case Transform::FlipHorizontally: return {0, 1, false};
+    case Transform::FlipVertically: return {0, 2, false};
+    case Transform::Centre: return {0, 0, true};
+  }
+  return {0, 0, false};
+}
+
+// Both steps through the QEP pivot, then the pivot is removed.
+int16_t RunBothSteps(const std::string& source, const std::string& destination, StepCodes codes) {
+  int16_t result = ImportDesignFile(source, TempQepPath());
+  if (result == 0) {
+    Module().finalDestination = destination;
+    result = ExportDesignFile(TempQepPath(), destination, codes.rotateCode, codes.flipCode, codes.centreFlag);
+  }
+  rt::RemoveIfExists(TempQepPath());
+  return result;
+}
+
+}  // namespace
+
+std::string TempQepPath() { return Module().workFolder + "/~temp.qep"; }
+std::string TempTmpPath() { return Module().workFolder + "/$TEMP.TMP"; }
+
+int16_t ImportDesignFile(const std::string& source, const std::string& destination) {
+  return Trapped(
+      "RT",
+      [&]() -> int16_t {
+        ModuleState& m = Module();
+        m.sidecarSourcePath = source;
+        m.sidecarDestPath = destination;
+        int16_t sourceCode = FormatCodeOfFile(source);
+        int16_t destCode = FormatCodeOfFile(destination);
+        AddItem("|RT SRC File: " + source);
+        AddItem("|RT DST File: " + destination);
+        // A missing source fails before anything is deleted or created.
+        if (!rt::FileExists(source)) rt::Raise(rt::kFileNotFound);
+        rt::RemoveIfExists(destination);
+        if (SameExtension(source, destination)) {
+          rt::CopyFile(source, destination);
+          AddItem("|RT: Files same format, exiting");
+          return 0;
+        }
+        rt::RemoveIfExists(TempTmpPath());
+        CopyInBlocks(source, TempTmpPath());
+        StitchConvertRequest request{sourceCode, destCode, TempTmpPath(), destination};
+        int16_t result = StitchConvert(request);
+        rt::RemoveIfExists(TempTmpPath());
+        return result;
+      },
+      [] { rt::RemoveIfExists(TempTmpPath()); });
+}
+
+int16_t ExportDesignFile(const std::string& source, const std::string& destination, int32_t rotateCode,
+                         int32_t flipCode, bool centreFlag) {
+  return Trapped(
+      "WTTD",
+      [&]() -> int16_t {
+        ModuleState& m = Module();
+        m.colDestPath = destination;
+        m.sidecarDestPath = destination;
+        if (m.platformId == 1) RestoreControllerVector();
+        if (source.empty()) return 2;
+        int16_t sourceCode = FormatCodeOfFile(source);
+        int16_t destCode = FormatCodeOfFile(destination);
+        // Nothing to read, or nothing a machine reads: nothing is written.
+        if (sourceCode == -2 || destCode == -2) return 2;
+        AddItem("|About to SC");
+        StitchConvertRequest request{sourceCode, destCode, source, TempTmpPath(), rotateCode, flipCode, centreFlag};
+        int16_t result = StitchConvert(request);
+        if (result != 0 && result != -101) return result;
+        ReplaceDestination(TempTmpPath(), destination);
+        rt::RemoveIfExists(TempTmpPath());
+        return result;
+      },
+      [] { rt::RemoveIfExists(TempTmpPath()); });
+}
+
+int16_t ConvertDesign(const std::string& sourceDesign, const std::string& destinationDesign) {
+  EngineOperation operation;
+  ModuleState& m = Module();
+  try {
+    m.progressOn = false;
+    const char* appData = std::getenv("APPDATA");
+    m.errorMessage = "|CD src: " + sourceDesign;
+    AddItem("|CD dst: " + destinationDesign);
+    AddItem("|CD Environ App Data Folder: " + std::string(appData ? appData : ""));
+    AddItem("|Actual App Path Used: " + m.workFolder);
+    return RunBothSteps(sourceDesign, destinationDesign, {0, 0, false});
+  } catch (const rt::RuntimeError& error) {
+    AddErrorItems("CD", error.number(), error.description());
+    return -1;
+  }
+}
+
+int16_t TransformDesign(Transform transform, const std::string& sourceDesign, const std::string& destinationDesign) {
+  EngineOperation operation;
+  try {
+    Module().progressOn = false;
+    return RunBothSteps(sourceDesign, destinationDesign, CodesOf(transform));
+  } catch (const rt::RuntimeError&) {
+    return -1;
+  }
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
-// The design members of clsTrackset: ConvertDesign and the five transforms.
-// They return the engine's 16-bit result code and never raise.
+// The design members of clsTrackset: ConvertDesign and the five transforms,
+// and the two conversion steps they take (also used by the disc members).
+// Each returns the engine's 16-bit result code; they trap their own errors and
+// raise only when called while another engine operation is running.
 #include <cstdint>
 #include <string>
 
@@ -10,5 +12,16 @@ enum class Transform { RotateCW90, RotateCCW90, FlipHorizontally, FlipVertically
 
 int16_t ConvertDesign(const std::string& sourceDesign, const std::string& destinationDesign);
 int16_t TransformDesign(Transform transform, const std::string& sourceDesign, const std::string& destinationDesign);
+
+// First step: the source design into a QEP file (a QEP source is copied).
+int16_t ImportDesignFile(const std::string& source, const std::string& destination);
+// Second step: a QEP file into the destination design, which is replaced only
+// when the conversion has succeeded. rotateCode 0/1/2, flipCode 0/1/2.
+int16_t ExportDesignFile(const std::string& source, const std::string& destination, int32_t rotateCode,
+                         int32_t flipCode, bool centreFlag);
+
+// The temporary files of the two steps, in WorkFolder.
+std::string TempQepPath();
+std::string TempTmpPath();
 
 }  // namespace engine

@@ -84,7 +84,7 @@ int BinaryFile::ReadByte() {
   return b.empty() ? -1 : static_cast<unsigned char>(b[0]);
 }
 
-void BinaryFile::WriteAt(int64_t offset, const std::string& bytes) {
+void BinaryFile::WriteAt(int64_t offset, std::string_view bytes) {
   SeekIfNeeded(offset);
   if (!lastWasWrite_) {
     if (fseeko(file_, position_, SEEK_SET) != 0) RaiseErrno(errno);
@@ -94,7 +94,7 @@ void BinaryFile::WriteAt(int64_t offset, const std::string& bytes) {
   position_ += static_cast<int64_t>(bytes.size());
 }
 
-void BinaryFile::Write(const std::string& bytes) { WriteAt(position_, bytes); }
+void BinaryFile::Write(std::string_view bytes) { WriteAt(position_, bytes); }
 
 void BinaryFile::Seek(int64_t offset) { SeekIfNeeded(offset); }
 

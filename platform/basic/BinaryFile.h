@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace rt {
 
@@ -27,8 +28,8 @@ class BinaryFile {
   std::string ReadAt(int64_t offset, size_t count);  // short at the end
   std::string Read(size_t count);                    // at the current position
   int ReadByte();                                    // -1 at the end
-  void WriteAt(int64_t offset, const std::string& bytes);
-  void Write(const std::string& bytes);              // at the current position
+  void WriteAt(int64_t offset, std::string_view bytes);
+  void Write(std::string_view bytes);                // at the current position
   void Seek(int64_t offset);
   int64_t Tell() const { return position_; }
   int64_t Length();

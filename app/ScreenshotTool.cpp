@@ -1,0 +1,75 @@
+// Saves screenshots of the main window over a folder of sample designs, with
+// grid sizes 3 and 1, into the folder given on the command line. It runs in a
+// scratch settings and data folder of its own, so a user's settings stay as
+// they are.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+
+#include "AppInfo.h"
+#include "Application.h"
+#include "Controls.h"
+#include "FileSystem.h"
+#include "Settings.h"
+#include "frmSplash.h"
+#include "frmWinImpExp.h"
+
+namespace {
+
+void Settle(int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+bool Save(QWidget* window, const QString& file) {
+  Settle(400);
+  return window->grab().save(file);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [DESIGN_FOLDER]\n", argv[0]);
+    return 2;
+  }
+  QTemporaryDir scratch;
+  setenv("XDG_CONFIG_HOME", (scratch.path() + "/config").toUtf8().constData(), 1);
+  setenv("APPDATA", (scratch.path() + "/data").toUtf8().constData(), 1);
+  setenv("XDG_DATA_HOME", (scratch.path() + "/data").toUtf8().constData(), 1);
+  forms::Application app(argc, argv);
+  forms::InitAppFacts(argv[0]);
+  forms::App().exeName = "hoopview";
+
+  // The designs are copied, so nothing is ever written beside the originals.
+  QString source = argc > 2 ? argv[2] : HOOP_SAMPLES_DIR;
+  QString designs = scratch.path() + "/My Designs";
+  QDir().mkpath(designs);
+  for (const QFileInfo& f : QDir(source).entryInfoList(QDir::Files))
+    QFile::copy(f.absoluteFilePath(), designs + "/" + f.fileName());
+  forms::SaveSetting("hoopview", "ImportExport", "Folder", designs.toStdString());
+  forms::SaveSetting("hoopview", "WinImportExport", "FormTN", "3");
+
+  hoopview::StartUpOptions options;
+  options.splashMilliseconds = 0;
+  hoopview::StartUpResult started = hoopview::RunStartUp("", options);
+  if (!started.runMainLoop) return 1;
+  hoopview::frmWinImpExp& window = *started.mainWindow;
+  window.resize(1280, 860);
+  QDir().mkpath(argv[1]);
+  QString out = argv[1];
+  bool ok = Save(&window, out + "/main-grid3.png");
+  window.Toolbar1->Click(hoopview::kTbGrid1);
+  ok = Save(&window, out + "/main-grid1.png") && ok;
+  window.Toolbar1->Click(8);
+  window.Toolbar1->Click(hoopview::kTbUnit);
+  ok = Save(&window, out + "/main-grid3-inches.png") && ok;
+  window.endProcess = [](int) {};
+  window.close();
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,204 @@
+#pragma once
+// The main window: folder tree, design grid, format filter, toolbar, menus and
+// status bar. The shell (loading, layout, toolbar, menus, closing) is in
+// frmWinImpExp.cpp, the grid in frmWinImpExpGrid.cpp, the format filter in
+// frmWinImpExpFormats.cpp and the folder and file commands in
+// frmWinImpExpFiles.cpp.
+#include <QMainWindow>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FileList.h"
+#include "GridLayout.h"
+#include "ThumbnailCell.h"
+#include "cToolTip.h"
+
+class QAction;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+namespace forms {
+class ComboBox;
+class FolderView;
+class ScrollBar;
+class StatusBar;
+class Toolbar;
+}  // namespace forms
+
+namespace hoopview {
+
+// Toolbar buttons by index.
+enum ToolbarButton : int {
+  kTbProcess = 1,
+  kTbDelete = 2,
+  kTbNewFolder = 3,
+  kTbRefresh = 4,
+  kTbGrid1 = 6,
+  kTbGrid16 = 9,
+  kTbColourLayers = 11,
+  kTbClose = 13,
+  kTbHelp = 15,
+  kTbAbout = 17,
+  kTbPrintCatalogue = 19,
+  kTbPropertySheet = 21,
+  kTbUnit = 23,
+  kTbPopOut = 24,
+  kTbViewStyle = 25,
+  kTbExit = 27,
+};
+
+class frmWinImpExp : public QMainWindow {
+ public:
+  frmWinImpExp();
+  ~frmWinImpExp() override;
+
+  // The loading sequence. A failure before the grid is laid out raises to the
+  // start-up sequence; later failures are handled here.
+  void Load();
+
+  // Main window state shared by the commands.
+  std::string CurrentFolder;
+  int ViewStyle = 0;
+  uint32_t ThumbBackColour = 0xFFFFFF;
+  bool ColourLayersShown = false;
+  bool RestoringSettings = false;
+  bool FolderClicked = false;
+  int ClickedCell = 0;
+
+  // Controls the commands and tests reach.
+  forms::Toolbar* Toolbar1 = nullptr;
+  forms::StatusBar* StatusBar1 = nullptr;
+  forms::ComboBox* cbFileTypes = nullptr;
+  forms::FolderView* FolderView1 = nullptr;
+  forms::ScrollBar* VScroll1 = nullptr;
+  QLineEdit* txtFileName = nullptr;
+  QLabel* lbDesignInfo[5] = {};
+  QGroupBox* frThumbnails = nullptr;
+  QGroupBox* frLocation = nullptr;
+  QGroupBox* frFiles = nullptr;
+  QGroupBox* frColourLayers = nullptr;
+  QGroupBox* frmDesigns = nullptr;
+  QWidget* picContainer = nullptr;
+  QWidget* Picture3 = nullptr;  // the splitter bar
+  QMenu* mnuFile = nullptr;
+  QAction* mnuConvrtAllDesigns = nullptr;
+  QAction* mnuSaveAs = nullptr;
+  QAction* mnuDelete = nullptr;
+  QAction* mnuRename = nullptr;
+  QAction* mnuPrintCatalogue = nullptr;
+  QAction* mnuPrintDesignSheet = nullptr;
+  QAction* mnuDesignProperties = nullptr;
+  QAction* mnuExit = nullptr;
+  forms::FileList File1;
+  QTimer Timer1;
+
+  struct Cell {
+    std::unique_ptr<ThumbnailCell> VorlaTN;
+    QLabel* lbDesInfo = nullptr;
+    QLabel* PicBlank = nullptr;
+    QFrame* Shape1 = nullptr;
+    bool drawn = false;  // the last ShowDesign drew a design
+  };
+  const std::vector<Cell>& Cells() const { return cells_; }
+  const cToolTip* CellToolTip(int slot) const;
+
+  // Grid (frmWinImpExpGrid.cpp).
+  void PlaceDesignControls(bool loading, int n);
+  void LoadDesigns(long& startValue);
+  void LoadDesignsFrom(long startValue) { LoadDesigns(startValue); }
+  int WhichButton() const;
+  long ShowSelected(long vScrollValue, int numberOfThumbnails) const;
+  void ClearSelected();
+  void ClearControls();
+  void DisplayDesignInfo(int index, int designStyle);
+  void ChangeThumbnailBackColour();
+  void SetContextMenu(const std::string& name);
+  void ShowContextMenu(const std::string& name);
+  void SelectCell(int index);
+  void ChangeGridSize(int buttonIndex);
+  Unit CurrentUnit() const;
+  DesignFigures FiguresOf(int cell) const;
+
+  // Formats (frmWinImpExpFormats.cpp).
+  void cbFileTypes_Click();
+  void CheckStatus();
+  // The selected entry's FormatListCode; -1 when no entry is selected, which
+  // every command treats as a design format.
+  int32_t SelectedFormatCode() const;
+  void ApplySelectedFormatPattern();
+
+  // Folders and files (frmWinImpExpFiles.cpp).
+  void FolderSelected(const std::string& path);
+  void SelectLastFolder();
+  void mnuDelete_Click();
+  void DeleteFileFolder();
+  void mnuRename_Click();
+
+  // Shell (frmWinImpExp.cpp).
+  void RefreshForm();
+  void RefreshThumbnails();
+  void DisableFrames();
+  void EnableFrames();
+  void Toolbar1_ButtonClick(int index);
+  void ExitByMenu();
+  void Resize();
+
+  // How the process ends; tests replace it.
+  std::function<void(int exitCode)> endProcess;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildToolbar();
+  void BuildMenus();
+  void BuildFrames();
+  void BuildBottomFrame();
+  void SetFileMenuCaptions(const std::string& name);
+  void RunLoadingSteps();
+  bool HandleLoadingError(int number, const std::string& description);
+  void ToggleColourLayers();
+  void SwitchUnit();
+  void SwitchViewStyle();
+  void LoadGridView(long& startValue);
+  void LoadGalleryView();
+  void DrawCell(int i, long entry);
+  void HideCell(int i);
+  void WireCell(int i);
+  void RemoveExtraCells();
+  void CellMouseDown(int i, int button, bool fromThumbnail);
+  void ConversionCommand();
+  void NotAvailable(const std::string& command);
+  void RequireDesignThen(const std::string& command, bool withPropertiesText);
+  void OpenLogFile();
+  void ShowAbout();
+  void OpenHelp();
+  void CheckForUpdates();
+  void SplitterPress(int x);
+  void SplitterMove(int x);
+  void SplitterRelease();
+  int WindowWidthTwips() const;
+  int WindowHeightTwips() const;
+
+  std::vector<Cell> cells_;
+  std::vector<std::unique_ptr<cToolTip>> CellToolTips;
+  QFont TipFont;
+  QLabel* galleryNotice_ = nullptr;
+  QPushButton* cmdEditNotes_ = nullptr;
+  QLabel* hiddenProcessCaption_ = nullptr;
+  int SplitterGrabX = 0;
+  bool splitterDragging_ = false;
+  bool closingStored_ = false;
+  int currentGridSize_ = 3;
+};
+
+}  // namespace hoopview

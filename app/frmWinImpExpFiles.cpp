@@ -1,0 +1,114 @@
+// The main window's folder and file commands: picking a folder, and deleting
+// and renaming the selected design.
+#include <QLineEdit>
+
+#include "ComboBox.h"
+#include "Controls.h"
+#include "Dialogs.h"
+#include "FolderView.h"
+#include "FormatList.h"
+#include "RuntimeError.h"
+#include "Strings.h"
+#include "frmWinImpExp.h"
+#include "modGeneral.h"
+#include "modImpExp.h"
+
+namespace hoopview {
+namespace {
+
+const std::string kCompanyTitle = "Vorla Consultancy";
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+  return !folder.empty() && folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+void AskForSelection() {
+  forms::MsgBox("Sorry, you must select design first.  Please select a design and try again", forms::vbCritical,
+                "Please Select Design");
+}
+
+void RefuseName(const std::string& name) {
+  forms::MsgBox("'" + name + "' is not a file name: a name cannot contain \"/\" and cannot be \".\" or \"..\".",
+                forms::vbCritical, kCompanyTitle + " - Error");
+}
+
+}  // namespace
+
+void frmWinImpExp::FolderSelected(const std::string& path) {
+  try {
+    CurrentFolder = path;
+    SetFileMenuCaptions("");
+    if (!RestoringSettings) SaveOwnSetting("ImportExport", "Folder", path);
+    File1.SetPath(path);
+    if (!RestoringSettings) LoadDesignsFrom(0);
+    ClearControls();
+  } catch (const rt::RuntimeError&) {
+    // A folder that cannot be read leaves the window as it was.
+  }
+}
+
+void frmWinImpExp::SelectLastFolder() { SelectLastFolderIn(*FolderView1, StoredLastFolder()); }
+
+void frmWinImpExp::mnuDelete_Click() {
+  std::string name = txtFileName->text().toStdString();
+  if (name.empty()) {
+    AskForSelection();
+    return;
+  }
+  if (!IsBareFileName(name)) {
+    RefuseName(name);
+    return;
+  }
+  DisableFrames();
+  if (RecycleFile(JoinPath(CurrentFolder, name)) == FileOperationResult::Done) ClearControls();
+  File1.Refresh();
+  FolderView1->Refresh();
+  long start = VScroll1->Value();
+  LoadDesigns(start);
+  EnableFrames();
+}
+
+void frmWinImpExp::DeleteFileFolder() {
+  if (IsMachineDiscCode(SelectedFormatCode())) {
+    DisableFrames();
+    forms::MsgBox("Sorry, Function not available", forms::vbCritical, kCompanyTitle + " - Error");
+    EnableFrames();
+    return;
+  }
+  DisableFrames();
+  long selected = File1.ListIndex();
+  if (selected >= 0) {
+    if (RecycleFile(JoinPath(CurrentFolder, File1.List(selected))) == FileOperationResult::Done) ClearControls();
+    File1.Refresh();
+    FolderView1->Refresh();
+    long start = VScroll1->Value();
+    LoadDesigns(start);
+  }
+  EnableFrames();
+}
+
+void frmWinImpExp::mnuRename_Click() {
+  std::string oldName = txtFileName->text().toStdString();
+  if (oldName.empty()) {
+    AskForSelection();
+    return;
+  }
+  std::string answer = forms::InputBox("Enter New File Name", "Rename File", oldName);
+  if (rt::Trim(answer).empty()) return;
+  if (!IsBareFileName(oldName)) {
+    RefuseName(oldName);
+    return;
+  }
+  if (!IsBareFileName(answer)) {
+    RefuseName(answer);
+    return;
+  }
+  if (RenameFile(JoinPath(CurrentFolder, oldName), JoinPath(CurrentFolder, answer)) == FileOperationResult::Done)
+    txtFileName->setText(QString::fromStdString(answer));
+  File1.Refresh();
+  FolderView1->Refresh();
+  long start = VScroll1->Value();
+  LoadDesigns(start);
+}
+
+}  // namespace hoopview

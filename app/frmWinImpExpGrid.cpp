@@ -1,0 +1,367 @@
+// The design grid of the main window: its cells, their drawing, captions and
+// tooltips, selection, the design information panel and the context menu.
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include "ComboBox.h"
+#include "Controls.h"
+#include "Dialogs.h"
+#include "FormatList.h"
+#include "DesignInfo.h"
+#include "Icons.h"
+#include "RuntimeError.h"
+#include "Strings.h"
+#include "Twips.h"
+#include "frmWinImpExp.h"
+#include "modGeneral.h"
+#include "modImpExp.h"
+
+namespace hoopview {
+namespace {
+
+constexpr int16_t kThumbBorderSize = 5;
+constexpr int kTipMaxWidth = 400;
+constexpr int kTipVisibleTime = 30000;
+constexpr int kTipDelayTime = 1000;
+
+// Turns a label's mouse and key events into the cell's callbacks.
+class CellEvents : public QObject {
+ public:
+  CellEvents(QObject* parent, std::function<void(int button)> down, std::function<void()> click,
+             std::function<void()> doubleClick, std::function<void(int key)> keyUp)
+      : QObject(parent), down_(std::move(down)), click_(std::move(click)), double_(std::move(doubleClick)),
+        keyUp_(std::move(keyUp)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (auto* w = qobject_cast<QWidget*>(watched)) w->setFocus(Qt::MouseFocusReason);
+        if (down_) down_(mouse->button() == Qt::RightButton ? kRightButton : kLeftButton);
+        return true;
+      }
+      case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && click_) click_();
+        return true;
+      case QEvent::MouseButtonDblClick:
+        if (double_) double_();
+        return true;
+      case QEvent::KeyRelease: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (keyUp_) keyUp_(key->key() == Qt::Key_Delete ? kDeleteKey : key->key());
+        return false;
+      }
+      default: return false;
+    }
+  }
+
+ private:
+  std::function<void(int)> down_;
+  std::function<void()> click_;
+  std::function<void()> double_;
+  std::function<void(int)> keyUp_;
+};
+
+void PlaceTwips(QWidget* w, const TwipsRect& r) {
+  w->setGeometry(forms::TwipsToPixels(r.left), forms::TwipsToPixels(r.top), std::max(forms::TwipsToPixels(r.width), 1),
+                 std::max(forms::TwipsToPixels(r.height), 1));
+}
+
+// A tooltip of the toolkit shows the text literally only when it is marked up
+// as escaped, preformatted text.
+QString LiteralToolTip(const std::string& text) {
+  return "<p style='white-space:pre'>" + QString::fromStdString(text).toHtmlEscaped() + "</p>";
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+  return !folder.empty() && folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+}  // namespace
+
+int frmWinImpExp::WhichButton() const {
+  for (int b = kTbGrid1; b <= kTbGrid16; ++b)
+    if (Toolbar1->Value(b)) return b - 5;
+  return 3;
+}
+
+long frmWinImpExp::ShowSelected(long vScrollValue, int) const {
+  return File1.ListIndex() >= 0 ? File1.ListIndex() : vScrollValue;
+}
+
+void frmWinImpExp::ClearSelected() {
+  for (Cell& cell : cells_) cell.Shape1->hide();
+}
+
+void frmWinImpExp::ClearControls() {
+  txtFileName->clear();
+  for (int i = 0; i < 4; ++i) lbDesignInfo[i]->clear();
+}
+
+Unit frmWinImpExp::CurrentUnit() const { return Toolbar1->Value(kTbUnit) ? Unit::Inches : Unit::Millimetres; }
+
+DesignFigures frmWinImpExp::FiguresOf(int i) const {
+  const ThumbnailCell& t = *cells_[static_cast<size_t>(i)].VorlaTN;
+  return {t.Stitches(), t.Colours(), t.DesignWidth(), t.DesignHeight(), t.MinX(), t.MaxX(), t.MinY(), t.MaxY()};
+}
+
+void frmWinImpExp::PlaceDesignControls(bool loading, int n) {
+  currentGridSize_ = n;
+  CellSize size = GridCellSize(forms::PixelsToTwips(picContainer->width()), forms::PixelsToTwips(picContainer->height()), n);
+  int cellCount = n * n;
+  if (loading) {
+    while (static_cast<int>(cells_.size()) < cellCount) {
+      Cell cell;
+      cell.Shape1 = new QFrame(picContainer);
+      cell.Shape1->setAutoFillBackground(true);
+      QPalette palette = cell.Shape1->palette();
+      palette.setColor(QPalette::Window, palette.color(QPalette::Active, QPalette::Highlight));
+      cell.Shape1->setPalette(palette);
+      cell.Shape1->hide();
+      cell.VorlaTN = MakeThumbnailCell(picContainer);
+      cell.lbDesInfo = forms::PlainLabel("", picContainer);
+      cell.lbDesInfo->setAlignment(Qt::AlignCenter);
+      cell.lbDesInfo->setFrameShape(QFrame::Box);
+      cell.PicBlank = new QLabel(picContainer);
+      cell.PicBlank->setFocusPolicy(Qt::ClickFocus);
+      cells_.push_back(std::move(cell));
+      WireCell(static_cast<int>(cells_.size()) - 1);
+    }
+  }
+  for (int i = 0; i < cellCount && i < static_cast<int>(cells_.size()); ++i) {
+    Cell& cell = cells_[static_cast<size_t>(i)];
+    CellPlacement p = PlaceCell(i, n, size);
+    QWidget* thumb = cell.VorlaTN->Widget();
+    PlaceTwips(thumb, p.thumbnail);
+    cell.VorlaTN->SetBackColor(ThumbBackColour);
+    cell.VorlaTN->SetDrawMode(1);
+    PlaceTwips(cell.lbDesInfo, p.caption);
+    PlaceTwips(cell.PicBlank, p.thumbnail);
+    cell.PicBlank->setPixmap(BlankDesignPicture(cell.PicBlank->width(), cell.PicBlank->height()));
+    if (loading) cell.PicBlank->hide();
+    PlaceTwips(cell.Shape1, p.selection);
+    cell.Shape1->lower();
+  }
+}
+
+void frmWinImpExp::RemoveExtraCells() {
+  while (cells_.size() > 1) {
+    Cell& cell = cells_.back();
+    delete cell.lbDesInfo;
+    delete cell.PicBlank;
+    delete cell.Shape1;
+    cells_.pop_back();  // the thumbnail goes with its owner
+  }
+}
+
+void frmWinImpExp::WireCell(int i) {
+  Cell& cell = cells_[static_cast<size_t>(i)];
+  ThumbnailCell& thumb = *cell.VorlaTN;
+  thumb.onMouseDown = [this, i](int button, int, int, int) { CellMouseDown(i, button, true); };
+  thumb.onClick = [this, i] {
+    SelectCell(i);
+    ClickedCell = i;
+    VScroll1->setFocus();
+  };
+  thumb.onDblClick = [this, i] {
+    ClickedCell = i;
+    ConversionCommand();
+  };
+  thumb.onKeyUp = [this](int key, int) {
+    if (key == kDeleteKey) DeleteFileFolder();
+  };
+  cell.lbDesInfo->installEventFilter(new CellEvents(
+      cell.lbDesInfo, [this, i](int button) { CellMouseDown(i, button, false); }, [this, i] { SelectCell(i); },
+      [this] { ConversionCommand(); }, nullptr));
+  cell.PicBlank->installEventFilter(new CellEvents(
+      cell.PicBlank, [this, i](int button) { CellMouseDown(i, button, false); }, [this, i] { SelectCell(i); },
+      [this] { ConversionCommand(); },
+      [this](int key) {
+        if (key == kDeleteKey) DeleteFileFolder();
+      }));
+}
+
+void frmWinImpExp::LoadDesigns(long& startValue) {
+  if (ViewStyle != 0) {
+    LoadGalleryView();
+    return;
+  }
+  LoadGridView(startValue);
+}
+
+void frmWinImpExp::LoadGalleryView() {
+  frThumbnails->hide();
+  frmDesigns->show();
+  Resize();
+}
+
+void frmWinImpExp::LoadGridView(long& startValue) {
+  frThumbnails->show();
+  frmDesigns->hide();
+  if (TipFont.family().isEmpty() || TipFont.pointSize() != 8) TipFont = QFont("Sans Serif", 8);
+
+  long count = File1.ListCount();
+  int n = WhichButton();
+  GridScroll scroll = ClampGridScroll(count, n, startValue);
+  VScroll1->SetMin(0);
+  VScroll1->SetMax(scroll.max);
+  VScroll1->SetLargeChange(scroll.largeChange);
+  VScroll1->SetSmallChange(scroll.smallChange);
+  VScroll1->SetValue(scroll.value);
+  startValue = scroll.value;
+  long top = scroll.value;
+  frThumbnails->setTitle(QString::fromStdString("Designs :" + std::to_string(count)));
+
+  // One tooltip slot per cell, whatever the grid size.
+  if (CellToolTips.size() < cells_.size() + 1) CellToolTips.resize(cells_.size() + 1);
+  int cellCount = std::min<int>(n * n, static_cast<int>(cells_.size()));
+  for (int i = 0; i < static_cast<int>(cells_.size()); ++i) {
+    if (i < cellCount && top + i < count) DrawCell(i, top + i);
+    else HideCell(i);
+  }
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void frmWinImpExp::HideCell(int i) {
+  Cell& cell = cells_[static_cast<size_t>(i)];
+  cell.VorlaTN->Widget()->hide();
+  cell.lbDesInfo->hide();
+  cell.PicBlank->hide();
+  cell.Shape1->hide();
+  cell.drawn = false;
+}
+
+void frmWinImpExp::DrawCell(int i, long entry) {
+  Cell& cell = cells_[static_cast<size_t>(i)];
+  const std::string name = File1.List(entry);
+  const std::string path = JoinPath(CurrentFolder, name);
+  cell.Shape1->setVisible(File1.Selected(entry));
+  cell.lbDesInfo->show();
+  QWidget* thumb = cell.VorlaTN->Widget();
+  thumb->show();
+  cell.VorlaTN->SetBorderSize(kThumbBorderSize);
+  cell.VorlaTN->SetBackColor(ThumbBackColour);
+  SaveOwnSetting("ImportExport", "lastfile", path);
+
+  cell.drawn = cell.VorlaTN->ShowDesign(path) == 0;
+  thumb->setVisible(cell.drawn);
+  cell.PicBlank->setVisible(!cell.drawn);
+  DesignFigures figures = FiguresOf(i);
+  std::string caption = CellCaption(name, cell.drawn, figures);
+  cell.lbDesInfo->setText(QString::fromStdString(caption));
+  cell.lbDesInfo->setToolTip(LiteralToolTip(caption));
+
+  std::string tip = CellTipText(path, figures, CurrentUnit(), ReadDesignNotes(path));
+  auto& slot = CellToolTips[static_cast<size_t>(i) + 1];
+  if (!slot) slot = std::make_unique<cToolTip>();
+  slot->Destroy();
+  slot->Create(this);
+  slot->SetMaxWidth(kTipMaxWidth);
+  slot->SetVisibleTime(kTipVisibleTime);
+  slot->SetDelayTime(kTipDelayTime);
+  slot->AddControl(thumb, tip, false);
+  slot->SetFont(&TipFont);
+}
+
+void frmWinImpExp::SelectCell(int i) {
+  long top = VScroll1->Value();
+  long entry = top + i;
+  if (entry >= File1.ListCount()) return;
+  txtFileName->setText(QString::fromStdString(File1.List(entry)));
+  if (File1.ListCount() > 0) File1.SetListIndex(entry);
+  ClearSelected();
+  cells_[static_cast<size_t>(i)].Shape1->show();
+  Toolbar1->SetButtonEnabled(kTbNewFolder, false);
+  FolderClicked = false;
+}
+
+void frmWinImpExp::CellMouseDown(int i, int button, bool fromThumbnail) {
+  long entry = VScroll1->Value() + i;
+  if (entry >= File1.ListCount()) return;
+  std::string name = File1.List(entry);
+  if (!fromThumbnail) {
+    SelectCell(i);
+    DisplayDesignInfo(i, 0);
+    if (button == kRightButton) ShowContextMenu(name);
+    return;
+  }
+  DisableFrames();
+  SelectCell(i);
+  DisplayDesignInfo(i, 0);
+  if (button == kRightButton) {
+    EnableFrames();
+    ShowContextMenu(name);
+    return;
+  }
+  SetContextMenu(name);
+  EnableFrames();
+}
+
+void frmWinImpExp::DisplayDesignInfo(int index, int designStyle) {
+  if (designStyle != 0) return;
+  // A cell that shows no design has no figures to read.
+  if (index < 0 || index >= static_cast<int>(cells_.size()) || !cells_[static_cast<size_t>(index)].lbDesInfo->isVisible())
+    return;
+  DesignFigures f = FiguresOf(index);
+  Unit unit = CurrentUnit();
+  lbDesignInfo[0]->setText(QString::number(f.stitches));
+  lbDesignInfo[1]->setText(QString::number(f.colours));
+  lbDesignInfo[2]->setText(QString::fromStdString(InfoWidthText(f.width, unit)));
+  lbDesignInfo[3]->setText(QString::fromStdString(InfoHeightText(f.height, unit)));
+  std::string notes = ReadDesignNotes(JoinPath(CurrentFolder, txtFileName->text().toStdString()));
+  lbDesignInfo[4]->setText(QString::fromStdString(NotesForDisplay(notes)));
+}
+
+void frmWinImpExp::ChangeGridSize(int buttonIndex) {
+  int n = buttonIndex - 5;
+  RemoveExtraCells();
+  SaveOwnSetting("WinImportExport", "FormTN", std::to_string(n));
+  PlaceDesignControls(true, n);
+  long top = ShowSelected(VScroll1->Value(), n);
+  LoadDesigns(top);
+}
+
+void frmWinImpExp::ChangeThumbnailBackColour() {
+  try {
+    std::vector<forms::ColourValue> custom(16, 0);
+    custom[0] = ThumbBackColour;
+    std::optional<forms::ColourValue> chosen = forms::ChooseColour(this, ThumbBackColour, custom);
+    if (!chosen) {
+      forms::SetBusyPointer(false);
+      return;
+    }
+    ThumbBackColour = *chosen;
+    SaveOwnSetting("WinImportExport", "TNBackGroundColour", std::to_string(ThumbBackColour));
+    RefreshThumbnails();
+  } catch (const rt::RuntimeError&) {
+    // A failure here leaves the old colour; nothing worth a box.
+  }
+}
+
+void frmWinImpExp::SetContextMenu(const std::string& name) {
+  mnuSaveAs->setText(forms::LiteralCaption("Save " + name + " as..."));
+  mnuDelete->setText(forms::LiteralCaption("Delete File " + name));
+  mnuRename->setText(forms::LiteralCaption("Rename File " + name));
+  mnuSaveAs->setVisible(true);
+  mnuDesignProperties->setVisible(true);
+  SetFileMenuCaptions(name);
+}
+
+void frmWinImpExp::ShowContextMenu(const std::string& name) {
+  SetContextMenu(name);
+  mnuFile->popup(QCursor::pos());
+}
+
+void frmWinImpExp::ConversionCommand() {
+  if (!hiddenProcessCaption_ || rt::UCase(hiddenProcessCaption_->text().toStdString()) != "IMPORT") return;
+  if (IsMachineDiscCode(SelectedFormatCode())) NotAvailable("Read Design From Machine Disc");
+  else NotAvailable("Save Design As");
+}
+
+}  // namespace hoopview

@@ -1,0 +1,25 @@
+// The entry points of the shared library Hoopconv: self-registration of the
+// class clsTrackset and its class factory. Loading the library runs nothing.
+#include "Server.h"
+#include "clsTrackset.h"
+
+namespace {
+
+constexpr com::ClassEntry kClasses[] = {
+    {engine::kClsidClsTrackset, engine::kHoopconvProgId, &com::ClassFactory<engine::clsTrackset>::New}};
+constexpr com::ServerInfo kServer{kClasses, engine::kLibidHoopconv, "1.0"};
+
+}  // namespace
+
+extern "C" int32_t DllRegisterServer() {
+  return com::RegisterServer(kServer, com::LibraryPathOf(reinterpret_cast<const void*>(&DllRegisterServer)));
+}
+
+extern "C" int32_t DllUnregisterServer() { return com::UnregisterServer(kServer); }
+
+extern "C" int32_t DllGetClassObject(const com::Guid* clsid, const com::Guid* iid, void** out) {
+  if (!clsid || !iid) return com::kPointer;
+  return com::GetClassObject(kServer, *clsid, *iid, out);
+}
+
+extern "C" int32_t DllCanUnloadNow() { return com::CanUnloadNow(); }

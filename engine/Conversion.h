@@ -1,0 +1,150 @@
+#pragma once
+// The shared state of one run of the stitch stream converter. The frame
+// (StitchConvert) owns one Conversion per call; every format step reads and
+// writes it. Moves are in 0.1 mm with +Y up; positions grow downwards in Y.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+
+#include "BinaryFile.h"
+
+namespace engine {
+
+// StitchRecordType values that the frame and the pipeline act on; readers may
+// set others (CND kinds 6..19, machine codes 23..30, 31, 71).
+enum RecordTypes : int16_t {
+  kStitch = 0,
+  kJump = 1,
+  kColourChange = 2,
+  kDstFlag40 = 3,
+  kSkipped = 4,
+  kQepFirst = 5,
+  kQepEnd = 6,
+  kTrim = 20,
+  kMachineFunction = 31,
+  kVstFunction71 = 71,
+};
+
+// DesignFormatCode values (see FormatCodeOfFile).
+enum FormatCodes : int16_t {
+  kNoFormat = -2,
+  kDst = 0, kDsb = 1, kDsz = 2, kKsm = 3, kQep = 4, kT01 = 5, kCnd = 6, kExp = 7,
+  kQcd = 8, kT03 = 9, k10o = 10, kNoExtension = 11, kVst = 12, kXxx = 13, kEmd = 14,
+  kJef = 15, kSew = 16, kUxx = 17, kPes = 18, kPcm = 19, kPcs = 20, kHus = 21,
+  kVip = 22, kShv = 23, kTap = 24, kT04 = 25, kT05 = 26, kVp3 = 27,
+  kFormatCodeCount = 28,
+};
+
+// A format's own per-conversion state: derive from this, and reach it with
+// Conversion::Scratch<YourState>(). It is created empty at the first use in a
+// conversion and dies with the conversion, so no flag outlives a run.
+struct FormatScratch {
+  virtual ~FormatScratch() = default;
+};
+
+inline constexpr int kMaxColourBlocks = 300;  // ColourStitchCounts holds 0..300
+
+struct Conversion {
+  // Arguments. The header set-up rewrites wrapper and TAP codes.
+  int16_t sourceCode = kNoFormat;
+  int16_t destCode = kNoFormat;
+  std::string sourcePath;          // as completed by the frame: ResolvedSourcePath
+  std::string destPath;            // as completed by the frame (the converter's destination)
+  int32_t rotateCode = 0;          // 0 none, 1 clockwise, 2 counter-clockwise
+  int32_t flipCode = 0;            // 0 none, 1 mirror X, 2 mirror Y
+  bool centreFlag = false;
+  int16_t originalSourceCode = kNoFormat;  // before the rewrites (a T01 source stays 5 here)
+  int16_t originalDestCode = kNoFormat;
+  // Where the colour sidecars go, copied from the module state at the start so
+  // a step never reads paths left by another operation.
+  std::string sidecarSourcePath;   // the caller's source design (override colours of it)
+  std::string sidecarDestPath;     // ColourOverrideFile beside it
+  std::string colDestPath;         // ColFile beside it
+
+  // The open files. Steps read and write them through rt::BinaryFile (buffered).
+  rt::BinaryFile source;
+  rt::BinaryFile dest;
+  int64_t sourceLength = 0;
+
+  // Current record.
+  int16_t recordType = kStitch;
+  int16_t prevRecordType = kStitch;
+  int16_t deltaX = 0, deltaY = 0;
+  double posX = 0, posY = 0;       // absolute; absolute readers set these
+  // Running sums and extents.
+  int16_t sumX = 0, sumY = 0;
+  int16_t maxSumX = 0, minSumX = 0, maxSumY = 0, minSumY = 0;
+  double maxPosX = 0, minPosX = 0, maxPosY = 0, minPosY = 0;
+  int32_t endX = 0, endY = 0;
+
+  // Counters.
+  int32_t stitchCount = 0;
+  int32_t readCount = 0;
+  int16_t colourCount = 1;
+  std::array<int32_t, kMaxColourBlocks + 1> colourStitchCounts{};
+  int32_t recordCount = 2;
+
+  // Raw bytes of a 3-byte record as read or as to be written, and the
+  // destination bytes of the current record.
+  int16_t byte1 = 0, byte2 = 0, byte3 = 0;
+  std::string outRecord;
+
+  // From a QEP or VST source header (ReadHeaderExtents).
+  int16_t headerWidth = 0, headerHeight = 0;
+  int16_t plusX = 0, minusX = 0, plusY = 0, minusY = 0;
+  int16_t sourceColours = 0;
+
+  // Hoops (PES, JEF) and turns.
+  int16_t hoopCode = 0;
+  bool hoopRotated = false;
+  bool sourceRotated = false;      // set by the PES reader
+  bool sewRotated = false;         // set by the SEW header step
+
+  // PES passes (1, 2, 3; 1 for every other destination).
+  int pass = 1;
+  bool pesFirstPass = true;
+  int16_t passOffsetX = 0, passOffsetY = 0;
+
+  // QEP reading.
+  int32_t lastX = 0, lastY = 0;
+  bool code23Pending = false;
+  bool trimPending = false;
+  int16_t machineCode = 0;         // of a colour change read from a QEP type-31 record (X - 11)
+
+  // Output kinds.
+  bool startColourWritten = false;
+  bool tapOutput = false;
+  bool wrapperOutput = false;
+
+  // QEP and QCD display extents (0.1 mm scaled to a 640 x 480 display).
+  int16_t displayMaxX = 320, displayMinX = 320, displayMaxY = 240, displayMinY = 240;
+
+  // A header step sets this when its current record must pass the pipeline
+  // before the record loop reads the next one (PES source, EMD destination).
+  bool pipelineCurrentRecord = false;
+
+  int32_t progressTick = 1;
+  int16_t result = 0;
+
+  // Long-move split (the pipeline's own arithmetic).
+  int16_t ownType = 0;
+  int16_t pieceCount = 0, pieceIndex = 0;
+  int16_t stepX = 0, stepY = 0, restX = 0, restY = 0;
+  int16_t halfX = 0, halfY = 0;
+
+  template <typename T>
+  T& Scratch() {
+    static_assert(std::is_base_of_v<FormatScratch, T>, "scratch types derive from FormatScratch");
+    auto& slot = scratch_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_unique<T>();
+    return static_cast<T&>(*slot);
+  }
+
+ private:
+  std::unordered_map<std::type_index, std::unique_ptr<FormatScratch>> scratch_;
+};
+
+}  // namespace engine

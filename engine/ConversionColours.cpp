@@ -1,0 +1,48 @@
+#include "ConversionColours.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "ColourSidecars.h"
+#include "DesignColours.h"
+#include "FormatSteps.h"
+#include "QepFile.h"
+
+namespace engine {
+namespace {
+
+bool KeepsNoColours(int16_t destCode) {
+  switch (destCode) {
+    case kDst: case kDsb: case kDsz: case kKsm: case kExp: case k10o: case kUxx: return true;
+    default: return false;
+  }
+}
+
+bool HasHeaderPalette(int16_t sourceCode) { return sourceCode == kQep || sourceCode == kVst; }
+
+}  // namespace
+
+void WriteDesignPalette(Conversion& c) {
+  if (c.destCode != kQep && c.destCode != kVst) return;
+  int limit = c.destCode == kQep ? kQepPaletteLimit : kVstPaletteLimit;
+  std::optional<std::string> colours = StepsOf(c.sourceCode).DesignPalette(c);
+  if (!colours) colours = SourcePaletteColours(c.sourceCode, c.source, c.sidecarSourcePath, c.colourCount, limit);
+  // A QEP or VST source gives at most the 128 colours a QEP header holds.
+  if (HasHeaderPalette(c.sourceCode)) limit = std::min(limit, kQepPaletteLimit);
+  if (colours->size() > size_t(limit) * 3) colours->resize(size_t(limit) * 3);
+  if (colours->empty()) return;
+  c.dest.WriteAt(c.destCode == kQep ? kQepPaletteOffset : kVstPaletteOffset, *colours);
+}
+
+void WriteColourOverrideFile(Conversion& c) {
+  if (!KeepsNoColours(c.destCode) || !HasHeaderPalette(c.sourceCode)) return;
+  std::string palette = ReadHeaderPalette(c.sourceCode, c.source);
+  ReplaceColourOverrideFile(c.sidecarDestPath, ColourOverrideBytes(palette, c.colourCount, c.startColourWritten));
+}
+
+void WriteColFile(Conversion& c) {
+  std::string palette = HasHeaderPalette(c.sourceCode) ? ReadHeaderPalette(c.sourceCode, c.source) : "";
+  ReplaceColFile(c.colDestPath, ColFileText(palette, c.colourCount));
+}
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#include "LookupTables.h"
+
+#include "PcsCoordinateTables.h"
+
+namespace engine {
+
+namespace {
+
+// The one place where tables are registered, in the order of creation:
+// PCS decode, PCS encode, PecThreads, JefThreads, HusThreads, PcmThreads,
+// ShvThreads, then VipColourKey (which release leaves alone). A table that is
+// built later gets its line here, in its place.
+constexpr LookupTable kLookupTables[] = {
+    {"PCS decode", BuildPcsDecodeTables, ClearPcsDecodeTables},
+    {"PCS encode", BuildPcsEncodeTables, ClearPcsEncodeTables},
+};
+
+}  // namespace
+
+void FillLookupTables() {
+  for (const auto& t : kLookupTables) t.fill();
+}
+
+void ClearLookupTables() {
+  for (const auto& t : kLookupTables)
+    if (t.clear) t.clear();
+}
+
+}  // namespace engine

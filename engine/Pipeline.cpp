@@ -1,0 +1,153 @@
+#include "Pipeline.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "ModuleState.h"
+#include "Numbers.h"
+#include "QepFile.h"
+#include "RuntimeError.h"
+
+namespace engine {
+
+namespace {
+
+bool BeyondThreshold(int16_t d) { return d < -kSplitThreshold || d > kSplitThreshold; }
+
+// Cuts the current move into n jumps of one step and a last piece with the
+// move's own type; the frame feeds the pieces back while SplitPending is set.
+void StartSplit(Conversion& c) {
+  int16_t longest = Module().maxStitchLen;
+  if (longest == 0) rt::Raise(rt::kDivisionByZero);
+  c.ownType = c.recordType;
+  c.recordType = kJump;
+  double q = std::sqrt(static_cast<double>(c.deltaX) * c.deltaX + static_cast<double>(c.deltaY) * c.deltaY) / longest;
+  int16_t n = rt::CheckInt16(static_cast<long long>(rt::Fix(q)));
+  c.pieceCount = n;
+  c.stepX = static_cast<int16_t>(c.deltaX / (n + 1));
+  c.stepY = static_cast<int16_t>(c.deltaY / (n + 1));
+  c.restX = rt::CheckInt16(c.deltaX - static_cast<long long>(n) * c.stepX);
+  c.restY = rt::CheckInt16(c.deltaY - static_cast<long long>(n) * c.stepY);
+  c.deltaX = c.stepX;
+  c.deltaY = c.stepY;
+  Module().splitPending = 1;
+  c.pieceIndex = 0;
+}
+
+void SplitLongMove(Conversion& c) {
+  if (Module().splitPending) {
+    c.recordType = kJump;
+    c.pieceIndex += 1;
+    if (c.pieceIndex != c.pieceCount) {
+      c.deltaX = c.stepX;
+      c.deltaY = c.stepY;
+      return;
+    }
+    c.deltaX = c.restX;
+    c.deltaY = c.restY;
+    c.recordType = c.ownType;
+    Module().splitPending = 0;
+    // The rounding of the steps can leave a last piece just over the
+    // threshold (362 in steps of 120 leaves 122): cut that piece again, so no
+    // machine is ever sent a move it cannot make.
+    if (BeyondThreshold(c.deltaX) || BeyondThreshold(c.deltaY)) StartSplit(c);
+  } else if (BeyondThreshold(c.deltaX) || BeyondThreshold(c.deltaY)) {
+    StartSplit(c);
+  }
+}
+
+// PES output writes long forms, so a long move only needs halving.
+void HalvePesMove(Conversion& c) {
+  ModuleState& m = Module();
+  if (!m.splitPending && !BeyondThreshold(c.deltaX) && !BeyondThreshold(c.deltaY)) return;
+  if (m.splitPending) {
+    m.splitPending = 0;
+    c.deltaX = c.restX;
+    c.deltaY = c.restY;
+    c.recordType = c.ownType;
+    return;
+  }
+  c.ownType = c.recordType;
+  c.halfX = rt::CInt(c.deltaX / 2.0);
+  c.halfY = rt::CInt(c.deltaY / 2.0);
+  c.restX = rt::CheckInt16(c.deltaX - c.halfX);
+  c.restY = rt::CheckInt16(c.deltaY - c.halfY);
+  m.splitPending = 1;
+  c.deltaX = c.halfX;
+  c.deltaY = c.halfY;
+}
+
+int16_t Negated(int16_t v) { return rt::CheckInt16(-static_cast<long long>(v)); }
+
+void TurnClockwise(Conversion& c) {
+  int16_t x = c.deltaX;
+  c.deltaX = c.deltaY;
+  c.deltaY = Negated(x);
+}
+
+void TurnCounterClockwise(Conversion& c) {
+  int16_t x = c.deltaX;
+  c.deltaX = Negated(c.deltaY);
+  c.deltaY = x;
+}
+
+void TransformMove(Conversion& c) {
+  if (c.rotateCode == 1) TurnClockwise(c);
+  else if (c.rotateCode == 2) TurnCounterClockwise(c);
+  if (c.flipCode == 1) c.deltaX = Negated(c.deltaX);
+  else if (c.flipCode == 2) c.deltaY = Negated(c.deltaY);
+  if (c.sourceRotated) TurnCounterClockwise(c);
+  if (c.sewRotated) TurnCounterClockwise(c);
+  // In the first two PES passes (PesAbsolute) only hoop 5 turns; the third turns every turned design.
+  if (c.hoopRotated && (c.hoopCode == 5 || !Module().pesAbsolute)) TurnClockwise(c);
+}
+
+void Widen(int16_t value, int16_t& low, int16_t& high) {
+  if (value > high) high = value;
+  if (value < low) low = value;
+}
+
+void Widen(double value, double& low, double& high) {
+  if (value > high) high = value;
+  if (value < low) low = value;
+}
+
+void FollowPosition(Conversion& c) {
+  c.sumX = rt::CheckInt16(static_cast<long long>(c.sumX) + c.deltaX);
+  c.sumY = rt::CheckInt16(static_cast<long long>(c.sumY) + c.deltaY);
+  Widen(c.sumX, c.minSumX, c.maxSumX);
+  Widen(c.sumY, c.minSumY, c.maxSumY);
+  Widen(c.posX, c.minPosX, c.maxPosX);
+  Widen(c.posY, c.minPosY, c.maxPosY);
+  c.recordCount += 1;
+  c.endX = rt::CLng(c.posX);
+  c.endY = rt::CLng(c.posY);
+}
+
+}  // namespace
+
+void RunPipeline(Conversion& c) {
+  // CND records carry their own positions and kinds: they only count.
+  if (c.sourceCode != kCnd && c.destCode != kCnd) {
+    c.byte1 = c.byte2 = c.byte3 = 0;
+    if (c.destCode == kPes) HalvePesMove(c);
+    else SplitLongMove(c);
+    TransformMove(c);
+    c.posX += c.deltaX;
+    c.posY -= c.deltaY;
+  }
+  FollowPosition(c);
+}
+
+bool MakeCentringJump(Conversion& c) {
+  TextHeaderExtents e = ReadTextHeaderExtents(c.source);
+  c.source.Seek(kQepHeaderSize);
+  const int px = e.plusX, mx = e.minusX, py = e.plusY, my = e.minusY;
+  if (std::abs(mx - px) <= 1 && std::abs(py - my) <= 1) return false;
+  c.recordType = kJump;
+  c.deltaX = rt::CInt((mx - px) / 2.0);
+  c.deltaY = rt::CInt(-(py - my) / 2.0);
+  return true;
+}
+
+}  // namespace engine

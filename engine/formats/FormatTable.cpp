@@ -1,0 +1,98 @@
+// The one table from DesignFormatCode to the format's steps. A format file
+// defines its steps function; it is declared here and named in its row.
+#include <array>
+
+#include "ConversionColours.h"
+#include "FormatSteps.h"
+#include "TripleSteps.h"
+
+namespace engine {
+
+namespace formats {
+const FormatSteps& QepSteps();
+const FormatSteps& QcdSteps();
+}  // namespace formats
+
+namespace {
+
+using StepsFunction = const FormatSteps& (*)();
+
+struct FormatEntry {
+  const char* name;
+  StepsFunction steps;  // nullptr: not built yet
+};
+
+// Indexed by DesignFormatCode.
+constexpr std::array<FormatEntry, kFormatCodeCount> kFormats = {{
+    {"DST", formats::DstSteps},
+    {"DSB", formats::DsbSteps},
+    {"DSZ", formats::DszSteps},
+    {"KSM", formats::KsmSteps},
+    {"QEP", formats::QepSteps},
+    {"T01", formats::T01Steps},
+    {"CND", nullptr},
+    {"EXP", nullptr},
+    {"QCD", formats::QcdSteps},
+    {"T03", formats::T03Steps},
+    {"10O", formats::TenOSteps},
+    {"   ", nullptr},
+    {"VST", nullptr},
+    {"XXX", nullptr},
+    {"EMD", nullptr},
+    {"JEF", nullptr},
+    {"SEW", nullptr},
+    {"U??", formats::UxxSteps},
+    {"PES", nullptr},
+    {"PCM", nullptr},
+    {"PCS", nullptr},
+    {"HUS", nullptr},
+    {"VIP", nullptr},
+    {"SHV", nullptr},
+    {"TAP", formats::TapSteps},
+    {"T04", formats::T04Steps},
+    {"T05", formats::T05Steps},
+    {"VP3", nullptr},
+}};
+
+// The thread-colour module's entries; null until it is built.
+constexpr ColourHooks kColourHooks{WriteDesignPalette, WriteColourOverrideFile};
+
+class NoFormat : public FormatSteps {
+ public:
+  const char* Name() const override { return ""; }
+};
+
+const FormatSteps& UnavailableSteps(int16_t code) {
+  static const std::array<UnavailableFormat, kFormatCodeCount> unavailable = [] {
+    return [&]<size_t... I>(std::index_sequence<I...>) {
+      return std::array<UnavailableFormat, kFormatCodeCount>{UnavailableFormat(kFormats[I].name)...};
+    }(std::make_index_sequence<kFormatCodeCount>{});
+  }();
+  return unavailable[code];
+}
+
+std::array<const FormatSteps*, kFormatCodeCount>& Overrides() {
+  thread_local std::array<const FormatSteps*, kFormatCodeCount> overrides{};
+  return overrides;
+}
+
+}  // namespace
+
+const FormatSteps* OverrideSteps(int16_t code, const FormatSteps* steps) {
+  if (code < 0 || code >= kFormatCodeCount) return nullptr;
+  const FormatSteps* previous = Overrides()[code];
+  Overrides()[code] = steps;
+  return previous;
+}
+
+const FormatSteps& StepsOf(int16_t code) {
+  static const NoFormat noFormat;
+  if (code < 0 || code >= kFormatCodeCount) return noFormat;
+  if (const FormatSteps* overridden = Overrides()[code]) return *overridden;
+  const FormatEntry& entry = kFormats[code];
+  return entry.steps ? entry.steps() : UnavailableSteps(code);
+}
+
+const ColourHooks& ConversionColourHooks() { return kColourHooks; }
+
+}  // namespace engine

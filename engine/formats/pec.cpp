@@ -1,0 +1,202 @@
+#include "pec.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "Numbers.h"
+#include "RuntimeError.h"
+
+namespace engine::pec {
+
+namespace {
+
+constexpr int kFirstStartLimit = 800;  // a first stitch beyond this starts halfway there
+
+bool FitsLong(long v) { return v >= kLongMin && v <= kLongMax; }
+long ClampLong(long v) { return std::clamp<long>(v, kLongMin, kLongMax); }
+const std::string kZeroMove(2, '\0');
+
+}  // namespace
+
+std::string EncodeValue(long value, unsigned char flags) {
+  if (flags == 0 && value >= kShortMin && value <= kShortMax)
+    return std::string(1, static_cast<char>(value & 0x7F));
+  if (!FitsLong(value)) rt::Raise(rt::kInvalidArgument);
+  const unsigned v = static_cast<unsigned>(value) & 0xFFF;
+  std::string out(2, '\0');
+  out[0] = static_cast<char>(kLongForm | flags | (v >> 8));
+  out[1] = static_cast<char>(v & 0xFF);
+  return out;
+}
+
+// A jump beyond the 12-bit range goes out as a chain of jumps that ends at the
+// same place, so no coordinate wraps.
+std::string StitchWriter::Jump(long x, long y) {
+  std::string out;
+  while (!FitsLong(x) || !FitsLong(y)) {
+    const long px = ClampLong(x), py = ClampLong(y);
+    out += EncodeValue(px, kJumpFlag) + EncodeValue(py, kJumpFlag);
+    x -= px;
+    y -= py;
+  }
+  return out + EncodeValue(x, kJumpFlag) + EncodeValue(y, kJumpFlag);
+}
+
+// A stitch too long for one long form is reached by jumps, and only its last
+// piece is sewn.
+std::string StitchWriter::Stitch(long x, long y) {
+  std::string out;
+  while (!FitsLong(x) || !FitsLong(y)) {
+    const long px = ClampLong(x), py = ClampLong(y);
+    out += EncodeValue(px, kJumpFlag) + EncodeValue(py, kJumpFlag);
+    x -= px;
+    y -= py;
+  }
+  return out + EncodeValue(x) + EncodeValue(y);
+}
+
+std::string StitchWriter::ColourMark() {
+  std::string out{static_cast<char>(kColourChangeLead), static_cast<char>(kColourChangeMark),
+                  static_cast<char>(colourByte_)};
+  colourByte_ = colourByte_ == 2 ? 1 : 2;
+  return out;
+}
+
+void StitchWriter::Fold(long x, long y) {
+  sumX_ += x;
+  sumY_ += y;
+  pending_ = true;
+}
+
+// The pending jumps and this move as one jump, a deferred colour change, then
+// the needle down where the jump ends.
+std::string StitchWriter::FlushWith(long x, long y) {
+  std::string out = Jump(sumX_ + x, sumY_ + y);
+  if (colourDeferred_) out += ColourMark();
+  colourDeferred_ = false;
+  pending_ = false;
+  sumX_ = 0;
+  sumY_ = 0;
+  return out + kZeroMove;
+}
+
+// Before anything is written, jumps only move the start, and the first stitch
+// becomes the start point of the stitch header.
+std::string StitchWriter::First(const Record& r, bool& handled) {
+  handled = true;
+  if (r.kind == PecKind::Jump) return "";
+  if (r.kind == PecKind::ColourChange) {
+    started_ = true;
+    handled = false;
+    return "";
+  }
+  started_ = true;
+  if (r.posX > kFirstStartLimit || r.posY > kFirstStartLimit) {
+    startX_ = static_cast<int32_t>(rt::Fix(r.posX / 2));
+    startY_ = static_cast<int32_t>(rt::Fix(r.posY / 2));
+    return Jump(static_cast<long>(r.posX) - startX_, static_cast<long>(r.posY) - startY_);
+  }
+  startX_ = rt::CLng(r.posX);
+  startY_ = rt::CLng(r.posY);
+  return "";
+}
+
+StitchWriter::Output StitchWriter::Write(const Record& r) {
+  Output out;
+  const long x = r.deltaX, y = -r.deltaY;  // PEC Y grows downwards
+  const bool colourChange = r.kind == PecKind::ColourChange;
+  if (colourChange && lastWasColourChange_) {
+    // Two changes in a row start one block; the second one's move still counts.
+    if (x != 0 || y != 0) Fold(x, y);
+    out.droppedColourChange = true;
+    return out;
+  }
+  lastWasColourChange_ = colourChange;
+  bool handled = false;
+  if (!started_) out.bytes = First(r, handled);
+  if (!handled) {
+    if (colourChange && r.code23) out.bytes += kZeroMove;
+    switch (r.kind) {
+      case PecKind::Jump:
+        if (std::labs(sumX_ + x) < kFoldLimit && std::labs(sumY_ + y) < kFoldLimit)
+          Fold(x, y);
+        else
+          out.bytes += FlushWith(x, y);
+        break;
+      case PecKind::ColourChange:
+        if (pending_) {
+          Fold(x, y);
+          colourDeferred_ = true;
+        } else {
+          out.bytes += Stitch(x, y) + ColourMark();
+        }
+        break;
+      case PecKind::Stitch:
+        out.bytes += pending_ ? FlushWith(x, y) : Stitch(x, y);
+        break;
+    }
+  }
+  byteCount_ += static_cast<int64_t>(out.bytes.size());
+  return out;
+}
+
+int StitchReader::Next() {
+  const int b = next_();
+  if (b >= 0) ++read_;
+  return b;
+}
+
+StitchReader::Value StitchReader::ReadValue(long& value, bool& jump) {
+  const int b = Next();
+  if (b < 0) return Value::End;
+  if (b <= 0x3F) {
+    value = b;
+    return Value::Number;
+  }
+  if (b <= 0x7F) {
+    value = b - 128;
+    return Value::Number;
+  }
+  if (b <= 0xAF) {
+    const int low = Next();
+    if (low < 0) return Value::End;
+    long v = ((b & 0x0F) << 8) | low;
+    value = v >= 2048 ? v - 4096 : v;
+    if (b >= 0x90) jump = true;
+    return Value::Number;
+  }
+  if (b == kColourChangeLead) {
+    const int mark = Next();
+    if (mark < 0) return Value::End;
+    if (mark != kColourChangeMark) return Value::Skip;
+    return Next() < 0 ? Value::End : Value::ColourChange;
+  }
+  return Value::Skip;
+}
+
+bool StitchReader::Read(Record& record) {
+  bool colourChange = false;
+  for (;;) {
+    if (read_ >= limit_) return false;
+    bool jump = false;
+    long x = 0, y = 0;
+    Value v;
+    while ((v = ReadValue(x, jump)) != Value::Number) {
+      if (v == Value::End) return false;
+      if (v == Value::ColourChange) colourChange = true;
+    }
+    v = ReadValue(y, jump);
+    if (v == Value::End) return false;
+    if (v == Value::ColourChange) colourChange = true;
+    if (v != Value::Number) continue;  // a stray byte in place of Y: the record starts again
+    record.kind = colourChange ? PecKind::ColourChange
+                  : (first_ || jump) ? PecKind::Jump
+                                     : PecKind::Stitch;
+    record.deltaX = x;
+    record.deltaY = -y;
+    first_ = false;
+    return true;
+  }
+}
+
+}  // namespace engine::pec

@@ -1,0 +1,147 @@
+// QEP, the engine's own design file and the pivot of every conversion, and
+// QCD, which has the same layout without a palette.
+#include <cstdint>
+
+#include "ByteHelpers.h"
+#include "FormatSteps.h"
+#include "Numbers.h"
+#include "QepFile.h"
+
+namespace engine::formats {
+
+namespace {
+
+constexpr double kDisplayScaleX = 3.8;
+constexpr double kDisplayScaleY = 4.0;
+constexpr int kDisplayCentreX = 320;
+constexpr int kDisplayCentreY = 240;
+constexpr int kTypeMask = 0x1F;
+constexpr int16_t kFirstCodedColourType = 23;
+constexpr int16_t kLastCodedColourType = 30;
+constexpr int16_t kLowestMachineRecordType = 11;  // display extents skip machine records
+
+struct QepWriteState : FormatScratch {
+  double endPosition = 0;  // 1-based position of the last record before the end record
+};
+
+int16_t Int16At(const std::string& bytes, size_t offset) {
+  return static_cast<int16_t>(static_cast<uint8_t>(bytes[offset]) | (static_cast<uint8_t>(bytes[offset + 1]) << 8));
+}
+
+void ReadMachineFunction(Conversion& c, int16_t function) {
+  c.deltaX = 0;
+  c.deltaY = 0;
+  c.machineCode = 0;
+  if (function == kQepFunctionTrim) {
+    c.recordType = kTrim;
+    c.trimPending = true;
+  } else if (function == kQepFunctionVst71) {
+    c.recordType = kVstFunction71;
+  } else if (function >= kQepFunctionCode23 && function <= kQepFunctionLastColour) {
+    // Colour changes of a machine function were counted when they were read
+    // into the QEP file; they do not open a block here.
+    c.recordType = kColourChange;
+    c.machineCode = static_cast<int16_t>(function - kQepFunctionCode23);
+    if (function == kQepFunctionCode23) c.code23Pending = true;
+  } else {
+    c.recordType = kStitch;
+  }
+}
+
+void ReadPosition(Conversion& c, int16_t type, int16_t x, int16_t y) {
+  int32_t absX = x + c.passOffsetX;
+  int32_t absY = y + c.passOffsetY;
+  c.deltaX = rt::CheckInt16(static_cast<long long>(absX) - c.lastX);
+  c.deltaY = rt::CheckInt16(static_cast<long long>(c.lastY) - absY);
+  c.lastX = absX;
+  c.lastY = absY;
+  c.recordType = type;
+  if (type == kColourChange || (type >= kFirstCodedColourType && type <= kLastCodedColourType)) {
+    c.recordType = kColourChange;
+    c.colourCount = rt::CheckInt16(c.colourCount + 1);
+    if (type == kFirstCodedColourType) c.code23Pending = true;
+  }
+}
+
+class QepFormat : public FormatSteps {
+ public:
+  explicit constexpr QepFormat(bool keepsPalette) : keepsPalette_(keepsPalette) {}
+  const char* Name() const override { return keepsPalette_ ? "QEP" : "QCD"; }
+
+  ReadOutcome ReadRecord(Conversion& c) const override {
+    std::string record = c.source.Read(kQepRecordSize);
+    if (record.size() < static_cast<size_t>(kQepRecordSize)) return ReadOutcome::End;
+    int16_t type = static_cast<int16_t>(static_cast<uint8_t>(record[0]) & kTypeMask);
+    int16_t x = Int16At(record, 1);
+    int16_t y = Int16At(record, 3);
+    switch (type) {
+      case kQepEnd:
+        return ReadOutcome::End;
+      case kSkipped:
+      case kQepFirst:
+        c.readCount -= 1;
+        if (type == kQepFirst && (c.destCode == kJef || c.destCode == kUxx)) c.stitchCount -= 1;
+        return ReadOutcome::Dropped;
+      case kMachineFunction:
+        ReadMachineFunction(c, x);
+        return ReadOutcome::Record;
+      default:
+        ReadPosition(c, type, x, y);
+        return ReadOutcome::Record;
+    }
+  }
+
+  std::optional<std::string> DesignPalette(Conversion& c) const override {
+    if (!keepsPalette_) return std::nullopt;
+    int16_t count = 0;
+    return ReadQepPalette(c.source, count);
+  }
+
+  void EncodeRecord(Conversion& c) const override {
+    std::string record(1, static_cast<char>(c.recordType & 0xFF));
+    record += Int16ToBytes(c.posX);
+    record += Int16ToBytes(c.posY);
+    c.dest.Write(record);
+    if (c.recordType < kLowestMachineRecordType) WidenDisplayExtents(c);
+  }
+
+  void WriteEndRecord(Conversion& c) const override {
+    c.Scratch<QepWriteState>().endPosition = static_cast<double>(c.dest.Tell() - 4);
+    c.dest.Write(std::string(1, static_cast<char>(kQepEnd)) + std::string(4, '\0'));
+    c.recordCount += 1;
+  }
+
+  void WriteTrailer(Conversion& c) const override {
+    std::string fields = Int16ToBytes(c.displayMaxX) + Int16ToBytes(c.displayMinX) + Int16ToBytes(c.displayMaxY) +
+                         Int16ToBytes(c.displayMinY) + Int16ToBytes(c.colourCount) + Int32ToBytes(c.recordCount) +
+                         Int32ToBytes(c.Scratch<QepWriteState>().endPosition);
+    c.dest.WriteAt(kQepDisplayExtentsOffset, fields);
+    c.dest.WriteAt(kQepZeroBytesOffset, std::string(kQepZeroBytesCount, '\0'));
+  }
+
+ private:
+  static void WidenDisplayExtents(Conversion& c) {
+    int16_t x = rt::CInt(c.posX / kDisplayScaleX + kDisplayCentreX);
+    int16_t y = rt::CInt(c.posY / kDisplayScaleY + kDisplayCentreY);
+    if (x > c.displayMaxX) c.displayMaxX = x;
+    if (x < c.displayMinX) c.displayMinX = x;
+    if (y > c.displayMaxY) c.displayMaxY = y;
+    if (y < c.displayMinY) c.displayMinY = y;
+  }
+
+  bool keepsPalette_;
+};
+
+}  // namespace
+
+const FormatSteps& QepSteps() {
+  static const QepFormat steps(true);
+  return steps;
+}
+
+const FormatSteps& QcdSteps() {
+  static const QepFormat steps(false);
+  return steps;
+}
+
+}  // namespace engine::formats

@@ -1,0 +1,112 @@
+#include "Dialogs.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace forms {
+namespace {
+
+constexpr int kButtonMask = 7;
+constexpr int kIconMask = 112;
+
+QMessageBox::Icon IconOf(int style) {
+  switch (style & kIconMask) {
+    case vbCritical: return QMessageBox::Critical;
+    case vbQuestion: return QMessageBox::Question;
+    case vbExclamation: return QMessageBox::Warning;
+    case vbInformation: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+  }
+}
+
+int ShowMessageBox(const MessageRequest& r) {
+  QMessageBox box(IconOf(r.style), QString::fromStdString(r.title), QString::fromStdString(r.text));
+  box.setTextFormat(Qt::PlainText);
+  switch (r.style & kButtonMask) {
+    case vbOKCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case vbYesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case vbRetryCancel: box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel); break;
+    default: box.setStandardButtons(QMessageBox::Ok); break;
+  }
+  switch (box.exec()) {
+    case QMessageBox::Cancel: return vbCancel;
+    case QMessageBox::Yes: return vbYes;
+    case QMessageBox::No: return vbNo;
+    case QMessageBox::Retry: return vbRetry;
+    default: return vbOK;
+  }
+}
+
+QColor ToQColor(ColourValue c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+ColourValue FromQColor(const QColor& c) {
+  return static_cast<ColourValue>(c.red()) | (static_cast<ColourValue>(c.green()) << 8) |
+         (static_cast<ColourValue>(c.blue()) << 16);
+}
+
+bool g_busy = false;
+
+}  // namespace
+
+DialogHooks& Dialogs() {
+  static DialogHooks hooks;
+  return hooks;
+}
+
+int MsgBox(const std::string& text, int style, const std::string& title) {
+  MessageRequest request{text, style, title};
+  if (Dialogs().message) return Dialogs().message(request);
+  // A box always shows the normal pointer, also in the middle of a long command.
+  bool wasBusy = g_busy;
+  SetBusyPointer(false);
+  int result = ShowMessageBox(request);
+  SetBusyPointer(wasBusy);
+  return result;
+}
+
+std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) {
+  InputRequest request{prompt, title, defaultText};
+  if (Dialogs().input) return Dialogs().input(request).value_or("");
+  bool ok = false;
+  QString answer = QInputDialog::getText(QApplication::activeWindow(), QString::fromStdString(title),
+                                         QString::fromStdString(prompt), QLineEdit::Normal,
+                                         QString::fromStdString(defaultText), &ok);
+  return ok ? answer.toStdString() : std::string();
+}
+
+std::optional<ColourValue> ChooseColour(QWidget* owner, ColourValue initial, const std::vector<ColourValue>& custom) {
+  if (Dialogs().colour) return Dialogs().colour(initial);
+  for (size_t i = 0; i < custom.size() && i < static_cast<size_t>(QColorDialog::customCount()); ++i)
+    QColorDialog::setCustomColor(static_cast<int>(i), ToQColor(custom[i]));
+  QColor chosen = QColorDialog::getColor(ToQColor(initial), owner);
+  if (!chosen.isValid()) return std::nullopt;
+  return FromQColor(chosen);
+}
+
+std::optional<std::string> SaveAsDialog(QWidget* owner, const SaveAsRequest& request) {
+  if (Dialogs().saveAs) return Dialogs().saveAs(request);
+  QFileDialog dialog(owner, QString::fromStdString(request.title), QString::fromStdString(request.initialFolder));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+  QStringList filters;
+  QStringList parts = QString::fromStdString(request.filter).split('|');
+  for (int i = 0; i + 1 < parts.size(); i += 2) filters << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
+  if (!filters.isEmpty()) dialog.setNameFilters(filters);
+  dialog.selectFile(QString::fromStdString(request.fileName));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().first().toStdString();
+}
+
+void SetBusyPointer(bool busy) {
+  if (busy == g_busy) return;
+  g_busy = busy;
+  if (!qApp) return;
+  if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+  else QApplication::restoreOverrideCursor();
+}
+
+bool BusyPointer() { return g_busy; }
+
+}  // namespace forms

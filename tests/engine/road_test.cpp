@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "DesignMembers.h"
+#include "EngineTestSupport.h"
+#include "Hooks.h"
+#include "HoopChecks.h"
+#include "QepFile.h"
+#include "RuntimeError.h"
+#include "SectorController.h"
+
+namespace {
+
+using namespace enginetest;
+
+class RoadTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    setenv("APPDATA", folder_.c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("APPDATA");
+    EngineTest::TearDown();
+  }
+  std::string StartItems(const std::string& src, const std::string& dst) const {
+    return "|CD src: " + src + "|CD dst: " + dst + "|CD Environ App Data Folder: " + folder_ +
+           "|Actual App Path Used: " + engine::Module().workFolder;
+  }
+  std::string FirstStepItems(const std::string& src) const {
+    return "|RT SRC File: " + src + "|RT DST File: " + WorkPath("~temp.qep");
+  }
+};
+
+TEST_F(RoadTest, QepSourceIsCopiedToThePivotAndConvertedOnce) {
+  QepBuilder().Stitch(10, 10).WriteTo(Path("in.qep"));
+  ASSERT_EQ(engine::ConvertDesign(Path("in.qep"), Path("out.qcd")), 0);
+  EXPECT_EQ(engine::Module().errorMessage, StartItems(Path("in.qep"), Path("out.qcd")) +
+                                               FirstStepItems(Path("in.qep")) +
+                                               "|RT: Files same format, exiting|About to SC|Reached to SC");
+  EXPECT_EQ(QepBody(Path("out.qcd")), (std::vector<QepRecord>{{0, 10, 10}}));
+  EXPECT_TRUE(WorkFiles().empty());
+  EXPECT_EQ(engine::Module().finalDestination, Path("out.qcd"));
+}
+
+TEST_F(RoadTest, OtherSourcesAreConvertedIntoThePivotFirst) {
+  QepBuilder().Stitch(10, 10).WriteTo(Path("in.qcd"));
+  ASSERT_EQ(engine::ConvertDesign(Path("in.qcd"), Path("out.qep")), 0);
+  EXPECT_EQ(engine::Module().errorMessage, StartItems(Path("in.qcd"), Path("out.qep")) +
+                                               FirstStepItems(Path("in.qcd")) +
+                                               "|Reached to SC|About to SC|Reached to SC");
+  std::string out = ReadBytes(Path("out.qep"));
+  EXPECT_EQ(out.substr(0, 20), "LA:~temp.qe DSC.QEP\r") << "made from the pivot into $TEMP.TMP";
+  EXPECT_EQ(QepBody(Path("out.qep")), (std::vector<QepRecord>{{0, 10, 10}}));
+  EXPECT_TRUE(WorkFiles().empty());
+}
+
+TEST_F(RoadTest, TransformsKeepTheTextAndTurnTheDesignInPlace) {
+  QepBuilder().Stitch(10, 0).Stitch(10, -20).WriteTo(Path("d.qep"));
+  ASSERT_EQ(engine::ConvertDesign(Path("d.qep"), Path("d.qep")), 0);
+  std::string afterConvert = engine::Module().errorMessage;
+  ASSERT_EQ(engine::TransformDesign(engine::Transform::RotateCW90, Path("d.qep"), Path("d.qep")), 0);
+  EXPECT_EQ(QepBody(Path("d.qep")), (std::vector<QepRecord>{{0, 0, 10}, {0, 20, 10}}));
+  EXPECT_EQ(engine::Module().errorMessage, afterConvert + FirstStepItems(Path("d.qep")) +
+                                               "|RT: Files same format, exiting|About to SC|Reached to SC");
+  ASSERT_EQ(engine::TransformDesign(engine::Transform::RotateCCW90, Path("d.qep"), Path("d.qep")), 0);
+  EXPECT_EQ(QepBody(Path("d.qep")), (std::vector<QepRecord>{{0, 10, 0}, {0, 10, -20}}));
+  ASSERT_EQ(engine::TransformDesign(engine::Transform::FlipHorizontally, Path("d.qep"), Path("d.qep")), 0);
+  EXPECT_EQ(QepBody(Path("d.qep")), (std::vector<QepRecord>{{0, -10, 0}, {0, -10, -20}}));
+  ASSERT_EQ(engine::TransformDesign(engine::Transform::FlipVertically, Path("d.qep"), Path("d.qep")), 0);
+  EXPECT_EQ(QepBody(Path("d.qep")), (std::vector<QepRecord>{{0, -10, 0}, {0, -10, 20}}));
+  ASSERT_EQ(engine::TransformDesign(engine::Transform::Centre, Path("d.qep"), Path("d.qep")), 0);
+  // The header now reads +X 0, -X 10, +Y 0, -Y 20: a jump of (5, 10 up) first.
+  EXPECT_EQ(QepBody(Path("d.qep")), (std::vector<QepRecord>{{1, 5, -10}, {0, -5, -10}, {0, -5, 10}}));
+  EXPECT_TRUE(WorkFiles().empty());
+}
+
+// A SEW header step with its hoop check, until the SEW codec is built.
+class HoopCheckedSew : public engine::FormatSteps {
+ public:
+  const char* Name() const override { return "SEW"; }
+  void WriteDestinationHeader(engine::Conversion& c) const override {
+    engine::ReadHeaderExtents(c);
+    engine::CheckSewHoop(c);
+  }
+};
+
+class HoopCheckedJef : public engine::FormatSteps {
+ public:
+  const char* Name() const override { return "JEF"; }
+  void WriteDestinationHeader(engine::Conversion& c) const override {
+    engine::ReadHeaderExtents(c);
+    engine::CheckJefHoop(c);
+  }
+  void EncodeRecord(engine::Conversion& c) const override { c.dest.Write("j"); }
+};
+
+TEST_F(RoadTest, ARefusalReplacesTheTextAndLeavesTheDestinationUntouched) {
+  HoopCheckedSew sew;
+  ScopedSteps swap(engine::kSew, sew);
+  QepBuilder().Extents(475, 475, 475, 475).Stitch(1, 1).WriteTo(Path("big.qep"));
+  WriteBytes(Path("out.sew"), "old design");
+  EXPECT_EQ(engine::ConvertDesign(Path("big.qep"), Path("out.sew")), -100);
+  EXPECT_EQ(engine::Module().errorMessage, "SEW Design to big for hoops: H: 950, W: 950");
+  EXPECT_EQ(ReadBytes(Path("out.sew")), "old design");
+  EXPECT_TRUE(WorkFiles().empty());
+}
+
+TEST_F(RoadTest, AJefTooBigForTheHoopsIsWrittenWithAWarning) {
+  HoopCheckedJef jef;
+  ScopedSteps swap(engine::kJef, jef);
+  QepBuilder().Extents(1200, 1200, 100, 100).Stitch(1, 1).WriteTo(Path("wide.qep"));
+  EXPECT_EQ(engine::ConvertDesign(Path("wide.qep"), Path("out.jef")), -101);
+  EXPECT_EQ(engine::Module().errorMessage, "Design to big for hoops");
+  EXPECT_EQ(ReadBytes(Path("out.jef")), "j");
+  EXPECT_TRUE(WorkFiles().empty());
+}
+
+TEST_F(RoadTest, FailuresLeaveTheOldDesignAndNoTemporaryFiles) {
+  WriteBytes(Path("out.qep"), "old design");
+  struct Case {
+    const char* name;
+    std::string source;
+    int16_t result;
+  };
+  QepBuilder().Stitch(32767, 0).Stitch(-32768, 0).WriteTo(Path("overflow.qcd"));
+  QepBuilder().Stitch(32767, 0).Stitch(-32768, 0).WriteTo(Path("overflow.qep"));
+  const Case cases[] = {
+      {"missing source", Path("missing.qcd"), rt::kFileNotFound},
+      {"first-step conversion fails", Path("overflow.qcd"), rt::kOverflow},
+      {"second-step conversion fails", Path("overflow.qep"), rt::kOverflow},
+  };
+  for (const Case& k : cases) {
+    EXPECT_EQ(engine::ConvertDesign(k.source, Path("out.qep")), k.result) << k.name;
+    EXPECT_EQ(ReadBytes(Path("out.qep")), "old design") << k.name;
+    EXPECT_TRUE(WorkFiles().empty()) << k.name;
+  }
+  EXPECT_EQ(engine::Module().errorMessage.find("|WTTD"), std::string::npos) << "the converter reports its own failures";
+}
+
+TEST_F(RoadTest, AMissingSourceAddsTheFirstStepsErrorItems) {
+  EXPECT_EQ(engine::ConvertDesign(Path("missing.qcd"), Path("out.qep")), 53);
+  EXPECT_EQ(engine::Module().errorMessage, StartItems(Path("missing.qcd"), Path("out.qep")) +
+                                               FirstStepItems(Path("missing.qcd")) +
+                                               "|RT Error Number: 53|RT Error Message: File not found");
+}
+
+TEST_F(RoadTest, AFailedCopyLeavesTheDestinationAndRemovesTheTemporaryFile) {
+  QepBuilder().Stitch(1, 1).WriteTo(Path("in.qep"));
+  std::filesystem::create_directory(Path("folder.qcd"));  // cannot be replaced by a file
+  int16_t result = engine::ConvertDesign(Path("in.qep"), Path("folder.qcd"));
+  EXPECT_GT(result, 0);
+  EXPECT_TRUE(std::filesystem::is_directory(Path("folder.qcd")));
+  EXPECT_TRUE(WorkFiles().empty());
+  EXPECT_NE(engine::Module().errorMessage.find("|WTTD Error Number: "), std::string::npos);
+  for (auto& e : std::filesystem::directory_iterator(folder_))
+    EXPECT_EQ(e.path().filename().string().rfind(".~", 0), std::string::npos) << "temporary left beside";
+}
+
+TEST_F(RoadTest, AReadOnlyDestinationIsReplaced) {
+  QepBuilder().Stitch(1, 1).WriteTo(Path("in.qep"));
+  WriteBytes(Path("out.qcd"), "old");
+  std::filesystem::permissions(Path("out.qcd"), std::filesystem::perms::owner_read);
+  ASSERT_EQ(engine::ConvertDesign(Path("in.qep"), Path("out.qcd")), 0);
+  EXPECT_EQ(QepBody(Path("out.qcd")), (std::vector<QepRecord>{{0, 1, 1}}));
+}
+
+TEST_F(RoadTest, SecondStepWithoutAKnownFormatReturnsTwoAndWritesNothing) {
+  QepBuilder().Stitch(1, 1).WriteTo(Path("in.qep"));
+  EXPECT_EQ(engine::ConvertDesign(Path("in.qep"), Path("out.abc")), 2);
+  EXPECT_FALSE(rt::FileExists(Path("out.abc")));
+  EXPECT_EQ(engine::ExportDesignFile("", Path("out.qep"), 0, 0, false), 2);
+  EXPECT_EQ(engine::ExportDesignFile(Path("in.abc"), Path("out.qep"), 0, 0, false), 2);
+  EXPECT_TRUE(WorkFiles().empty());
+}
+
+TEST_F(RoadTest, OperationsAreNotReentrant) {
+  QepBuilder().Stitch(1, 1).WriteTo(Path("in.qcd"));
+  bool refused = false;
+  rt::Hooks hooks;
+  hooks.doEvents = [&] {
+    try {
+      engine::ConvertDesign(Path("in.qcd"), Path("other.qep"));
+    } catch (const rt::RuntimeError& e) {
+      refused = e.description().find("busy") != std::string::npos;
+    }
+  };
+  rt::ScopedHooks scoped(hooks);
+  EXPECT_EQ(engine::ConvertDesign(Path("in.qcd"), Path("out.qep")), 0);
+  EXPECT_TRUE(refused);
+  EXPECT_FALSE(rt::FileExists(Path("other.qep")));
+  EXPECT_FALSE(engine::Module().busy);
+}
+
+class RecordingController : public sector::SectorController {
+ public:
+  int16_t ReadSector32(uint8_t, std::string&, int16_t, uint8_t, uint8_t, uint8_t) override { return 0; }
+  int16_t WriteSector32(uint8_t, const std::string&, int16_t, uint8_t, uint8_t, uint8_t) override { return 0; }
+  int16_t FormatTrack32(uint8_t, const std::string&, int16_t, uint8_t, uint8_t, uint8_t) override { return 0; }
+  void SetVector25632() override {}
+  void SetVector51232() override {}
+  void SetDiscDSDD32() override {}
+  void SetDiscDSHD32() override {}
+  sector::ControllerVector SaveVector32() override { return {}; }
+  int16_t RestoreVector32(sector::ControllerVector v) override {
+    restored.push_back(v);
+    return sector::kSectorDone;
+  }
+  void ResetDiscController32() override {}
+  int SettleMillisecondsAfterRestore() const override { return settle; }
+  std::vector<sector::ControllerVector> restored;
+  int settle = 0;
+};
+
+TEST_F(RoadTest, TheSecondStepRestoresTheControllerVectorAndWaitsAsTheDriveAsks) {
+  QepBuilder().Stitch(1, 1).WriteTo(Path("in.qep"));
+  auto owned = std::make_unique<RecordingController>();
+  RecordingController* controller = owned.get();
+  controller->settle = 2000;
+  auto previous = sector::SetController(std::move(owned));
+  double clock = 100.0;
+  int pumped = 0;
+  rt::Hooks hooks;
+  hooks.secondsSinceMidnight = [&] { return clock; };
+  hooks.sleep = [&](int ms) { clock += ms / 1000.0; };
+  hooks.doEvents = [&] { ++pumped; };
+  rt::ScopedHooks scoped(hooks);
+
+  engine::Module().platformId = 1;
+  engine::Module().savedVectorFirst = 7;
+  engine::Module().savedVectorSecond = 9;
+  ASSERT_EQ(engine::ConvertDesign(Path("in.qep"), Path("out.qcd")), 0);
+  ASSERT_EQ(controller->restored.size(), 1u);
+  EXPECT_EQ(controller->restored[0].first, 7);
+  EXPECT_EQ(controller->restored[0].second, 9);
+  EXPECT_GE(clock, 102.0);
+  EXPECT_GT(pumped, 0);
+
+  engine::Module().platformId = 2;  // no vector calls
+  ASSERT_EQ(engine::ConvertDesign(Path("in.qep"), Path("out.qcd")), 0);
+  EXPECT_EQ(controller->restored.size(), 1u);
+  sector::SetController(std::move(previous));
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+#include "ThumbDesign.h"
+
+#include <limits>
+#include <new>
+
+#include "DrawMapping.h"
+#include "ThumbFormat.h"
+#include "readers/Readers.h"
+
+namespace thumb {
+namespace {
+
+constexpr int32_t kClearedSize = 100;
+
+int16_t Saturate16(int32_t v) {
+  if (v > std::numeric_limits<int16_t>::max()) return std::numeric_limits<int16_t>::max();
+  if (v < std::numeric_limits<int16_t>::min()) return std::numeric_limits<int16_t>::min();
+  return static_cast<int16_t>(v);
+}
+
+}  // namespace
+
+int32_t CThumbDesign::LoadThumbDesign(const std::string& path) {
+  ClearDesign();
+  const ReaderEntry* reader = FindReader(GetThumbFormat(path));
+  if (!reader) return kThumbNoReader;
+  DesignBuilder builder(*this);
+  try {
+    return reader->read(path, builder);
+  } catch (const std::bad_alloc&) {
+    return reader->noMemoryResult;
+  } catch (...) {
+    return kThumbUnreadable;
+  }
+}
+
+void CThumbDesign::ClearDesign() {
+  blocks_.clear();
+  blocks_.shrink_to_fit();
+  width_ = kClearedSize;
+  height_ = kClearedSize;
+}
+
+int32_t CThumbDesign::BlockPointCount(int32_t n) const {
+  if (n < 1 || n > colours_ || static_cast<size_t>(n) > pointCounts_.size()) return -1;
+  return pointCounts_[static_cast<size_t>(n) - 1];
+}
+
+int16_t CThumbDesign::Colours() const { return Saturate16(colours_); }
+int16_t CThumbDesign::NeedleChanges() const { return Saturate16(needleChanges_); }
+
+const CThumbDesign::PaletteSlot* CThumbDesign::SelectedSlot() const {
+  if (colourNumber_ < 1 || static_cast<size_t>(colourNumber_) > palette_.size()) return nullptr;
+  return &palette_[static_cast<size_t>(colourNumber_) - 1];
+}
+
+int16_t CThumbDesign::PaletteByte(int component) const {
+  const PaletteSlot* slot = SelectedSlot();
+  return slot ? static_cast<int16_t>((slot->colour >> (8 * component)) & 0xFF) : 0;
+}
+
+int16_t CThumbDesign::PaletteColour() const {
+  const PaletteSlot* slot = SelectedSlot();
+  return slot ? Saturate16(slot->number) : 0;
+}
+
+int CThumbDesign::DrawDesign(ThumbCanvas& canvas, const ThumbRect& rect) {
+  canvas.Fill(rect, backColor_);
+  if (rect.Width() <= 0 || rect.Height() <= 0) return 1;
+  MappingRequest request;
+  request.width = rect.Width();
+  request.height = rect.Height();
+  request.designWidth = width_;
+  request.designHeight = height_;
+  request.drawMode = drawMode_;
+  request.borderSize = borderSize_;
+  request.pixelOffsetX = offsetX_;
+  request.pixelOffsetY = offsetY_;
+  request.printerRatioX = ratioX_;
+  request.printerRatioY = ratioY_;
+  ThumbMapping mapping = ComputeMapping(request);
+  borderSize_ = request.borderSize;
+  canvas.SetMapping(mapping);
+  DrawBlocks(canvas);
+  return 1;
+}
+
+// Every block with a colour of its own changes the pen, drawn or not, so a
+// following block that keeps the pen draws in the colour before it.
+void CThumbDesign::DrawBlocks(ThumbCanvas& canvas) const {
+  ThumbColour original = canvas.Pen();
+  for (const StitchBlock& block : blocks_) {
+    if (block.colour != kKeepPen) canvas.SelectPen(block.colour);
+    if (drawNeedle_ == 0 || drawNeedle_ == block.number)
+      canvas.Polyline(block.points.data(), block.points.size());
+  }
+  canvas.SelectPen(original);
+}
+
+}  // namespace thumb

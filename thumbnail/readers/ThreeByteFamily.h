@@ -1,0 +1,40 @@
+#pragma once
+// The frame shared by the readers of the 3-byte record family (DST, TAP, T01,
+// DSB, T03, U??, DSZ, T04, T05, KSM, 10O). The formats differ only in how a
+// record is laid out and in the rules below; each format's file fills them in.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "ReaderFrame.h"
+
+namespace thumb {
+
+struct ThreeByteRecord {
+  int16_t dx = 0;
+  int16_t dy = 0;  // the file's Y, growing upwards
+  uint8_t flag = 0;
+};
+
+using RecordDecoder = ThreeByteRecord (*)(const uint8_t* record);
+using FlagTest = bool (*)(uint8_t flag);
+
+struct ThreeByteRules {
+  RecordDecoder decode = nullptr;
+  size_t minimumLength = 0;
+  size_t firstRecord = 0;
+  FlagTest isEndMark = nullptr;    // ends the extents pass; none: read to the end
+  FlagTest endsBlock = nullptr;    // the record belongs to the block it ends
+  FlagTest isColourChange = nullptr;
+  FlagTest stopsReading = nullptr;  // after the block this record ends; none: end of file
+  size_t keepAbove = 0;            // a block is kept when it has more points
+  bool stepsOverOpening = false;   // a block-ending record that opens a block makes none
+  FlagTest makesNoPoint = nullptr;  // records that neither move nor draw in the block pass
+  bool cyclesDefaultColours = false;  // DST: default colours repeat after entry 93
+  bool numbersNeedles = false;        // U??: blocks go by the needle numbers in the file
+};
+
+int32_t ReadThreeByteDesign(const std::string& path, const ThreeByteRules& rules,
+                            DesignBuilder& out);
+
+}  // namespace thumb
