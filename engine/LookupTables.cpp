@@ -1,5 +1,6 @@
 #include "LookupTables.h"
 
+#include "HusVip.h"
 #include "PcsCoordinateTables.h"
 
 namespace engine {
@@ -13,6 +14,7 @@ namespace {
 constexpr LookupTable kLookupTables[] = {
     {"PCS decode", BuildPcsDecodeTables, ClearPcsDecodeTables},
     {"PCS encode", BuildPcsEncodeTables, ClearPcsEncodeTables},
+    {"VipColourKey", LoadVipColourKey, nullptr},
 };
 
 }  // namespace

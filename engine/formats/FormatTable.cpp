@@ -4,6 +4,7 @@
 
 #include "ConversionColours.h"
 #include "FormatSteps.h"
+#include "HusVip.h"
 #include "TripleSteps.h"
 
 namespace engine {
@@ -45,8 +46,8 @@ constexpr std::array<FormatEntry, kFormatCodeCount> kFormats = {{
     {"PES", nullptr},
     {"PCM", nullptr},
     {"PCS", nullptr},
-    {"HUS", nullptr},
-    {"VIP", nullptr},
+    {"HUS", formats::HusSteps},
+    {"VIP", formats::VipSteps},
     {"SHV", nullptr},
     {"TAP", formats::TapSteps},
     {"T04", formats::T04Steps},
