@@ -19,12 +19,15 @@ namespace engine {
 
 namespace {
 
-// HusVipHeader.
-constexpr int64_t kRecordCountOffset = 4;
-constexpr int64_t kColourCountOffset = 8;
-constexpr std::array<int64_t, 3> kSectionOffsetFields = {20, 24, 28};
-constexpr size_t kReservedZeros = 10;
-constexpr size_t kVipReservedExtra = 4;
+// HusVipHeader; everything from 32 to the end of the header is reserved zeros.
+constexpr size_t kMagicOffset = 0;
+constexpr size_t kRecordCountOffset = 4;
+constexpr size_t kColourCountOffset = 8;
+constexpr size_t kLargestXOffset = 12;
+constexpr size_t kLargestYOffset = 14;
+constexpr size_t kSmallestXOffset = 16;
+constexpr size_t kSmallestYOffset = 18;
+constexpr std::array<size_t, 3> kSectionOffsetFields = {20, 24, 28};
 
 // Section 1 attributes.
 constexpr uint8_t kStitchAttribute = 0x80;
@@ -218,12 +221,17 @@ class HusVipFormat : public FormatSteps {
     const int64_t first = kind_.headerSize + kind_.colourEntrySize * c.colourCount;
     const int64_t second = first + static_cast<int64_t>(packed[0].size());
     const int64_t third = second + static_cast<int64_t>(packed[1].size());
-    std::string header(kind_.magic, kMagicSize);
-    header += Int32ToBytes(static_cast<double>(records));
-    header += Int32ToBytes(c.colourCount);
-    header += Int16Field(c.maxPosX) + Int16Field(-c.minPosY) + Int16Field(c.minPosX) + Int16Field(-c.maxPosY);
-    for (int64_t offset : {first, second, third}) header += Int32ToBytes(static_cast<double>(offset));
-    header += std::string(kReservedZeros + (kind_.vip ? kVipReservedExtra : 0), '\0');
+    std::string header(static_cast<size_t>(kind_.headerSize), '\0');
+    header.replace(kMagicOffset, kMagicSize, kind_.magic, kMagicSize);
+    header.replace(kRecordCountOffset, 4, Int32ToBytes(static_cast<double>(records)));
+    header.replace(kColourCountOffset, 4, Int32ToBytes(c.colourCount));
+    header.replace(kLargestXOffset, 2, Int16Field(c.maxPosX));
+    header.replace(kLargestYOffset, 2, Int16Field(-c.minPosY));
+    header.replace(kSmallestXOffset, 2, Int16Field(c.minPosX));
+    header.replace(kSmallestYOffset, 2, Int16Field(-c.maxPosY));
+    const std::array<int64_t, 3> offsets = {first, second, third};
+    for (size_t k = 0; k < offsets.size(); ++k)
+      header.replace(kSectionOffsetFields[k], 4, Int32ToBytes(static_cast<double>(offsets[k])));
     return header;
   }
 

@@ -75,6 +75,14 @@ TEST_F(HusVipTest, HusFromQepHasHeaderColourTableAndEqualSections) {
   EXPECT_EQ(Int32At(hus, 8), 2);
   EXPECT_EQ(Int32At(hus, 20), 46);
   EXPECT_EQ(hus.substr(32, 10), std::string(10, '\0'));
+  int maxX = 0, minX = 0, maxY = 0, minY = 0;
+  for (const QepRecord& r : QepBody(Path("two.qep"))) {
+    maxX = std::max(maxX, r.x), minX = std::min(minX, r.x), maxY = std::max(maxY, r.y), minY = std::min(minY, r.y);
+  }
+  EXPECT_EQ(Int16At(hus, 12), maxX);
+  EXPECT_EQ(Int16At(hus, 14), -minY);
+  EXPECT_EQ(Int16At(hus, 16), minX);
+  EXPECT_EQ(Int16At(hus, 18), -maxY);
   Sections s = ExpandSections(hus);
   EXPECT_EQ(s.attributes.size(), records);
   EXPECT_EQ(s.x.size(), records);
