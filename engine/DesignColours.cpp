@@ -235,4 +235,18 @@ std::string SourcePaletteColours(int16_t sourceCode, rt::BinaryFile& source, con
   }
 }
 
+std::string DesignPaletteColours(const PaletteSources& sources, int16_t sourceCode, rt::BinaryFile& source, int limit) {
+  switch (sourceCode) {
+    case kXxx: return XxxPaletteColours(source, sources.xxxNeedles, sources.colourCount, limit);
+    case kPes: return PesPaletteColours(source, sources.pecOffset, limit);
+    case kPcs: return PcsPaletteColours(source, sources.pcsSlots, limit);
+    case kVip:
+    case kShv:
+    case kVp3:
+      return sources.gatheredColours.substr(
+          0, size_t(Capped(int64_t(sources.gatheredColours.size() / kRgbBytes), limit)) * kRgbBytes);
+    default: return SourcePaletteColours(sourceCode, source, sources.sidecarSourcePath, sources.colourCount, limit);
+  }
+}
+
 }  // namespace engine

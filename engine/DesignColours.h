@@ -57,4 +57,17 @@ std::string OverrideOrDefaultColours(const std::string& designPath, int colourCo
 std::string SourcePaletteColours(int16_t sourceCode, rt::BinaryFile& source, const std::string& designPath,
                                  int colourCount, int limit);
 
+// What a source's steps gathered while reading that its palette needs.
+struct PaletteSources {
+  std::vector<int16_t> xxxNeedles;  // needle of each colour block of an XXX source
+  int64_t pecOffset = 0;            // where the PEC section of a PES source starts
+  std::vector<int16_t> pcsSlots;    // palette slot of each colour block of a PCS source
+  std::string gatheredColours;      // R, G, B a colour, as a VP3, VIP or SHV source step found them
+  std::string sidecarSourcePath;    // the source design, whose sidecars may colour it
+  int colourCount = 1;              // colour blocks read (ColourCount)
+};
+
+// The palette of any source, by its kind, at most `limit` colours.
+std::string DesignPaletteColours(const PaletteSources& sources, int16_t sourceCode, rt::BinaryFile& source, int limit);
+
 }  // namespace engine

@@ -92,9 +92,16 @@ void RestoreControllerVector() {
   WaitLettingMessagesRun(controller.SettleMillisecondsAfterRestore());
 }
 
-// Writes the converted design beside the destination and renames it over, so
-// a failed copy leaves the old design as it was.
+// Puts the converted design in place of the destination in one rename, so a
+// failure leaves the old design as it was. The converted file is moved when
+// it is on the destination's file system, else copied beside it first.
 void ReplaceDestination(const std::string& converted, const std::string& destination) {
+  try {
+    rt::ReplaceFile(converted, destination);
+    return;
+  } catch (const rt::RuntimeError& error) {
+    if (error.number() != rt::kRenameAcrossDrives) throw;
+  }
   std::string beside = rt::TemporaryNameBeside(destination);
   try {
     rt::CopyFile(converted, beside);
@@ -131,6 +138,14 @@ int16_t RunBothSteps(const std::string& source, const std::string& destination, 
   }
   rt::RemoveIfExists(TempQepPath());
   return result;
+}
+
+// The members' error handlers leave no pivot behind.
+void RemovePivot() {
+  try {
+    rt::RemoveIfExists(TempQepPath());
+  } catch (const rt::RuntimeError&) {
+  }
 }
 
 }  // namespace
@@ -205,6 +220,7 @@ int16_t ConvertDesign(const std::string& sourceDesign, const std::string& destin
     return RunBothSteps(sourceDesign, destinationDesign, {0, 0, false});
   } catch (const rt::RuntimeError& error) {
     AddErrorItems("CD", error.number(), error.description());
+    RemovePivot();
     return -1;
   }
 }
@@ -215,6 +231,7 @@ int16_t TransformDesign(Transform transform, const std::string& sourceDesign, co
     Module().progressOn = false;
     return RunBothSteps(sourceDesign, destinationDesign, CodesOf(transform));
   } catch (const rt::RuntimeError&) {
+    RemovePivot();
     return -1;
   }
 }

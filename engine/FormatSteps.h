@@ -77,6 +77,8 @@ class FormatSteps {
   // Writes the end record when the stream has ended.
   virtual void WriteEndRecord(Conversion&) const {}
   // Finishes the pass; true asks for another pass over the source (PES).
+  // Before it, the frame reopens the source and resets the totals, the
+  // positions and ColourCount; the format resets its own per-pass values.
   virtual bool FinishPass(Conversion&) const { return false; }
   // Back-patches header totals after the last pass.
   virtual void WriteTrailer(Conversion&) const {}

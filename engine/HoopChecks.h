@@ -10,9 +10,10 @@ namespace engine {
 inline constexpr int16_t kHoopRefused = -100;   // PES or SEW too big: nothing written
 inline constexpr int16_t kJefTooBig = -101;     // JEF too big: written all the same
 
-// PES, first pass: hoopCode 4, 5 or 6 and hoopRotated.
+// PES, called by the PES header step of the first pass after
+// ReadHeaderExtents: hoopCode 4, 5 or 6 and hoopRotated.
 void ChoosePesHoop(Conversion& c);
-// PES, right after the header step: refuses a design too big for every hoop
+// PES, called by the frame right after the PES header step: refuses a design too big for every hoop
 // (-100, "PES Design to big for hoops: H: ..."), else sets the module's HoopSize.
 void CheckPesHoop(Conversion& c);
 // SEW: refuses (-100) with one of its two texts, or sets sewRotated for a tall design.

@@ -2,6 +2,7 @@
 
 #include "HusVip.h"
 #include "PcsCoordinateTables.h"
+#include "ThreadLookupTables.h"
 
 namespace engine {
 
@@ -14,6 +15,11 @@ namespace {
 constexpr LookupTable kLookupTables[] = {
     {"PCS decode", BuildPcsDecodeTables, ClearPcsDecodeTables},
     {"PCS encode", BuildPcsEncodeTables, ClearPcsEncodeTables},
+    {"PecThreads", FillPecThreads, ClearPecThreads},
+    {"JefThreads", FillJefThreads, ClearJefThreads},
+    {"HusThreads", FillHusThreads, ClearHusThreads},
+    {"PcmThreads", FillPcmThreads, ClearPcmThreads},
+    {"ShvThreads", FillShvThreads, ClearShvThreads},
     {"VipColourKey", LoadVipColourKey, nullptr},
 };
 

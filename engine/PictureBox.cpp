@@ -48,6 +48,12 @@ void PictureBox::MoveTo(int x, int y) {
 
 // Bresenham's rule, so the same line always covers the same pixels.
 void PictureBox::LineTo(int x, int y, bool white) {
+  // A line wholly beyond one edge touches no pixel: only the pen moves.
+  if ((penX_ < 0 && x < 0) || (penY_ < 0 && y < 0) || (penX_ >= width_ && x >= width_) ||
+      (penY_ >= height_ && y >= height_)) {
+    MoveTo(x, y);
+    return;
+  }
   long x0 = penX_, y0 = penY_;
   const long x1 = x, y1 = y;
   const long dx = std::labs(x1 - x0), dy = -std::labs(y1 - y0);

@@ -4,10 +4,6 @@
 #include <cstdint>
 #include <string>
 
-namespace com {
-class IDispatch;
-}
-
 namespace engine {
 
 // True when the caller asked for progress and gave an object.
@@ -15,10 +11,5 @@ bool ProgressReported();
 // Sets property `name` of the module's progress object; a failed call raises
 // the runtime error it carries.
 void SetProgressProperty(const std::string& name, int32_t value);
-
-// How a property is set on a dispatch object. The default raises 438 until
-// the in-process class layer provides the late-bound call.
-using PropertyLetter = void (*)(com::IDispatch* object, const std::string& name, int32_t value);
-PropertyLetter SetPropertyLetter(PropertyLetter letter);  // returns the previous one
 
 }  // namespace engine

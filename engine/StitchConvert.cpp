@@ -47,8 +47,7 @@ int16_t WrappedCode(int16_t wrapper) {
 
 // Formats with a plain 512-byte header the frame writes blank and skips.
 bool HasPlainHeader(int16_t code) {
-  return code == kDst || code == kDsb || code == kDsz || code == kKsm || code == kQep || code == kQcd ||
-         code == kNoFormat;
+  return code == kDst || code == kDsb || code == kDsz || code == kKsm || code == kQep || code == kQcd;
 }
 
 // The extension a bare name gets: the code's letters, DSB for U??, DSZ for
@@ -159,10 +158,11 @@ void CountRound(Conversion& c) {
 void RunRecordLoop(Conversion& c, bool feedCurrentRecord) {
   const FormatSteps& source = StepsOf(c.sourceCode);
   const FormatSteps& dest = StepsOf(c.destCode);
+  const int16_t& splitPending = Module().splitPending;
   if (feedCurrentRecord) PassRecord(c, dest);
   for (;;) {
     CountRound(c);
-    if (Module().splitPending) {
+    if (splitPending) {
       PassRecord(c, dest);
       continue;
     }

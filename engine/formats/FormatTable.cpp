@@ -12,6 +12,19 @@ namespace engine {
 namespace formats {
 const FormatSteps& QepSteps();
 const FormatSteps& QcdSteps();
+const FormatSteps& JefSteps();
+const FormatSteps& SewSteps();
+const FormatSteps& PesSteps();
+const FormatSteps& ExpSteps();
+const FormatSteps& NoExtSteps();
+const FormatSteps& VstSteps();
+const FormatSteps& XxxSteps();
+const FormatSteps& EmdSteps();
+const FormatSteps& Vp3Steps();
+const FormatSteps& ShvSteps();
+const FormatSteps& PcsSteps();
+const FormatSteps& PcmSteps();
+const FormatSteps& CndSteps();
 }  // namespace formats
 
 namespace {
@@ -31,28 +44,28 @@ constexpr std::array<FormatEntry, kFormatCodeCount> kFormats = {{
     {"KSM", formats::KsmSteps},
     {"QEP", formats::QepSteps},
     {"T01", formats::T01Steps},
-    {"CND", nullptr},
-    {"EXP", nullptr},
+    {"CND", formats::CndSteps},
+    {"EXP", formats::ExpSteps},
     {"QCD", formats::QcdSteps},
     {"T03", formats::T03Steps},
     {"10O", formats::TenOSteps},
-    {"   ", nullptr},
-    {"VST", nullptr},
-    {"XXX", nullptr},
-    {"EMD", nullptr},
-    {"JEF", nullptr},
-    {"SEW", nullptr},
+    {"   ", formats::NoExtSteps},
+    {"VST", formats::VstSteps},
+    {"XXX", formats::XxxSteps},
+    {"EMD", formats::EmdSteps},
+    {"JEF", formats::JefSteps},
+    {"SEW", formats::SewSteps},
     {"U??", formats::UxxSteps},
-    {"PES", nullptr},
-    {"PCM", nullptr},
-    {"PCS", nullptr},
+    {"PES", formats::PesSteps},
+    {"PCM", formats::PcmSteps},
+    {"PCS", formats::PcsSteps},
     {"HUS", formats::HusSteps},
     {"VIP", formats::VipSteps},
-    {"SHV", nullptr},
+    {"SHV", formats::ShvSteps},
     {"TAP", formats::TapSteps},
     {"T04", formats::T04Steps},
     {"T05", formats::T05Steps},
-    {"VP3", nullptr},
+    {"VP3", formats::Vp3Steps},
 }};
 
 // The thread-colour module's entries; null until it is built.

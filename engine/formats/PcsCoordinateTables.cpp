@@ -3,13 +3,16 @@
 #include <cstdio>
 
 #include "ModuleState.h"
+#include "Numbers.h"
 
 namespace engine {
 
 namespace {
 
-constexpr int kXLimit = 600;  // X from -600 to 600
-constexpr int kYLimit = 575;  // Y from -575 to 575
+constexpr int kXLimit = kPcsMaxX;
+constexpr int kYLimit = kPcsMaxY;
+// One 0.1 mm step is 0.6 of 1/6 mm, 153.6 units of its 8-bit fraction.
+constexpr double kFractionUnitsPerStep = 153.6;
 // n mod 5 -> the fraction 0, 0.6, 0.2, 0.8 or 0.4 of 3n/5, cut to 1/256.
 constexpr int kFractions[5] = {0, 153, 51, 204, 102};
 
@@ -43,6 +46,19 @@ void FillEncode(rt::KeyedCollection<std::string>& table, int limit) {
   }
 }
 
+bool Encode(const rt::KeyedCollection<std::string>& table, int limit, int32_t position, PcsCoordinate& out) {
+  if (position < -limit || position > limit) return false;
+  const std::string& v = table.Item(std::to_string(position));
+  out = {static_cast<uint8_t>(v[0]), static_cast<uint8_t>(v[1]), static_cast<uint8_t>(v[2])};
+  return true;
+}
+
+int32_t Decode(const rt::KeyedCollection<int16_t>& table, int limit, PcsCoordinate c) {
+  if (const int16_t* p = table.Find(PcsDecodeKey(c.hi, c.mid, c.frac))) return *p;
+  double steps = (c.hi * 65536.0 + c.mid * 256.0 + c.frac) / kFractionUnitsPerStep;
+  return static_cast<int32_t>(rt::RoundHalfEven(steps)) - limit;
+}
+
 }  // namespace
 
 std::string PcsDecodeKey(int hi, int mid, int frac) {
@@ -70,5 +86,10 @@ void ClearPcsEncodeTables() {
   Empty(Module().pcsTables.encodeX);
   Empty(Module().pcsTables.encodeY);
 }
+
+bool EncodePcsX(int32_t position, PcsCoordinate& out) { return Encode(Module().pcsTables.encodeX, kXLimit, position, out); }
+bool EncodePcsY(int32_t position, PcsCoordinate& out) { return Encode(Module().pcsTables.encodeY, kYLimit, position, out); }
+int32_t DecodePcsX(PcsCoordinate c) { return Decode(Module().pcsTables.decodeX, kXLimit, c); }
+int32_t DecodePcsY(PcsCoordinate c) { return Decode(Module().pcsTables.decodeY, kYLimit, c); }
 
 }  // namespace engine

@@ -81,6 +81,15 @@ DecodedRecord ReadDszRecord(const TripleRecord& record, bool keepMachineCodes) {
 namespace engine::formats {
 namespace {
 
+constexpr int64_t kWrappedFirstRecordEnd = 12 + 3;
+
+// T04 and T05 begin with the wrapper's start record 81 00 00, which in the DSZ
+// layout would read as a stitch of 0.1 mm up and shift the whole design.
+bool IsWrapperStartRecord(const Conversion& c, const TripleRecord& record) {
+  bool wrapped = c.originalSourceCode == kT04 || c.originalSourceCode == kT05;
+  return wrapped && c.source.Tell() == kWrappedFirstRecordEnd && record == kWrapperStartRecord;
+}
+
 class DszFormat : public FormatSteps {
  public:
   const char* Name() const override { return "DSZ"; }
@@ -88,6 +97,7 @@ class DszFormat : public FormatSteps {
   ReadOutcome ReadRecord(Conversion& c) const override {
     std::optional<TripleRecord> record = ReadTriple(c);
     if (!record) return ReadOutcome::End;
+    if (IsWrapperStartRecord(c, *record)) return ReadOutcome::Dropped;
     // Only the pivot keeps the machine codes; every other format takes plain
     // colour changes.
     return TakeDecoded(c, ReadDszRecord(*record, c.destCode == kQep));

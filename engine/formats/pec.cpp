@@ -14,7 +14,7 @@ constexpr int kFirstStartLimit = 800;  // a first stitch beyond this starts half
 
 bool FitsLong(long v) { return v >= kLongMin && v <= kLongMax; }
 long ClampLong(long v) { return std::clamp<long>(v, kLongMin, kLongMax); }
-const std::string kZeroMove(2, '\0');
+std::string ZeroMove() { return std::string(2, '\0'); }
 
 }  // namespace
 
@@ -77,7 +77,7 @@ std::string StitchWriter::FlushWith(long x, long y) {
   pending_ = false;
   sumX_ = 0;
   sumY_ = 0;
-  return out + kZeroMove;
+  return out + ZeroMove();
 }
 
 // Before anything is written, jumps only move the start, and the first stitch
@@ -115,7 +115,7 @@ StitchWriter::Output StitchWriter::Write(const Record& r) {
   bool handled = false;
   if (!started_) out.bytes = First(r, handled);
   if (!handled) {
-    if (colourChange && r.code23) out.bytes += kZeroMove;
+    if (colourChange && r.code23) out.bytes += ZeroMove();
     switch (r.kind) {
       case PecKind::Jump:
         if (std::labs(sumX_ + x) < kFoldLimit && std::labs(sumY_ + y) < kFoldLimit)

@@ -60,9 +60,12 @@ std::string BoundingBox(double minX, double minY, double maxX, double maxY) {
   return box + box;
 }
 
+// Minus half the width as an unsigned 16-bit value; a design without width
+// has 0 there (65536 does not fit the field).
 std::string HalfSizes(double minX, double minY, double maxX, double maxY) {
-  return Int16ToBytes(65536 - (std::fabs(minX) + std::fabs(maxX)) / 2) +
-         Int16ToBytes((std::fabs(minY) + std::fabs(maxY)) / 2);
+  double minusHalfWidth = 65536 - (std::fabs(minX) + std::fabs(maxX)) / 2;
+  if (minusHalfWidth > 65535) minusHalfWidth -= 65536;
+  return Int16ToBytes(minusHalfWidth) + Int16ToBytes((std::fabs(minY) + std::fabs(maxY)) / 2);
 }
 
 std::string BlockHeader(int type, int colour, int pointCount) {

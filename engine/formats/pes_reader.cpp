@@ -52,6 +52,8 @@ PesReader::Start PesReader::ReadPecHeader() {
   // odd size keeps its start point.
   const int32_t x0 = startX - static_cast<int32_t>(rt::Fix(width / 2.0));
   const int32_t y0 = startY - static_cast<int32_t>(rt::Fix(height / 2.0));
+  start.x0 = x0;
+  start.y0 = y0;
   const int32_t px = start.sourceRotated ? y0 : x0;
   const int32_t py = start.sourceRotated ? -x0 : y0;
   start.posX = px;

@@ -20,6 +20,8 @@ class PesReader {
     int16_t deltaX = 0;
     int16_t deltaY = 0;
     bool sourceRotated = false;  // a turned second-variant header
+    int32_t x0 = 0;              // the start point as stored, before any turn
+    int32_t y0 = 0;
   };
   struct Record {
     int16_t type = 0;  // 0 stitch, 1 jump, 2 colour change

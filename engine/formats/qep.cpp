@@ -1,11 +1,13 @@
 // QEP, the engine's own design file and the pivot of every conversion, and
 // QCD, which has the same layout without a palette.
+#include <cmath>
 #include <cstdint>
 
 #include "ByteHelpers.h"
 #include "FormatSteps.h"
 #include "Numbers.h"
 #include "QepFile.h"
+#include "RuntimeError.h"
 
 namespace engine::formats {
 
@@ -26,6 +28,16 @@ struct QepWriteState : FormatScratch {
 
 int16_t Int16At(const std::string& bytes, size_t offset) {
   return static_cast<int16_t>(static_cast<uint8_t>(bytes[offset]) | (static_cast<uint8_t>(bytes[offset + 1]) << 8));
+}
+
+// Int16ToBytes into place: the position truncated toward zero, -65536 to
+// 65535 written modulo 65536, anything beyond is error 5.
+void PutInt16(std::string& bytes, size_t offset, double value) {
+  double v = std::trunc(value);
+  if (!(v >= -65536 && v <= 65535)) rt::Raise(rt::kInvalidArgument);
+  auto n = static_cast<uint16_t>(static_cast<int32_t>(v) & 0xFFFF);
+  bytes[offset] = static_cast<char>(n & 0xFF);
+  bytes[offset + 1] = static_cast<char>(n >> 8);
 }
 
 void ReadMachineFunction(Conversion& c, int16_t function) {
@@ -98,9 +110,10 @@ class QepFormat : public FormatSteps {
   }
 
   void EncodeRecord(Conversion& c) const override {
-    std::string record(1, static_cast<char>(c.recordType & 0xFF));
-    record += Int16ToBytes(c.posX);
-    record += Int16ToBytes(c.posY);
+    std::string record(kQepRecordSize, '\0');
+    record[0] = static_cast<char>(c.recordType & 0xFF);
+    PutInt16(record, 1, c.posX);
+    PutInt16(record, 3, c.posY);
     c.dest.Write(record);
     if (c.recordType < kLowestMachineRecordType) WidenDisplayExtents(c);
   }

@@ -69,9 +69,12 @@ std::string BinaryFile::ReadAt(int64_t offset, size_t count) {
     lastWasWrite_ = false;
   }
   std::string out(count, '\0');
-  size_t got = std::fread(out.data(), 1, count, file_);
-  if (got < count && std::ferror(file_)) RaiseErrno(errno);
-  std::clearerr(file_);
+  // The file is used from one thread: the stream's lock is not needed.
+  size_t got = fread_unlocked(out.data(), 1, count, file_);
+  if (got < count) {
+    if (std::ferror(file_)) RaiseErrno(errno);
+    std::clearerr(file_);
+  }
   out.resize(got);
   position_ += static_cast<int64_t>(got);
   return out;
@@ -90,7 +93,7 @@ void BinaryFile::WriteAt(int64_t offset, std::string_view bytes) {
     if (fseeko(file_, position_, SEEK_SET) != 0) RaiseErrno(errno);
     lastWasWrite_ = true;
   }
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) RaiseErrno(errno);
+  if (fwrite_unlocked(bytes.data(), 1, bytes.size(), file_) != bytes.size()) RaiseErrno(errno);
   position_ += static_cast<int64_t>(bytes.size());
 }
 

@@ -3,7 +3,9 @@
 #include <filesystem>
 
 #include "EngineTestSupport.h"
-#include "Progress.h"
+#include "Dispatch.h"
+#include "Strings.h"
+#include "Variant.h"
 #include "RuntimeError.h"
 #include "StitchConvert.h"
 
@@ -102,8 +104,35 @@ struct ProgressCall {
   std::string name;
   int32_t value;
 };
-std::vector<ProgressCall> progressCalls;
-void RecordProgress(com::IDispatch*, const std::string& name, int32_t value) { progressCalls.push_back({name, value}); }
+
+// A progress object with the two properties the converter sets.
+class RecordingProgress : public com::IDispatch {
+ public:
+  com::HResult QueryInterface(const com::Guid&, void** out) override {
+    *out = this;
+    return com::kOk;
+  }
+  uint32_t AddRef() override { return 1; }
+  uint32_t Release() override { return 1; }
+  com::HResult GetIdOfName(std::string_view name, com::DispId* id) override {
+    if (rt::EqualsNoCase(std::string(name), "Max")) *id = 1;
+    else if (rt::EqualsNoCase(std::string(name), "Value")) *id = 2;
+    else return com::kUnknownName;
+    return com::kOk;
+  }
+  com::HResult Invoke(com::DispId id, uint16_t, std::span<com::Variant> args, com::Variant*,
+                      com::ExceptionInfo*) override {
+    calls.push_back({id == 1 ? "Max" : "Value", args.back().ToInt32()});
+    return com::kOk;
+  }
+  std::vector<ProgressCall> calls;
+};
+
+// An object without those properties.
+class SilentObject : public RecordingProgress {
+ public:
+  com::HResult GetIdOfName(std::string_view, com::DispId*) override { return com::kUnknownName; }
+};
 
 // Three passes, as PES output reads its source.
 class ThreePassDestination : public engine::FormatSteps {
@@ -117,9 +146,10 @@ TEST_F(FrameTest, ProgressReportsMaxOnceAndValueEveryThousandRounds) {
   for (int i = 0; i < 2500; ++i) design.Stitch(i % 50, 0);
   design.WriteTo(Path("in.qep"));
   const int32_t length = static_cast<int32_t>(ReadBytes(Path("in.qep")).size());
-  auto previous = engine::SetPropertyLetter(RecordProgress);
+  RecordingProgress progress;
+  std::vector<ProgressCall>& progressCalls = progress.calls;
   engine::Module().progressOn = true;
-  engine::Module().progressObject = reinterpret_cast<com::IDispatch*>(&progressCalls);
+  engine::Module().progressObject = &progress;
 
   progressCalls.clear();
   ASSERT_EQ(StitchConvert({engine::kQep, engine::kQcd, Path("in.qep"), Path("out.qcd")}), 0);
@@ -143,7 +173,6 @@ TEST_F(FrameTest, ProgressReportsMaxOnceAndValueEveryThousandRounds) {
   progressCalls.clear();
   ASSERT_EQ(StitchConvert({engine::kQep, engine::kQcd, Path("in.qep"), Path("out.qcd")}), 0);
   EXPECT_TRUE(progressCalls.empty());
-  engine::SetPropertyLetter(previous);
 }
 
 TEST_F(FrameTest, AFailedProgressCallEndsTheConversion) {
@@ -151,11 +180,10 @@ TEST_F(FrameTest, AFailedProgressCallEndsTheConversion) {
   for (int i = 0; i < 1200; ++i) design.Stitch(1, 1);
   design.WriteTo(Path("in.qep"));
   engine::Module().progressOn = true;
-  engine::Module().progressObject = reinterpret_cast<com::IDispatch*>(&progressCalls);
-  auto previous = engine::SetPropertyLetter(nullptr);  // the default: no late binding
+  SilentObject silent;
+  engine::Module().progressObject = &silent;
   EXPECT_EQ(StitchConvert({engine::kQep, engine::kQcd, Path("in.qep"), Path("out.qcd")}), rt::kObjectDoesNotSupport);
   EXPECT_FALSE(rt::FileExists(Path("out.qcd")));
-  engine::SetPropertyLetter(previous);
 }
 
 TEST_F(FrameTest, CentringJumpComesFirstWhenTheDesignIsOffCentre) {

@@ -1,17 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "TestBytes.h"
 #include "ByteHelpers.h"
 #include "jef.h"
 
 using namespace engine;
 
 namespace {
-
-std::string Bytes(std::initializer_list<int> values) {
-  std::string s;
-  for (int v : values) s.push_back(static_cast<char>(v));
-  return s;
-}
 
 std::vector<jef::Record> ReadAll(const std::string& data) {
   size_t at = 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "TestBytes.h"
+
 #include <random>
 #include <utility>
 #include <vector>
@@ -11,12 +13,6 @@ using namespace engine::pec;
 using Rec = StitchWriter::Record;
 
 namespace {
-
-std::string Bytes(std::initializer_list<int> values) {
-  std::string s;
-  for (int v : values) s.push_back(static_cast<char>(v));
-  return s;
-}
 
 // A writer past its start: the first stitch at the origin sets the start point.
 StitchWriter StartedWriter() {

@@ -1,19 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "TestBytes.h"
 #include "ByteHelpers.h"
 #include "pes.h"
 
 using namespace engine;
-
-namespace {
-
-std::string Bytes(std::initializer_list<int> values) {
-  std::string s;
-  for (int v : values) s.push_back(static_cast<char>(v));
-  return s;
-}
-
-}  // namespace
 
 TEST(PesParts, HeaderVariantsByHoop) {
   const std::string h4 = pes::Header(4, false), h5 = pes::Header(5, false);
@@ -47,6 +38,7 @@ TEST(PesParts, PatchedFields) {
             Int16ToBytes(700) + Int16ToBytes(800) + Int16ToBytes(1500) + Int16ToBytes(1100) + Int16ToBytes(700) +
                 Int16ToBytes(800) + Int16ToBytes(1500) + Int16ToBytes(1100));
   EXPECT_EQ(pes::HalfSizes(-300, -100, 501, 200), Int16ToBytes(-401) + Int16ToBytes(150));
+  EXPECT_EQ(pes::HalfSizes(0, -100, 0, 200), Int16ToBytes(0) + Int16ToBytes(150));  // no width
   EXPECT_EQ(pes::BlockHeader(1, 20, 0), Bytes({1, 0, 20, 0, 0, 0}));
   // Two colours, the second starting at block 3.
   EXPECT_EQ(pes::ColourList({20, 5}, {0, 3}),

@@ -27,7 +27,7 @@ string Bytes(std::initializer_list<int> values) {
   return s;
 }
 
-constexpr int16_t kDst = 0, kDsz = 2, kQep = 4, kEmd = 14, kJef = 15, kU01 = 17, kPes = 18, kPcm = 19, kHus = 21;
+constexpr int16_t kDst = 0, kDsz = 2, kQep = 4, kXxx = 13, kEmd = 14, kJef = 15, kU01 = 17, kPes = 18, kPcm = 19, kPcs = 20, kHus = 21;
 
 class DesignColoursTest : public ::testing::Test {
  protected:
@@ -102,6 +102,23 @@ TEST_F(DesignColoursTest, CatalogueNumbersOutsideTheTableUseTheFallback) {
   pcm[7] = 8;
   rt::BinaryFile pcmFile = Source(pcm);
   EXPECT_EQ(engine::SourcePaletteColours(kPcm, pcmFile, "", 1, 128), Bytes({0, 0, 0, 255, 0, 0}));
+}
+
+TEST_F(DesignColoursTest, XxxAndPcsColoursFollowTheBlocksNeedlesAndSlots) {
+  // Records: a stitch, a colour change, a stitch, the end pair; four bytes;
+  // then palette entries 0, R, G, B for needles 0, 1 and 2.
+  string xxx = string(256, '\0') + Bytes({0x01, 0x01, 0x7F, 0x08, 0x02, 0x02, 0x7F, 0x7F}) + string(4, '\0') +
+               Bytes({0, 1, 1, 1, 0, 2, 2, 2, 0, 3, 3, 3});
+  rt::BinaryFile xxxFile = Source(xxx);
+  engine::PaletteSources sources;
+  sources.xxxNeedles = {0, 2};
+  sources.colourCount = 2;
+  EXPECT_EQ(engine::DesignPaletteColours(sources, kXxx, xxxFile, 128), Bytes({1, 1, 1, 3, 3, 3}));
+
+  string pcs = string(4, '\0') + Bytes({10, 20, 30, 0, 40, 50, 60, 0});
+  rt::BinaryFile pcsFile = Source(pcs);
+  sources.pcsSlots = {1, 0, 1};
+  EXPECT_EQ(engine::DesignPaletteColours(sources, kPcs, pcsFile, 2), Bytes({40, 50, 60, 10, 20, 30}));
 }
 
 TEST_F(DesignColoursTest, PaletteIsCutToTheDestinationLimit) {

@@ -1,0 +1,112 @@
+#include "emd.h"
+
+#include <cmath>
+
+#include "BinaryFile.h"
+#include "ByteHelpers.h"
+#include "ColourSidecars.h"
+#include "FormatSteps.h"
+#include "ConversionColours.h"
+#include "MoveBytes.h"
+
+namespace engine::formats {
+
+namespace {
+
+constexpr unsigned char kControl = 0x80;
+constexpr unsigned char kStartCode = 0x7D;
+constexpr unsigned char kJumpCode = 0x80;
+constexpr unsigned char kColourChangeCode = 0x2A;
+constexpr unsigned char kEndCode = 0xFD;
+
+}  // namespace
+
+std::string EmdHeaderStart() {
+  std::string h(static_cast<size_t>(kEmdHeaderSize), '\0');
+  h.replace(0, 6, std::string("JEMD0\0", 6));
+  h.replace(static_cast<size_t>(kEmdMarkOffset), 2, "\xE8\xFF");
+  return h;
+}
+
+std::string EncodeEmdRecord(int type, long dx, long dy) {
+  std::string out;
+  if (type == kJump) out += {static_cast<char>(kControl), static_cast<char>(kJumpCode)};
+  if (type == kColourChange) out += {static_cast<char>(kControl), static_cast<char>(kColourChangeCode)};
+  return out + MovePair(dx, dy);
+}
+
+ReadResult ReadEmdRecord(rt::BinaryFile& source, ReadMove& out) {
+  out = ReadMove{};
+  for (;;) {
+    std::string pair = source.Read(2);
+    if (pair.size() < 2) return ReadResult::End;
+    if (static_cast<unsigned char>(pair[0]) != kControl) {
+      out.dx = SignedOf(pair[0]);
+      out.dy = SignedOf(pair[1]);
+      return ReadResult::Record;
+    }
+    switch (static_cast<unsigned char>(pair[1])) {
+      case kStartCode:
+      case kJumpCode: out.type = kJump; break;
+      case kColourChangeCode:
+        out = ReadMove{kColourChange, 0, 0, 1};
+        return ReadResult::Record;
+      case kEndCode: return ReadResult::End;
+      default: break;
+    }
+  }
+}
+
+namespace {
+
+bool KeepsPalette(int16_t sourceCode) { return sourceCode == kQep || sourceCode == kVst; }
+
+class EmdFormat : public FormatSteps {
+ public:
+  const char* Name() const override { return "EMD"; }
+
+  void ReadSourceHeader(Conversion& c) const override {
+    std::string header = c.source.Read(kEmdHeaderSize);
+    if (header.size() < static_cast<size_t>(kEmdHeaderSize)) return;  // no records either: an empty design
+    c.headerWidth = BytesToInt16(header.substr(kEmdWidthOffset, 2));
+    c.headerHeight = BytesToInt16(header.substr(kEmdHeightOffset, 2));
+  }
+
+  ReadOutcome ReadRecord(Conversion& c) const override {
+    ReadMove move;
+    return TakeRead(c, ReadEmdRecord(c.source, move), move);
+  }
+
+  void WriteDestinationHeader(Conversion& c) const override { c.dest.Write(EmdHeaderStart() + kEmdStartRecord); }
+
+  // From the engine's own designs the output opens with an empty move, which
+  // also stands in for the centring jump.
+  void BeforeRecordLoop(Conversion& c) const override {
+    if (!KeepsPalette(c.sourceCode)) return;
+    c.recordType = kStitch;
+    c.deltaX = c.deltaY = 0;
+    c.centreFlag = false;
+    c.pipelineCurrentRecord = true;
+  }
+
+  void EncodeRecord(Conversion& c) const override { c.dest.Write(EncodeEmdRecord(c.recordType, c.deltaX, c.deltaY)); }
+
+  void WriteEndRecord(Conversion& c) const override { c.dest.Write(kEmdEndRecord); }
+
+  void WriteTrailer(Conversion& c) const override {
+    c.dest.WriteAt(kEmdWidthOffset, Int16ToBytes(std::fabs(c.minPosX) + std::fabs(c.maxPosX)));
+    c.dest.WriteAt(kEmdHeightOffset, Int16ToBytes(std::fabs(c.minPosY) + std::fabs(c.maxPosY)));
+    c.dest.WriteAt(kEmdColourCountOffset, Int16ToBytes(c.colourCount));
+    c.dest.WriteAt(kEmdStitchCountOffset, Int32ToBytes(c.stitchCount));
+    WriteColFile(c);
+  }
+};
+
+}  // namespace
+
+const FormatSteps& EmdSteps() {
+  static const EmdFormat steps;
+  return steps;
+}
+
+}  // namespace engine::formats

@@ -1,0 +1,315 @@
+// PES designs, written in three passes over the source: the first measures
+// the design and chooses the hoop, the second writes the PES part (absolute
+// points in CSewSeg blocks), the third the PEC part (relative stitch coding,
+// thumbnails). The source side reads the PEC part, or the CSewSeg blocks while
+// a PES destination is being written.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "ByteHelpers.h"
+#include "DesignColours.h"
+#include "FormatSteps.h"
+#include "HoopChecks.h"
+#include "ModuleState.h"
+#include "Numbers.h"
+#include "QepFile.h"
+#include "ThumbnailBitmaps.h"
+#include "pec.h"
+#include "pes.h"
+#include "pes_reader.h"
+
+namespace engine::formats {
+
+namespace {
+
+constexpr long kWhite = 0xFFFFFF;
+constexpr long kBlack = 0;
+constexpr int kPesImageMode = 1;
+constexpr double kThumbnailSide = 30;
+constexpr int kDrawRight = 32;
+constexpr int kDrawBottom = 34;
+constexpr int kPenStart = 15;
+constexpr int kDefaultThread = 20;  // what a reader takes for a thread number it cannot use
+constexpr int kJumpBlock = 1;
+constexpr int kStitchBlock = 0;
+constexpr int kMeasurePass = 1, kPesPartPass = 2, kPecPartPass = 3;
+
+struct PesWriteState : FormatScratch {
+  std::string threadNumbers;
+  double scale = 1, offsetX = 0, offsetY = 0;  // design units to the 30 x 30 thumbnail
+  double measuredMinX = 0, measuredMinY = 0;   // pass-1 extents the thumbnail is placed by
+  // The PES part.
+  bool blockStarted = false;
+  int blockNumber = 0;
+  int64_t pointCountAt = 0;
+  int32_t pointsInBlock = 0;
+  std::string lastPoint;
+  std::vector<int> firstBlocks{0, 0};  // by colour number; colour 1 starts at block 0
+  int colours = 1;
+  // The PEC part.
+  int64_t stitchHeaderAt = 0;
+  pec::StitchWriter stitches;
+};
+
+struct PesReadState : FormatScratch {
+  pes::PesReader reader;
+};
+
+// Colour i's thread number; a colour without a number of its own takes the
+// last one there is.
+int ThreadOf(const std::string& threadNumbers, int colour) {
+  if (threadNumbers.empty()) return kDefaultThread;
+  const size_t at = static_cast<size_t>(std::clamp<int>(colour, 1, static_cast<int>(threadNumbers.size())));
+  return static_cast<unsigned char>(threadNumbers[at - 1]);
+}
+
+std::vector<int> ThreadsOfColours(const PesWriteState& s) {
+  std::vector<int> threads;
+  for (int i = 1; i <= s.colours; ++i) threads.push_back(ThreadOf(s.threadNumbers, i));
+  return threads;
+}
+
+void PlotPoint(Conversion& c, const PesWriteState& s, long colour, bool point) {
+  const double x = rt::Fix((c.posX + std::fabs(s.measuredMinX)) * s.scale) + s.offsetX;
+  const double y = rt::Fix((c.posY + std::fabs(s.measuredMinY)) * s.scale) + s.offsetY;
+  PlotThumbnail(rt::CLng(std::clamp(x, -1e6, 1e6)), rt::CLng(std::clamp(y, -1e6, 1e6)), colour, 0, 0, point);
+}
+
+void SetUpThumbnail(Conversion& c, PesWriteState& s) {
+  const double w = c.headerWidth, h = c.headerHeight;
+  if (w < h) {
+    s.scale = kThumbnailSide / h;
+    s.offsetX = (kThumbnailSide - w * s.scale) / 2;
+    s.offsetY = 0;
+  } else {
+    s.scale = w > 0 ? kThumbnailSide / w : 1;  // a design without size draws at scale 1
+    s.offsetX = 0;
+    s.offsetY = (kThumbnailSide - h * s.scale) / 2;
+  }
+  ClearThumbnailBitmaps();
+  Thumbnails().canvas.Clear();
+  PlotThumbnail(0, 0, kBlack, kDrawRight, kDrawBottom, false, true);
+  Thumbnails().canvas.MoveTo(kPenStart, kPenStart);
+}
+
+// Closes the current block with its point count and opens a stitch block.
+void StartBlock(Conversion& c, PesWriteState& s) {
+  c.dest.WriteAt(s.pointCountAt, Int16ToBytes(s.pointsInBlock));
+  c.dest.Seek(c.dest.Length());
+  c.dest.Write(Int16ToBytes(pes::kBlockSeparator));
+  c.dest.Write(pes::BlockHeader(kStitchBlock, ThreadOf(s.threadNumbers, c.colourCount), 0));
+  s.pointCountAt = c.dest.Tell() - 2;
+  s.pointsInBlock = 0;
+  s.blockNumber += 1;
+}
+
+void WritePoint(Conversion& c, PesWriteState& s, const std::string& point) {
+  c.dest.Write(point);
+  s.lastPoint = point;
+  s.pointsInBlock += 1;
+}
+
+void WriteFirstBlock(Conversion& c, PesWriteState& s) {
+  const int type = c.recordType == kJump ? kJumpBlock : kStitchBlock;
+  c.dest.Write(pes::BlockHeader(type, ThreadOf(s.threadNumbers, c.colourCount), 0));
+  s.pointCountAt = c.dest.Tell() - 2;
+  s.pointsInBlock = 0;
+  s.blockStarted = true;
+  // A leading jump block stays empty: the first point lies in a stitch block.
+  if (type == kJumpBlock) StartBlock(c, s);
+}
+
+// Notes where the new colour starts and packs the finished colour's image;
+// false for a second colour change in a row, which starts no block.
+bool TakeColourChange(Conversion& c, PesWriteState& s) {
+  if (c.prevRecordType == kColourChange) {
+    c.colourCount = static_cast<int16_t>(c.colourCount - 1);
+    c.readCount -= 1;
+    return false;
+  }
+  if (static_cast<size_t>(c.colourCount) >= s.firstBlocks.size()) s.firstBlocks.resize(c.colourCount + 1, 0);
+  s.firstBlocks[c.colourCount] = s.blockNumber + 1;
+  s.colours = std::max<int>(s.colours, c.colourCount);
+  PackThumbnailBitmaps(c.colourCount - 1, kPesImageMode);
+  PlotPoint(c, s, kBlack, true);
+  return true;
+}
+
+void EncodePesPart(Conversion& c, PesWriteState& s) {
+  PlotPoint(c, s, kWhite, false);
+  const std::string point = Int16ToBytes(c.posX) + Int16ToBytes(c.posY);
+  if (c.code23Pending) {
+    // The colour change repeats the last point in the block it ends.
+    if (!s.lastPoint.empty()) WritePoint(c, s, s.lastPoint);
+    c.code23Pending = false;
+    if (c.sourceCode == kVst) {
+      const size_t at = std::min(s.threadNumbers.size(), static_cast<size_t>(std::max(c.colourCount - 1, 0)));
+      s.threadNumbers.insert(at, 1, '\x01');
+    }
+    c.recordType = kColourChange;
+  }
+  if (c.recordType == kColourChange && !TakeColourChange(c, s)) return;
+  if (!s.blockStarted) {
+    WriteFirstBlock(c, s);
+    if (c.recordType == kColourChange) StartBlock(c, s);
+  } else if (c.recordType != kStitch && c.recordType != kJump && c.recordType != kTrim) {
+    StartBlock(c, s);
+  }
+  WritePoint(c, s, point);
+}
+
+void EncodePecPart(Conversion& c, PesWriteState& s) {
+  PlotPoint(c, s, kWhite, false);
+  pec::StitchWriter::Record r;
+  r.kind = c.recordType == kJump           ? pec::PecKind::Jump
+           : c.recordType == kColourChange ? pec::PecKind::ColourChange
+                                           : pec::PecKind::Stitch;
+  if (c.code23Pending) {
+    r.kind = pec::PecKind::ColourChange;
+    r.code23 = true;
+    c.code23Pending = false;
+  }
+  r.deltaX = c.deltaX;
+  r.deltaY = c.deltaY;
+  r.posX = c.posX;
+  r.posY = c.posY;
+  pec::StitchWriter::Output out = s.stitches.Write(r);
+  if (out.droppedColourChange) c.colourCount = static_cast<int16_t>(c.colourCount - 1);
+  c.dest.Write(out.bytes);
+}
+
+void FinishMeasuring(Conversion& c, PesWriteState& s) {
+  s.measuredMinX = c.minPosX;
+  s.measuredMinY = c.minPosY;
+  c.pesFirstPass = false;
+  const double cx = (std::fabs(c.minPosX) + std::fabs(c.maxPosX)) / 2 - c.maxPosX;
+  const double cy = (std::fabs(c.minPosY) + std::fabs(c.maxPosY)) / 2 - c.maxPosY;
+  if (c.hoopCode == 5 && c.hoopRotated) {
+    c.passOffsetX = pes::PassOffset(cy);
+    c.passOffsetY = rt::CheckInt16(-pes::PassOffset(cx));
+  } else {
+    c.passOffsetX = pes::PassOffset(cx);
+    c.passOffsetY = pes::PassOffset(cy);
+  }
+}
+
+void FinishPesPart(Conversion& c, PesWriteState& s) {
+  s.colours = std::max<int>(s.colours, c.colourCount);
+  PackThumbnailBitmaps(c.colourCount, kPesImageMode);
+  if (!s.blockStarted) {  // a design without records still gets its one block
+    c.recordType = kStitch;
+    WriteFirstBlock(c, s);
+  }
+  const std::vector<int> threads = ThreadsOfColours(s);
+  c.dest.Seek(c.dest.Length());
+  c.dest.Write(pes::ColourList(threads, std::vector<int>(s.firstBlocks.begin() + 1, s.firstBlocks.end())));
+  const int64_t pecOffset = c.dest.Length() - 1;
+  c.dest.WriteAt(pes::kPecOffsetOffset, Int32ToBytes(static_cast<double>(pecOffset)));
+  const pes::HeaderLayout& layout = pes::LayoutFor(c.hoopCode);
+  c.dest.WriteAt(layout.boundingBoxOffset, pes::BoundingBox(c.minPosX, c.minPosY, c.maxPosX, c.maxPosY));
+  c.dest.WriteAt(layout.blockCountOffset, Int16ToBytes(s.blockNumber + 1));
+  c.dest.WriteAt(layout.halfSizeOffset, pes::HalfSizes(c.minPosX, c.minPosY, c.maxPosX, c.maxPosY));
+  c.dest.WriteAt(layout.sizeOffset, Int16ToBytes(std::fabs(c.minPosX) + std::fabs(c.maxPosX)) +
+                                        Int16ToBytes(std::fabs(c.minPosY) + std::fabs(c.maxPosY)));
+  c.dest.WriteAt(s.pointCountAt, Int16ToBytes(s.pointsInBlock));
+  const std::string& name = Module().finalDestination.empty() ? c.destPath : Module().finalDestination;
+  c.dest.WriteAt(pecOffset, pes::PecHeader(pes::PecLabelOf(name), threads));
+  s.stitchHeaderAt = pecOffset + pes::kPecHeaderSize;
+  c.dest.WriteAt(s.stitchHeaderAt, std::string(pes::kStitchHeaderSize, '\0'));
+  Module().pesAbsolute = false;
+}
+
+void FinishPecPart(Conversion& c, PesWriteState& s) {
+  PackThumbnailBitmaps(0, kPesImageMode);
+  std::vector<std::string> images;
+  for (int i = 0; i <= s.colours; ++i) images.push_back(PesThumbnailImage(i));
+  c.dest.Seek(c.dest.Length());
+  c.dest.Write(pes::Graphics(images, ThreadsOfColours(s)));
+  const int width = static_cast<int>(std::fabs(c.minPosX) + std::fabs(c.maxPosX));
+  const int height = static_cast<int>(std::fabs(c.minPosY) + std::fabs(c.maxPosY));
+  c.dest.WriteAt(s.stitchHeaderAt, pes::StitchHeader(s.stitches.ByteCount(), width, height, s.stitches.StartX(),
+                                                     s.stitches.StartY()));
+}
+
+class PesFormat : public FormatSteps {
+ public:
+  const char* Name() const override { return "PES"; }
+
+  void ReadSourceHeader(Conversion& c) const override {
+    auto& s = c.Scratch<PesReadState>();
+    s.reader = pes::PesReader();
+    const bool absolute = c.destCode == kPes && Module().pesAbsolute;
+    const pes::PesReader::Start start = s.reader.ReadHeader(c.source, absolute);
+    if (absolute) return;
+    c.sourceRotated = start.sourceRotated;
+    c.posX = start.posX;
+    c.posY = start.posY;
+    c.deltaX = start.deltaX;
+    c.deltaY = start.deltaY;
+    if (c.destCode == kVst && (start.posX != 0 || start.posY != 0)) {
+      // The VST writer places the design by its first move: hand it the start.
+      c.recordType = kJump;
+      c.deltaY = rt::CheckInt16(-start.y0);
+      if (start.sourceRotated) c.deltaX = rt::CheckInt16(start.x0);
+      c.pipelineCurrentRecord = true;
+    }
+  }
+
+  ReadOutcome ReadRecord(Conversion& c) const override {
+    pes::PesReader::Record r;
+    if (!c.Scratch<PesReadState>().reader.ReadRecord(r)) return ReadOutcome::End;
+    c.recordType = r.type;
+    c.deltaX = r.deltaX;
+    c.deltaY = r.deltaY;
+    if (r.type == kColourChange) c.colourCount = rt::CheckInt16(c.colourCount + 1);
+    return ReadOutcome::Record;
+  }
+
+  // Only palette destinations ask, and they read the PEC part, whose offset
+  // the header step has taken.
+  std::optional<std::string> DesignPalette(Conversion& c) const override {
+    return PesPaletteColours(c.source, c.Scratch<PesReadState>().reader.PecOffset());
+  }
+
+  void WriteDestinationHeader(Conversion& c) const override {
+    auto& s = c.Scratch<PesWriteState>();
+    if (c.pass == kMeasurePass) {
+      s.threadNumbers = MapColoursToThreads(c.sourceCode, kPes, c.source);
+      ReadHeaderExtents(c);
+      SetUpThumbnail(c, s);
+      ChoosePesHoop(c);
+    } else if (c.pass == kPesPartPass) {
+      c.dest.Write(pes::Header(c.hoopCode, c.hoopRotated));
+    } else {
+      c.dest.Seek(c.dest.Length());
+      s.stitches = pec::StitchWriter();
+    }
+  }
+
+  void EncodeRecord(Conversion& c) const override {
+    auto& s = c.Scratch<PesWriteState>();
+    if (c.pass == kPesPartPass) EncodePesPart(c, s);
+    if (c.pass == kPecPartPass) EncodePecPart(c, s);
+  }
+
+  bool FinishPass(Conversion& c) const override {
+    auto& s = c.Scratch<PesWriteState>();
+    if (c.pass == kMeasurePass) FinishMeasuring(c, s);
+    if (c.pass == kPesPartPass) FinishPesPart(c, s);
+    if (c.pass == kPecPartPass) {
+      FinishPecPart(c, s);
+      return false;
+    }
+    return true;
+  }
+};
+
+}  // namespace
+
+const FormatSteps& PesSteps() {
+  static const PesFormat steps;
+  return steps;
+}
+
+}  // namespace engine::formats

@@ -1,0 +1,34 @@
+// Feeds arbitrary bytes as a QEP source to the converter, to QCD and QEP,
+// plain and centred.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "BinaryFile.h"
+#include "Conversion.h"
+#include "FileSystem.h"
+#include "ModuleState.h"
+#include "StitchConvert.h"
+
+namespace {
+
+std::string Scratch(const char* name) { return "/tmp/hoop-qep-fuzz-" + std::to_string(::getpid()) + "-" + name; }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::string source = Scratch("in.qep");
+  static const std::string qcd = Scratch("out.qcd");
+  static const std::string qep = Scratch("out.qep");
+  engine::Module().maxStitchLen = 50;
+  rt::BinaryFile f(source, rt::BinaryFile::Mode::Create);
+  f.Write(std::string(reinterpret_cast<const char*>(data), size));
+  f.Close();
+  engine::StitchConvert({engine::kQep, engine::kQcd, source, qcd});
+  engine::StitchConvert({engine::kQep, engine::kQep, source, qep, 1, 2, true});
+  rt::RemoveIfExists(qcd);
+  rt::RemoveIfExists(qep);
+  return 0;
+}

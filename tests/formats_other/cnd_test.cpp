@@ -1,0 +1,73 @@
+// CND: positions in 1/60 mm rounded half away from zero, the function table
+// and the writer's jump mode.
+#include <gtest/gtest.h>
+
+#include "OtherFormatsTest.h"
+#include "TestBytes.h"
+#include "cnd.h"
+
+using namespace enginetest;
+using namespace engine::formats;
+using testbytes::Bytes;
+
+TEST(CndCoding, PositionsInSixtiethsOfAMillimetre) {
+  CndWriterState s;
+  EXPECT_EQ(EncodeCndRecord(engine::kStitch, 1234, 0, s), Bytes({0x81, 57, 108, 0, 0}));
+  EXPECT_EQ(EncodeCndRecord(engine::kStitch, 2731, 0, s)[0], static_cast<char>(0x91));  // bit 14 of 16386
+  EXPECT_EQ(EncodeCndRecord(9, -1, 1, s), Bytes({0xE3, 0, 6, 0, 6}));                    // kind 3, both negative
+  struct {
+    int units;
+    int tenths;
+  } reads[] = {{15, 3}, {14, 2}, {-15, -3}};
+  for (auto r : reads) {
+    int u = std::abs(r.units);
+    CndRecord got = DecodeCndRecord(Bytes({0x81 | (r.units < 0 ? 0x40 : 0), u / 128, u % 128, 0, 0}));
+    EXPECT_EQ(got.posX, r.tenths) << r.units;
+    EXPECT_EQ(got.type, 7);
+  }
+  EXPECT_EQ(DecodeCndRecord(Bytes({0x80, 0, 0, 0, 60})).posY, -10);
+}
+
+TEST(CndCoding, FunctionTable) {
+  struct {
+    std::string bytes;
+    int type;
+    double parameter;
+  } cases[] = {
+      {Bytes({0x87, 32, 0, 0, 50}), 20, 95},  {Bytes({0x87, 26, 0, 0, 1}), 11, 0}, {Bytes({0x87, 26, 0, 0, 0}), 12, 0},
+      {Bytes({0x87, 26, 0, 0, 2}), 0, 0},     {Bytes({0x87, 11, 0, 0, 0}), 13, 0}, {Bytes({0x87, 10, 0, 0, 0}), 14, 0},
+      {Bytes({0x87, 19, 0, 0, 20}), 15, -2},  {Bytes({0x87, 20, 0, 0, 20}), 16, -2}, {Bytes({0x87, 7, 0x25, 0, 30}), 17, -3},
+      {Bytes({0x87, 9, 0, 0, 0}), 18, 0},     {Bytes({0x87, 45, 0, 0, 0}), 19, 0}, {Bytes({0x87, 13, 0, 0, 0}), 19, 0},
+      {Bytes({0x87, 21, 0, 0, 0}), 31, 0},    {Bytes({0x87, 99, 0, 0, 0}), -1, 0},
+  };
+  for (const auto& c : cases) {
+    CndRecord r = DecodeCndRecord(c.bytes);
+    EXPECT_EQ(r.type, c.type) << int(c.bytes[1]);
+    EXPECT_DOUBLE_EQ(r.parameter, c.parameter) << int(c.bytes[1]);
+  }
+  EXPECT_EQ(DecodeCndRecord(Bytes({0x87, 7, 0x25, 0, 30})).functionSevenX, 5);
+  EXPECT_EQ(DecodeCndRecord(Bytes({0x87, 12, 0, 0, 0})).posX, 2);
+  EXPECT_TRUE(DecodeCndRecord(Bytes({0x87, 45, 0, 0, 0})).colourChange);
+}
+
+class Cnd : public OtherFormatsTest {};
+
+TEST_F(Cnd, JumpsAreWrittenInJumpModeAndReadBackAsItsFunctions) {
+  QepBuilder().Stitch(10, 0).Record(1, 20, 0).Record(1, 30, 0).Stitch(40, 0).WriteTo(Path("j.qep"));
+  ASSERT_EQ(Convert(engine::kQep, "j.qep", engine::kCnd, "j.cnd"), 0);
+  EXPECT_EQ(ReadBytes(Path("j.cnd")), Bytes({0x81, 0, 60, 0, 0,  0x87, 9, 0, 0, 0,  0x81, 0, 120, 0, 0,
+                                             0x81, 1, 52, 0, 0,  0x87, 10, 0, 0, 0, 0x81, 1, 112, 0, 0}));
+  ASSERT_EQ(Convert(engine::kCnd, "j.cnd", engine::kQcd, "j.qcd"), 0);
+  // A function record's position bytes read as a position too (9 x 128 / 6 = 192).
+  EXPECT_EQ(QepBody(Path("j.qcd")), (std::vector<QepRecord>{
+                                        {7, 10, 0}, {18, 192, 0}, {7, 20, 0}, {7, 30, 0}, {14, 213, 0}, {7, 40, 0}}));
+}
+
+TEST_F(Cnd, FunctionsWithAParameterKeepItInTheQcdRecord) {
+  WriteBytes(Path("f.cnd"), Bytes({0x87, 7, 0x05, 0, 30, 0x87, 32, 0, 0, 50, 0x87, 45, 0, 0, 0}));
+  ASSERT_EQ(Convert(engine::kCnd, "f.cnd", engine::kQcd, "f.qcd"), 0);
+  EXPECT_EQ(QepBody(Path("f.qcd")), (std::vector<QepRecord>{{17, 5, -300}, {20, 5, 9500}, {19, 960, 0}}));
+  EXPECT_EQ(Int16At(ReadBytes(Path("f.qcd")), 103), 2);
+  ASSERT_EQ(Convert(engine::kQcd, "f.qcd", engine::kCnd, "back.cnd"), 0);
+  EXPECT_EQ(ReadBytes(Path("back.cnd")), ReadBytes(Path("f.cnd")));
+}

@@ -1,0 +1,108 @@
+// Whole conversions through the converter: a small QEP design into every
+// format of the 3-byte family, compared with files checked by hand, and back.
+#include <filesystem>
+
+#include "FileSystem.h"
+
+#include "ConversionSupport.h"
+
+namespace {
+
+using std::string;
+
+const string kFixture = string(HOOP_TEST_DATA_DIR) + "/two-colours.qep";
+
+const char* const kExtensions[] = {"dst", "dsb", "dsz", "ksm", "10o", "tap", "u01", "t01", "t03", "t04", "t05"};
+
+// Formats that keep no colours get the QEP's palette beside them.
+const string kOverrideEntries("\xff\x00\x00\x00\x00\x00\xff\x00", 8);
+
+TEST_F(ConversionTest, SmallDesignIntoEveryFormatOfTheFamily) {
+  for (const char* extension : kExtensions) {
+    string target = Path(string("two-colours.") + extension);
+    ASSERT_EQ(Convert(kFixture, target), 0) << extension;
+    string actual = ReadBytes(target);
+    string golden = string(HOOP_TEST_DATA_DIR) + "/two-colours." + extension;
+    string expected = rt::FileExists(golden) ? rt::ReadWholeFile(golden) : "";
+    if (actual != expected) WriteBytes(::testing::TempDir() + "two-colours." + extension, actual);
+    EXPECT_EQ(actual, expected) << extension << ": the output is kept in " << ::testing::TempDir();
+    EXPECT_EQ(ReadBytes(Path("two-colours.RGB")), kOverrideEntries) << extension;
+  }
+}
+
+TEST_F(ConversionTest, OurOutputReadsBackToTheSameStitches) {
+  std::vector<QepRecord> original = QepRecords(kFixture);
+  for (const char* extension : kExtensions) {
+    string target = Path(string("two-colours.") + extension);
+    string back = Path(string("back-") + extension + ".qep");
+    ASSERT_EQ(Convert(kFixture, target), 0) << extension;
+    ASSERT_EQ(Convert(target, back), 0) << extension;
+    std::vector<QepRecord> records = QepRecords(back);
+    EXPECT_EQ(StitchPositions(records), StitchPositions(original)) << extension;
+    EXPECT_GE(ColourChanges(records), 1) << extension;
+  }
+}
+
+TEST_F(ConversionTest, StartColourAddsALeadingOverrideEntry) {
+  engine::Module().barudanStartColour = true;
+  ASSERT_EQ(Convert(kFixture, Path("start.dsb")), 0);
+  string dsb = ReadBytes(Path("start.dsb"));
+  EXPECT_EQ(dsb.substr(512, 3), string("\xe9\x00\x00", 3));
+  EXPECT_EQ(ReadBytes(Path("start.RGB")), string(4, '\0') + kOverrideEntries);
+  // Read back, the start colour is a block of its own, empty.
+  ASSERT_EQ(Convert(Path("start.dsb"), Path("start.qep")), 0);
+  std::vector<QepRecord> records = QepRecords(Path("start.qep"));
+  ASSERT_GE(records.size(), 2u);
+  EXPECT_EQ(records[1].type, 2);
+}
+
+TEST_F(ConversionTest, MoreBlocksThanPaletteColoursTakeDefaultsNotHeaderBytes) {
+  string qep = rt::ReadWholeFile(kFixture);
+  qep[103] = 1;  // the palette holds red only; the design has two blocks
+  WriteBytes(Path("short.qep"), qep);
+  ASSERT_EQ(Convert(Path("short.qep"), Path("short.dst")), 0);
+  EXPECT_EQ(ReadBytes(Path("short.RGB")), string("\xff\x00\x00\x00\x0a\x55\xa3\x00", 8));
+}
+
+TEST_F(ConversionTest, DszMachineCodesSurviveOnlyIntoQep) {
+  // Header, then colour changes with codes 2 (type 23) and 5 (type 24), a stitch, the end.
+  string dsz = string(512, ' ') + string("\x00\x00\x82\x00\x00\x85\x01\x01\x80\x00\x00\x90", 12);
+  WriteBytes(Path("codes.dsz"), dsz);
+  ASSERT_EQ(Convert(Path("codes.dsz"), Path("codes.qep")), 0);
+  std::vector<QepRecord> records = QepRecords(Path("codes.qep"));
+  ASSERT_EQ(records.size(), 5u);
+  EXPECT_EQ(records[1].type, 23);
+  EXPECT_EQ(records[2].type, 24);
+  string qepBytes = ReadBytes(Path("codes.qep"));
+  EXPECT_EQ(engine::BytesToInt16(qepBytes.substr(103, 2)), 2);  // code 2 opens no block
+
+  ASSERT_EQ(Convert(Path("codes.dsz"), Path("codes.dst")), 0);
+  string dst = ReadBytes(Path("codes.dst"));
+  EXPECT_EQ(dst.substr(515, 6), string("\x00\x00\xc3\x00\x00\xc3", 6));
+}
+
+TEST_F(ConversionTest, DstSourceIntoQepGetsTheDefaultPaletteInBlockOrder) {
+  ASSERT_EQ(Convert(kFixture, Path("plain.dst")), 0);
+  std::filesystem::remove(Path("plain.RGB"));
+  ASSERT_EQ(Convert(Path("plain.dst"), Path("plain.qep")), 0);
+  string qep = ReadBytes(Path("plain.qep"));
+  EXPECT_EQ(engine::BytesToInt16(qep.substr(103, 2)), 2);
+  EXPECT_EQ(qep.substr(113, 6), string("\x0e\x1f\x7c\x0a\x55\xa3", 6));
+  // With the sidecar the design's own colours come back.
+  ASSERT_EQ(Convert(kFixture, Path("plain.dst")), 0);
+  ASSERT_EQ(Convert(Path("plain.dst"), Path("plain.qep")), 0);
+  EXPECT_EQ(ReadBytes(Path("plain.qep")).substr(113, 6), string("\xff\x00\x00\x00\x00\xff", 6));
+}
+
+TEST_F(ConversionTest, ArbitraryBytesGiveAResultNeverACrash) {
+  string noise;
+  for (int i = 0; i < 3000; ++i) noise += char((i * 7919 + 13) % 256);
+  for (const char* extension : kExtensions) {
+    string source = Path(string("noise.") + extension);
+    WriteBytes(source, noise);
+    int16_t result = Convert(source, Path("noise.qep"));
+    EXPECT_TRUE(result == 0 || result > 0) << extension << " " << result;
+  }
+}
+
+}  // namespace
