@@ -83,6 +83,18 @@ int32_t DecompressFileExtern(const std::string& sourceFile, const std::string& d
   return 0;
 }
 
+void DecompressFileBounded(const std::string& sourceFile, const std::string& destinationFile, int32_t maxBytes) {
+  const compkit::FlatCalls& kit = compkit::KitFlatCalls();
+  KitHandle expander = Expander(kit);
+  KitHandle source = FileStorage(kit, sourceFile);
+  KitHandle destination = FileStorage(kit, destinationFile);
+  // Opened here, the destination stays open through the expansion, which
+  // stops at the bound with a short write.
+  kit.CKStorageCreate(destination.get(), maxBytes);
+  kit.CKDecompress(expander.get(), source.get(), destination.get(), kit.CKStorageGetSize(source.get()));
+  kit.CKStorageClose(destination.get());
+}
+
 std::string CompressMemExtern(const std::string& source) {
   const compkit::FlatCalls& kit = compkit::KitFlatCalls();
   KitHandle input = MemoryStorage(kit, "input string", source);

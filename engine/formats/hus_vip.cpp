@@ -49,6 +49,9 @@ struct ContainerKind {
 constexpr ContainerKind kHusKind{"HUS", "\x5B\xAF\xC8\x00", 42, 2, false};
 constexpr ContainerKind kVipKind{"VIP", "\x5D\xFC\x90\x01", 46, 4, true};
 constexpr size_t kMagicSize = 4;
+// A plain section holds one byte a record; real designs stay far below this,
+// and a damaged stream cannot fill the WorkFolder.
+constexpr int32_t kLargestSection = 1 << 20;
 constexpr size_t kRgbSize = 3;
 
 // Process-wide, as the rest of the module state: one copy per engine thread.
@@ -126,7 +129,7 @@ class HusVipFormat : public FormatSteps {
     SplitHusVipSections(c);
     SectionReadState& s = c.Scratch<SectionReadState>();
     for (size_t k = 0; k < kPlainSectionNames.size(); ++k) {
-      DecompressFileExtern(WorkPath(kCompressedSectionNames[k]), WorkPath(kPlainSectionNames[k]));
+      DecompressFileBounded(WorkPath(kCompressedSectionNames[k]), WorkPath(kPlainSectionNames[k]), kLargestSection);
       DeleteFileQuietly(WorkPath(kCompressedSectionNames[k]));
     }
     for (size_t k = 0; k < kPlainSectionNames.size(); ++k)

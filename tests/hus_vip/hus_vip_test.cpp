@@ -172,6 +172,32 @@ TEST_F(HusVipTest, SectionOffsetsOutOfOrderOrPastTheEndAreSafe) {
   EXPECT_TRUE(NoSectionFilesLeft());
 }
 
+TEST_F(HusVipTest, ABombSectionIsCutAtAMillionRecords) {
+  // Blocks of 65535 copies of one 256-byte match: a few bytes that expand to
+  // hundreds of megabytes unless the expansion is bounded.
+  std::string bomb;
+  auto bits = [&bomb, used = 0](int n, unsigned value) mutable {
+    for (int bit = n - 1; bit >= 0; --bit, ++used) {
+      if (used % 8 == 0) bomb += '\0';
+      if ((value >> bit) & 1) bomb.back() = static_cast<char>(bomb.back() | (0x80 >> (used % 8)));
+    }
+  };
+  bits(16, 1), bits(5, 0), bits(5, 0), bits(9, 0), bits(9, 0x80), bits(5, 0), bits(5, 0);  // one stitch attribute
+  for (int block = 0; block < 40; ++block)
+    bits(16, 0xFFFF), bits(5, 0), bits(5, 0), bits(9, 0), bits(9, 256 + 253), bits(5, 0), bits(5, 0);
+  bits(32, 0);
+  std::string packedMoves = engine::CompressMemExtern(std::string(1, '\0'));
+  std::string file(42, '\0');
+  file.replace(8, 4, engine::Int32ToBytes(1));
+  file.replace(20, 4, engine::Int32ToBytes(44));
+  file.replace(24, 4, engine::Int32ToBytes(static_cast<double>(44 + bomb.size())));
+  file.replace(28, 4, engine::Int32ToBytes(static_cast<double>(44 + bomb.size() + packedMoves.size())));
+  file += std::string(2, '\0') + bomb + packedMoves + packedMoves;
+  WriteBytes(Path("bomb.hus"), file);
+  ASSERT_EQ(Convert(Path("bomb.hus"), Path("bomb.qep"), engine::kHus, engine::kQep), 0);
+  EXPECT_LE(std::filesystem::file_size(Path("bomb.qep")), 512u + 5u * ((1u << 20) + 2));
+}
+
 TEST(VipColourKey, ScramblingIsUndoneAndTheKeyWrapsAfter400Bytes) {
   engine::LoadVipColourKey();
   ASSERT_EQ(engine::VipColourKey().size(), 400u);
