@@ -157,7 +157,9 @@ class frmWinImpExp : public QMainWindow {
   void EnableFrames();
   void Toolbar1_ButtonClick(int index);
   void ExitByMenu();
+  // The resize handler: the layout, then the refresh 200 ms after the last call.
   void Resize();
+  void LayOut();
 
   // How the process ends; tests replace it.
   std::function<void(int exitCode)> endProcess;
@@ -201,6 +203,7 @@ class frmWinImpExp : public QMainWindow {
   std::vector<Cell> cells_;
   std::vector<std::unique_ptr<cToolTip>> CellToolTips;
   QFont TipFont;
+  bool tipFontMade_ = false;
   QLabel* galleryNotice_ = nullptr;
   QPushButton* cmdEditNotes_ = nullptr;
   QLabel* hiddenProcessCaption_ = nullptr;

@@ -28,11 +28,28 @@ constexpr int kLookAhead = kMaxMatch;
 constexpr int kSymbolBufferSize = 8192;
 constexpr int kBlockLimit = kSymbolBufferSize - 30;  // a flag group is at most 25 bytes
 constexpr int kOutputBufferSize = 512;
+constexpr int kInputChunkSize = 512;
 constexpr int kFinalPadBits = 7;
 constexpr int kHeapSize = 512;
 constexpr int kDistanceNodes = 2 * kDistanceSlots - 1;
 constexpr int kLengthCodeNodes = 2 * kLengthCodeSymbols - 1;
 constexpr int16_t kNoPosition = -1;
+
+// Number of equal bytes at two window positions whose first three are equal,
+// at most 256. Compares eight bytes a step where the byte order allows.
+int MatchLength(const char8_t* here, const char8_t* there) {
+  int length = kMinMatch;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; length + 8 <= kMaxMatch; length += 8) {
+      uint64_t a, b;
+      std::memcpy(&a, here + length, 8);
+      std::memcpy(&b, there + length, 8);
+      if (uint64_t diff = a ^ b) return length + std::countr_zero(diff) / 8;
+    }
+  }
+  while (length < kMaxMatch && here[length] == there[length]) ++length;
+  return length;
+}
 
 class CompressEngine {
  public:
@@ -70,6 +87,14 @@ class CompressEngine {
   void WriteSymbol(int symbol) { PutBits(symbolLengths_[symbol], symbolCodes_[symbol]); }
   void WriteDistance(int distance);
 
+  // The next input byte, or -1 at the end. Bytes come from the storage in
+  // chunks, so the byte-wise passes make no call per byte.
+  int NextInputByte() {
+    if (inputPos_ < inputCount_) return inputBuffer_[inputPos_++];
+    return RefillInput();
+  }
+  int RefillInput();
+
   void PutBits(int n, unsigned value);
   void PutByte(uint8_t byte);
   void FlushOutputBuffer();
@@ -84,7 +109,9 @@ class CompressEngine {
   bool aborted_ = false;
   CKStatus status_;
 
-  std::unique_ptr<uint8_t[]> text_;   // window, then the mirror
+  // Window, then the mirror. char8_t, unlike uint8_t, does not alias the
+  // engine's other arrays and members, which then stay in registers.
+  std::unique_ptr<char8_t[]> text_;
   std::unique_ptr<int16_t[]> link_;   // per position the next older one; then the chain heads
   std::unique_ptr<int16_t[]> owner_;  // per position the link entry that points at it
 
@@ -111,6 +138,9 @@ class CompressEngine {
   uint8_t smallLengths_[kLengthCodeSymbols] = {};  // code-length code, then distance code
   uint16_t smallCodes_[kLengthCodeSymbols] = {};
 
+  uint8_t inputBuffer_[kInputChunkSize] = {};
+  int inputCount_ = 0;
+  int inputPos_ = 0;
   uint8_t outputBuffer_[kOutputBufferSize] = {};
   int outputCount_ = 0;
   uint32_t bitBuffer_ = 0;
@@ -118,7 +148,7 @@ class CompressEngine {
 };
 
 bool CompressEngine::Allocate() {
-  text_.reset(new (std::nothrow) uint8_t[windowSize_ + kWindowSlack]());
+  text_.reset(new (std::nothrow) char8_t[windowSize_ + kWindowSlack]());
   link_.reset(new (std::nothrow) int16_t[windowSize_ + kHashChains]());
   owner_.reset(new (std::nothrow) int16_t[windowSize_]());
   return text_ && link_ && owner_;
@@ -144,20 +174,19 @@ void CompressEngine::Unlink(int c) {
 
 void CompressEngine::StoreByte(int c, int byte) {
   Unlink(c);
-  text_[c] = static_cast<uint8_t>(byte);
-  if (c < kMirrorBytes) text_[windowSize_ + c] = static_cast<uint8_t>(byte);
+  text_[c] = static_cast<char8_t>(byte);
+  if (c < kMirrorBytes) text_[windowSize_ + c] = static_cast<char8_t>(byte);
 }
 
 void CompressEngine::FindLongestMatch(int p, unsigned hash) {
   bestLength_ = 0;
-  const uint8_t* here = &text_[p];
+  const char8_t* here = &text_[p];
   int q = link_[windowSize_ + static_cast<int>(hash)];
   for (int visited = 0; q != kNoPosition && visited < kMaxCandidates; ++visited, q = link_[q]) {
-    const uint8_t* there = &text_[q];
+    const char8_t* there = &text_[q];
     if (here[bestLength_] != there[bestLength_] || here[0] != there[0] || here[1] != there[1] || here[2] != there[2])
       continue;
-    int length = kMinMatch;
-    while (length < kMaxMatch && here[length] == there[length]) ++length;
+    int length = MatchLength(here, there);
     if (length <= bestLength_) continue;  // on a tie the nearer candidate stays
     int distance = p - q - 1;
     if (distance < 0) distance += windowSize_;
@@ -197,7 +226,7 @@ bool CompressEngine::RunCompressor() {
 
   int c = filled & windowMask_;
   while (ahead < kLookAhead) {
-    int byte = input_.ReadChar();
+    int byte = NextInputByte();
     if (byte < 0) break;
     StoreByte(c, byte);
     ++ahead;
@@ -215,7 +244,7 @@ bool CompressEngine::RunCompressor() {
       QueueSymbol(text_[p], 0);
     }
     for (int k = 0; k < length; ++k) {
-      int byte = inputEnded ? -1 : input_.ReadChar();
+      int byte = inputEnded ? -1 : NextInputByte();
       if (byte >= 0) {
         StoreByte(c, byte);
         c = (c + 1) & windowMask_;
@@ -237,6 +266,12 @@ bool CompressEngine::RunCompressor() {
     FlushOutputBuffer();
   }
   return aborted_;
+}
+
+int CompressEngine::RefillInput() {
+  inputPos_ = 0;
+  inputCount_ = std::max(input_.ReadBuffer(inputBuffer_, kInputChunkSize), 0);
+  return inputCount_ > 0 ? inputBuffer_[inputPos_++] : -1;
 }
 
 void CompressEngine::QueueSymbol(int symbol, int distance) {

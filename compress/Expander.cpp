@@ -36,28 +36,43 @@ class ExpandEngine {
         windowMask_(windowSize_ - 1) {}
 
   bool AllocateWindow() {
-    window_.reset(new (std::nothrow) uint8_t[static_cast<size_t>(windowSize_) + 2]());
+    window_.reset(new (std::nothrow) char8_t[static_cast<size_t>(windowSize_) + 2]());
     return window_ != nullptr;
   }
   void ExpandStream();
   CKStatus& status() { return status_; }
 
  private:
-  // Bit reader: lookAhead_ always holds the next 16 bits of the stream.
+  // Bit reader: the next 16 bits of the stream are the look-ahead; bytes are
+  // fetched only when consuming bits leaves fewer than 16, as a byte-at-a-time
+  // reader would, so refills and failed reads happen at the same points.
   void ResetBitReader();
-  void TakeBits(int n);
+  uint16_t LookAhead() const { return static_cast<uint16_t>(bits_ >> 16); }
+  void TakeBits(int n) {
+    bits_ <<= n;
+    validBits_ -= n;
+    while (validBits_ < kLookAheadBits) {
+      bits_ |= static_cast<uint32_t>(FetchByte()) << (24 - validBits_);
+      validBits_ += 8;
+    }
+  }
   unsigned GetBits(int n);
-  void FetchByte();
+  uint8_t FetchByte() {
+    if (chunkLeft_ > 0) {
+      --chunkLeft_;
+      return chunk_[chunkPos_++];
+    }
+    return RefillAndFetch();
+  }
+  uint8_t RefillAndFetch();
 
   bool Fail(const char* detail);
   bool StartBlock();
   bool ReadSmallLengths(int n, int zeroRunIndex);
   bool ReadSymbolLengths();
   bool BuildDecodeTable(int n, const uint8_t* lengths, int tableBits, uint16_t* table);
-  int WalkTree(unsigned entry, int n, unsigned mask);
-  int ReadSymbol();
+  int WalkTree(unsigned entry, int n, unsigned mask, uint16_t lookAhead);
   int DecodeSmall(int n);
-  int ReadDistance();
   bool WriteWindow(int count);
 
   CKStorage& input_;
@@ -65,7 +80,9 @@ class ExpandEngine {
   int32_t bound_;  // compressed bytes still allowed; negative: no bound
   int windowSize_;
   int windowMask_;
-  std::unique_ptr<uint8_t[]> window_;
+  // char8_t, unlike uint8_t, does not alias the reader's state, which can then
+  // stay in registers while bytes are stored.
+  std::unique_ptr<char8_t[]> window_;
   CKStatus status_;
 
   uint16_t symbolTable_[kSymbolTableSize] = {};
@@ -78,58 +95,37 @@ class ExpandEngine {
 
   int failedReads_ = 0;
   uint16_t symbolsLeft_ = 0;
-  uint16_t lookAhead_ = 0;
-  int bitsInByte_ = 0;
-  uint8_t currentByte_ = 0;
+  uint32_t bits_ = 0;   // the look-ahead, then the rest of the current byte, from bit 31 down
+  int validBits_ = 0;   // 16 plus the bits left in the current byte
   int chunkLeft_ = 0;
   int chunkPos_ = 0;
 };
 
 void ExpandEngine::ResetBitReader() {
-  lookAhead_ = 0;
-  currentByte_ = 0;
-  bitsInByte_ = 0;
+  bits_ = 0;
+  validBits_ = 0;
   chunkLeft_ = 0;
-  TakeBits(kLookAheadBits);
+  TakeBits(0);
 }
 
 // A refill that yields nothing counts as a failed read; the byte taken is then
 // whatever the chunk buffer starts with, so a stream cut short decodes to
 // garbage only until the failed-read limit stops it.
-void ExpandEngine::FetchByte() {
-  if (chunkLeft_ == 0) {
-    int32_t want = bound_ < 0 ? kChunkSize : std::min<int32_t>(kChunkSize, bound_);
-    int32_t got = want > 0 ? input_.ReadBuffer(chunk_, want) : 0;
-    if (got > 0) {
-      if (bound_ >= 0) bound_ -= got;
-      chunkLeft_ = got;
-      chunkPos_ = 0;
-    } else {
-      ++failedReads_;
-    }
+uint8_t ExpandEngine::RefillAndFetch() {
+  int32_t want = bound_ < 0 ? kChunkSize : std::min<int32_t>(kChunkSize, bound_);
+  int32_t got = want > 0 ? input_.ReadBuffer(chunk_, want) : 0;
+  if (got <= 0) {
+    ++failedReads_;
+    return chunk_[0];
   }
-  if (chunkLeft_ > 0) {
-    currentByte_ = chunk_[chunkPos_++];
-    --chunkLeft_;
-  } else {
-    currentByte_ = chunk_[0];
-  }
-  bitsInByte_ = 8;
-}
-
-void ExpandEngine::TakeBits(int n) {
-  while (n > bitsInByte_) {
-    n -= bitsInByte_;
-    lookAhead_ = static_cast<uint16_t>((lookAhead_ << bitsInByte_) | (currentByte_ >> (8 - bitsInByte_)));
-    FetchByte();
-  }
-  bitsInByte_ -= n;
-  lookAhead_ = static_cast<uint16_t>((lookAhead_ << n) | (currentByte_ >> (8 - n)));
-  currentByte_ = static_cast<uint8_t>(currentByte_ << n);
+  if (bound_ >= 0) bound_ -= got;
+  chunkLeft_ = got - 1;
+  chunkPos_ = 1;
+  return chunk_[0];
 }
 
 unsigned ExpandEngine::GetBits(int n) {
-  unsigned value = static_cast<unsigned>(lookAhead_) >> (kLookAheadBits - n);
+  unsigned value = static_cast<unsigned>(LookAhead()) >> (kLookAheadBits - n);
   TakeBits(n);
   return value;
 }
@@ -159,9 +155,9 @@ bool ExpandEngine::ReadSmallLengths(int n, int zeroRunIndex) {
   if (count > n) return Fail("Small code length count too large in LzHuff Decompression routine");
   int i = 0;
   while (i < count) {
-    int length = lookAhead_ >> (kLookAheadBits - kShortLengthBits);
+    int length = LookAhead() >> (kLookAheadBits - kShortLengthBits);
     if (length == kLongLengthMark) {
-      for (unsigned mask = 1u << (kLookAheadBits - 1 - kShortLengthBits); mask & lookAhead_; mask >>= 1) ++length;
+      for (unsigned mask = 1u << (kLookAheadBits - 1 - kShortLengthBits); mask & LookAhead(); mask >>= 1) ++length;
     }
     if (length > kMaxCodeLength) return Fail("Code length above 16 in LzHuff Decompression routine");
     TakeBits(length < kLongLengthMark ? kShortLengthBits : length - kShortLengthBits);
@@ -260,78 +256,105 @@ bool ExpandEngine::BuildDecodeTable(int n, const uint8_t* lengths, int tableBits
 
 // Follows a tree below a table entry with the look-ahead bits under mask and
 // lower; returns the symbol, or -1 when the walk leaves the tree.
-int ExpandEngine::WalkTree(unsigned entry, int n, unsigned mask) {
+int ExpandEngine::WalkTree(unsigned entry, int n, unsigned mask, uint16_t lookAhead) {
   while (entry >= static_cast<unsigned>(n)) {
     if (mask == 0 || entry >= static_cast<unsigned>(kTreeNodes)) {
       Fail("Tree walk out of the decode tree in LzHuff Decompression routine");
       return -1;
     }
-    entry = (lookAhead_ & mask) ? right_[entry] : left_[entry];
+    entry = (lookAhead & mask) ? right_[entry] : left_[entry];
     mask >>= 1;
   }
   return static_cast<int>(entry);
 }
 
-int ExpandEngine::ReadSymbol() {
-  if (symbolsLeft_ == 0 && !StartBlock()) return -1;
-  --symbolsLeft_;
-  int symbol = WalkTree(symbolTable_[lookAhead_ >> (kLookAheadBits - kSymbolTableBits)], kSymbolCount,
-                        1u << (kLookAheadBits - kSymbolTableBits - 1));
-  if (symbol >= 0) TakeBits(symbolLengths_[symbol]);
-  return symbol;
-}
-
 int ExpandEngine::DecodeSmall(int n) {
-  int symbol = WalkTree(smallTable_[lookAhead_ >> (kLookAheadBits - kSmallTableBits)], n,
-                        1u << (kLookAheadBits - kSmallTableBits - 1));
+  int symbol = smallTable_[LookAhead() >> (kLookAheadBits - kSmallTableBits)];
+  if (symbol >= n) symbol = WalkTree(symbol, n, 1u << (kLookAheadBits - kSmallTableBits - 1), LookAhead());
   if (symbol >= 0) TakeBits(smallLengths_[symbol]);
   return symbol;
-}
-
-int ExpandEngine::ReadDistance() {
-  int slot = DecodeSmall(kDistanceSlots);
-  if (slot < 2) return slot;  // 0 and 1 are their own values; -1 is a fault
-  return (1 << (slot - 1)) + static_cast<int>(GetBits(slot - 1));
 }
 
 bool ExpandEngine::WriteWindow(int count) {
   return output_.WriteBuffer(window_.get(), count) == count;
 }
 
+// The symbols of a block are decoded with the reader's state in locals, so it
+// stays in registers; it goes back to the members around every block start,
+// which works on the members.
 void ExpandEngine::ExpandStream() {
   symbolsLeft_ = 0;
   ResetBitReader();
-  uint8_t* window = window_.get();
+  char8_t* window = window_.get();
   int i = 0;
-  while (failedReads_ < kFailedReadLimit) {
-    int c = ReadSymbol();
-    if (c < 0) break;
-    if (c < kFirstMatchSymbol) {
-      window[i++] = static_cast<uint8_t>(c);
-      if (i == windowSize_) {
-        if (!WriteWindow(windowSize_)) return;
-        i = 0;
+  bool stop = false;
+  while (!stop && failedReads_ < kFailedReadLimit) {
+    if (symbolsLeft_ == 0 && !StartBlock()) break;
+    uint32_t bits = bits_;
+    int valid = validBits_;
+    uint16_t left = symbolsLeft_;
+    auto take = [&](int n) {
+      bits <<= n;
+      valid -= n;
+      while (valid < kLookAheadBits) {
+        bits |= static_cast<uint32_t>(FetchByte()) << (24 - valid);
+        valid += 8;
       }
-      continue;
-    }
-    if (c == kEndSymbol) break;
-    int length = c - kMatchLengthBias;
-    int distance = ReadDistance();
-    if (distance < 0) break;
-    int j = (i - distance - 1) & windowMask_;
-    if (j < windowSize_ - kFastCopyMargin && i < windowSize_ - kFastCopyMargin) {
-      // Byte by byte: a source that overlaps the destination repeats what was just written.
-      for (int k = 0; k < length; ++k) window[i++] = window[j++];
-      continue;
-    }
-    for (int k = 0; k < length; ++k) {
-      window[i++] = window[j];
-      if (i == windowSize_) {
-        i = 0;
-        if (!WriteWindow(windowSize_)) return;
+    };
+    auto lookAhead = [&] { return static_cast<uint16_t>(bits >> 16); };
+    do {
+      --left;
+      int c = symbolTable_[lookAhead() >> (kLookAheadBits - kSymbolTableBits)];
+      if (c >= kSymbolCount) c = WalkTree(c, kSymbolCount, 1u << (kLookAheadBits - kSymbolTableBits - 1), lookAhead());
+      if (c < 0) {
+        stop = true;
+        break;
       }
-      j = (j + 1) & windowMask_;
-    }
+      take(symbolLengths_[c]);
+      if (c < kFirstMatchSymbol) {
+        window[i++] = static_cast<char8_t>(c);
+        if (i == windowSize_) {
+          i = 0;
+          if (!WriteWindow(windowSize_)) return;
+        }
+        continue;
+      }
+      if (c == kEndSymbol) {
+        stop = true;
+        break;
+      }
+      int slot = smallTable_[lookAhead() >> (kLookAheadBits - kSmallTableBits)];
+      if (slot >= kDistanceSlots)
+        slot = WalkTree(slot, kDistanceSlots, 1u << (kLookAheadBits - kSmallTableBits - 1), lookAhead());
+      if (slot < 0) {
+        stop = true;
+        break;
+      }
+      take(smallLengths_[slot]);
+      int distance = slot;  // slots 0 and 1 are their own values
+      if (slot >= 2) {
+        distance = (1 << (slot - 1)) + (lookAhead() >> (kLookAheadBits - (slot - 1)));
+        take(slot - 1);
+      }
+      const int length = c - kMatchLengthBias;
+      int j = (i - distance - 1) & windowMask_;
+      if (j < windowSize_ - kFastCopyMargin && i < windowSize_ - kFastCopyMargin) {
+        // Byte by byte: a source that overlaps the destination repeats what was just written.
+        for (int k = 0; k < length; ++k) window[i++] = window[j++];
+        continue;
+      }
+      for (int k = 0; k < length; ++k) {
+        window[i++] = window[j];
+        if (i == windowSize_) {
+          i = 0;
+          if (!WriteWindow(windowSize_)) return;
+        }
+        j = (j + 1) & windowMask_;
+      }
+    } while (left != 0 && failedReads_ < kFailedReadLimit);
+    bits_ = bits;
+    validBits_ = valid;
+    symbolsLeft_ = left;
   }
   if (i > 0) WriteWindow(i);
 }

@@ -11,4 +11,8 @@ int32_t DecompressFileExtern(const std::string& sourceFile, const std::string& d
 std::string CompressMemExtern(const std::string& source);
 std::string DecompressMemExtern(const std::string& source);
 
+// DecompressFileExtern with the plain file held to at most maxBytes: a few
+// bytes of a damaged stream can otherwise expand to gigabytes.
+void DecompressFileBounded(const std::string& sourceFile, const std::string& destinationFile, int32_t maxBytes);
+
 }  // namespace engine

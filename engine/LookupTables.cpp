@@ -1,5 +1,6 @@
 #include "LookupTables.h"
 
+#include "HusVip.h"
 #include "PcsCoordinateTables.h"
 #include "ThreadLookupTables.h"
 
@@ -19,6 +20,7 @@ constexpr LookupTable kLookupTables[] = {
     {"HusThreads", FillHusThreads, ClearHusThreads},
     {"PcmThreads", FillPcmThreads, ClearPcmThreads},
     {"ShvThreads", FillShvThreads, ClearShvThreads},
+    {"VipColourKey", LoadVipColourKey, nullptr},
 };
 
 }  // namespace

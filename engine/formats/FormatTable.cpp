@@ -4,6 +4,7 @@
 
 #include "ConversionColours.h"
 #include "FormatSteps.h"
+#include "HusVip.h"
 #include "TripleSteps.h"
 
 namespace engine {
@@ -58,8 +59,8 @@ constexpr std::array<FormatEntry, kFormatCodeCount> kFormats = {{
     {"PES", formats::PesSteps},
     {"PCM", formats::PcmSteps},
     {"PCS", formats::PcsSteps},
-    {"HUS", nullptr},
-    {"VIP", nullptr},
+    {"HUS", formats::HusSteps},
+    {"VIP", formats::VipSteps},
     {"SHV", formats::ShvSteps},
     {"TAP", formats::TapSteps},
     {"T04", formats::T04Steps},

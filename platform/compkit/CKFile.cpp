@@ -37,6 +37,14 @@ int32_t CKFile::ReadMedium(uint8_t* buffer, int32_t n) {
   return static_cast<int32_t>(got);
 }
 
+int CKFile::ReadMediumChar() {
+  SwitchDirection(false);
+  int byte = std::getc(file_);
+  if (byte == EOF) return std::ferror(file_) ? kReadFailed : kEndOfData;
+  ++position_;
+  return byte;
+}
+
 int32_t CKFile::WriteMedium(const uint8_t* buffer, int32_t n) {
   SwitchDirection(true);
   size_t put = std::fwrite(buffer, 1, static_cast<size_t>(n), file_);

@@ -20,6 +20,7 @@ class CKFile : public CKStorage {
   bool SeekMedium(int32_t position) override;
   int32_t TellMedium() override { return position_; }
   int32_t SizeMedium() override { return size_; }
+  int ReadMediumChar() override;
 
  private:
   // A stdio stream must be repositioned between a write and a read.

@@ -4,23 +4,39 @@
 
 namespace {
 
-constexpr std::array<uint32_t, 256> MakeCrcTable() {
-  std::array<uint32_t, 256> table{};
+// Eight tables, so the running CRC takes eight bytes a step (slicing by 8).
+using CrcTables = std::array<std::array<uint32_t, 256>, 8>;
+
+constexpr CrcTables MakeCrcTables() {
+  CrcTables tables{};
   for (uint32_t i = 0; i < 256; ++i) {
     uint32_t c = i;
     for (int bit = 0; bit < 8; ++bit) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[i] = c;
+    tables[0][i] = c;
   }
-  return table;
+  for (uint32_t i = 0; i < 256; ++i) {
+    for (int t = 1; t < 8; ++t) tables[t][i] = (tables[t - 1][i] >> 8) ^ tables[0][tables[t - 1][i] & 0xFF];
+  }
+  return tables;
 }
 
-constexpr std::array<uint32_t, 256> kCrcTable = MakeCrcTable();
+constexpr CrcTables kCrcTables = MakeCrcTables();
+
+uint32_t CrcByte(uint32_t crc, uint8_t byte) { return kCrcTables[0][(crc ^ byte) & 0xFF] ^ (crc >> 8); }
 
 }  // namespace
 
 void CKStorage::AddToCrc(const uint8_t* bytes, int32_t n) {
   uint32_t crc = crc_;
-  for (int32_t i = 0; i < n; ++i) crc = kCrcTable[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
+  int32_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint32_t low = crc ^ (bytes[i] | (bytes[i + 1] << 8) | (bytes[i + 2] << 16) | (uint32_t{bytes[i + 3]} << 24));
+    uint32_t high = bytes[i + 4] | (bytes[i + 5] << 8) | (bytes[i + 6] << 16) | (uint32_t{bytes[i + 7]} << 24);
+    crc = kCrcTables[7][low & 0xFF] ^ kCrcTables[6][(low >> 8) & 0xFF] ^ kCrcTables[5][(low >> 16) & 0xFF] ^
+          kCrcTables[4][low >> 24] ^ kCrcTables[3][high & 0xFF] ^ kCrcTables[2][(high >> 8) & 0xFF] ^
+          kCrcTables[1][(high >> 16) & 0xFF] ^ kCrcTables[0][high >> 24];
+  }
+  for (; i < n; ++i) crc = CrcByte(crc, bytes[i]);
   crc_ = crc;
 }
 
@@ -85,13 +101,28 @@ int32_t CKStorage::WriteBuffer(const void* buffer, int32_t n) {
 }
 
 int CKStorage::ReadChar() {
-  uint8_t byte;
-  return ReadBuffer(&byte, 1) == 1 ? byte : -1;
+  if (!open_) {
+    uint8_t byte;
+    return ReadBuffer(&byte, 1) == 1 ? byte : -1;  // sets the status
+  }
+  int byte = ReadMediumChar();
+  if (byte == kReadFailed) {
+    status_.SetError(kCKReadError, "Read error on storage \"%s\"", name_.c_str());
+    return -1;
+  }
+  if (byte >= 0) crc_ = CrcByte(crc_, static_cast<uint8_t>(byte));
+  return byte;
 }
 
 int CKStorage::WriteChar(int byte) {
   uint8_t value = static_cast<uint8_t>(byte);
   return WriteBuffer(&value, 1) == 1 ? value : -1;
+}
+
+int CKStorage::ReadMediumChar() {
+  uint8_t byte;
+  int32_t got = ReadMedium(&byte, 1);
+  return got == 1 ? byte : got == 0 ? kEndOfData : kReadFailed;
 }
 
 int32_t CKStorage::WriteShort(int16_t value) {

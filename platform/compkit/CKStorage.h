@@ -66,6 +66,11 @@ class CKStorage {
   virtual bool SeekMedium(int32_t position) = 0;
   virtual int32_t TellMedium() = 0;
   virtual int32_t SizeMedium() = 0;
+  // One byte read, kEndOfData at the end, kReadFailed on an error. Byte-wise
+  // callers (the compressor's main pass) go through here, so media override it.
+  static constexpr int kEndOfData = -1;
+  static constexpr int kReadFailed = -2;
+  virtual int ReadMediumChar();
 
  private:
   void AddToCrc(const uint8_t* bytes, int32_t n);

@@ -24,6 +24,9 @@ class CKWinMemory : public CKStorage {
   bool SeekMedium(int32_t position) override;
   int32_t TellMedium() override { return position_; }
   int32_t SizeMedium() override { return static_cast<int32_t>(data_.size()); }
+  int ReadMediumChar() override {
+    return static_cast<size_t>(position_) < data_.size() ? data_[static_cast<size_t>(position_++)] : kEndOfData;
+  }
 
  private:
   std::vector<uint8_t> data_;

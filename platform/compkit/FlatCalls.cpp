@@ -49,6 +49,12 @@ int32_t CKStorageGetSize(CKHandle storage) { return storage ? AsStorage(storage)
 
 int32_t CKStorageOpen(CKHandle storage) { return storage ? AsStorage(storage)->Open() : kCKIllegalParameter; }
 
+int32_t CKStorageCreate(CKHandle storage, int32_t maxSize) {
+  return storage ? AsStorage(storage)->Create(maxSize) : kCKIllegalParameter;
+}
+
+int32_t CKStorageClose(CKHandle storage) { return storage ? AsStorage(storage)->Close() : kCKIllegalParameter; }
+
 int32_t CKStorageReadBufferVB32(CKHandle storage, uint8_t* bytes, int32_t count) {
   if (!storage || !bytes) return 0;
   return AsStorage(storage)->ReadBuffer(bytes, count);

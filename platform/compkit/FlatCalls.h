@@ -27,6 +27,12 @@ int32_t CKDecompress(CKHandle decompressor, CKHandle input, CKHandle output, int
 int32_t CKStorageGetSize(CKHandle storage);
 // Opens a storage for reading from its start. Returns 0 or a status code.
 int32_t CKStorageOpen(CKHandle storage);
+// Opens a storage for writing from its start, emptied, holding at most
+// maxSize bytes (-1: no bound); an engine then leaves it open. Returns 0 or a
+// status code.
+int32_t CKStorageCreate(CKHandle storage, int32_t maxSize);
+// Closes an open storage. Returns 0 or a status code.
+int32_t CKStorageClose(CKHandle storage);
 // Copies up to count bytes from the current position; returns the number copied.
 int32_t CKStorageReadBufferVB32(CKHandle storage, uint8_t* bytes, int32_t count);
 

@@ -37,6 +37,8 @@ FlatCalls LoadFlatCalls() {
   Bind(library, "CKDecompress", calls.CKDecompress);
   Bind(library, "CKStorageGetSize", calls.CKStorageGetSize);
   Bind(library, "CKStorageOpen", calls.CKStorageOpen);
+  Bind(library, "CKStorageCreate", calls.CKStorageCreate);
+  Bind(library, "CKStorageClose", calls.CKStorageClose);
   Bind(library, "CKStorageReadBufferVB32", calls.CKStorageReadBufferVB32);
   Bind(library, "CKLhCompressorLevel", calls.CKLhCompressorLevel);
   Bind(library, "CKLhDecompressorLevel", calls.CKLhDecompressorLevel);

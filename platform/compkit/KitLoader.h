@@ -17,6 +17,8 @@ struct FlatCalls {
   decltype(&::CKDecompress) CKDecompress;
   decltype(&::CKStorageGetSize) CKStorageGetSize;
   decltype(&::CKStorageOpen) CKStorageOpen;
+  decltype(&::CKStorageCreate) CKStorageCreate;
+  decltype(&::CKStorageClose) CKStorageClose;
   decltype(&::CKStorageReadBufferVB32) CKStorageReadBufferVB32;
   decltype(&::CKLhCompressorLevel) CKLhCompressorLevel;
   decltype(&::CKLhDecompressorLevel) CKLhDecompressorLevel;

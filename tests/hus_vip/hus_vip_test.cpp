@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "CompressionMembers.h"
+#include "EngineTestSupport.h"
+#include "HusVip.h"
+#include "StitchConvert.h"
+
+namespace {
+
+using namespace enginetest;
+using engine::StitchConvert;
+using engine::StitchConvertRequest;
+
+struct Sections {
+  std::string attributes, x, y;
+};
+
+// The three sections of a HUS or VIP file, expanded.
+Sections ExpandSections(const std::string& file) {
+  uint32_t o1 = static_cast<uint32_t>(Int32At(file, 20)), o2 = static_cast<uint32_t>(Int32At(file, 24)),
+           o3 = static_cast<uint32_t>(Int32At(file, 28));
+  return {engine::DecompressMemExtern(file.substr(o1, o2 - o1)), engine::DecompressMemExtern(file.substr(o2, o3 - o2)),
+          engine::DecompressMemExtern(file.substr(o3))};
+}
+
+// A HUS or VIP file from plain sections and a colour table.
+std::string BuildContainer(const char* magic, size_t headerSize, int colours, const std::string& table,
+                           const Sections& plain) {
+  std::string packed[3] = {engine::CompressMemExtern(plain.attributes), engine::CompressMemExtern(plain.x),
+                           engine::CompressMemExtern(plain.y)};
+  std::string file(headerSize, '\0');
+  file.replace(0, 4, magic, 4);
+  file.replace(4, 4, engine::Int32ToBytes(static_cast<double>(plain.attributes.size())));
+  file.replace(8, 4, engine::Int32ToBytes(colours));
+  size_t first = headerSize + table.size();
+  file.replace(20, 4, engine::Int32ToBytes(static_cast<double>(first)));
+  file.replace(24, 4, engine::Int32ToBytes(static_cast<double>(first + packed[0].size())));
+  file.replace(28, 4, engine::Int32ToBytes(static_cast<double>(first + packed[0].size() + packed[1].size())));
+  return file + table + packed[0] + packed[1] + packed[2];
+}
+
+class HusVipTest : public EngineTest {
+ protected:
+  int16_t Convert(const std::string& from, const std::string& to, int16_t fromCode, int16_t toCode) {
+    return StitchConvert(StitchConvertRequest{fromCode, toCode, from, to});
+  }
+  // A QEP design of two colours: 60 stitches, a colour change, 38 stitches.
+  void WriteTwoColourQep(const std::string& path) {
+    QepBuilder qep;
+    qep.Colours(2, std::string("\xFF\x00\x00\x00\x00\xFF", 6));
+    int x = 0, y = 0;
+    for (int i = 0; i < 99; ++i) {
+      x += (i % 7) - 3;
+      y += (i % 5) - 2;
+      if (i == 60) qep.Record(engine::kColourChange, x, y);
+      else qep.Stitch(x, y);
+    }
+    qep.WriteTo(path);
+  }
+  bool NoSectionFilesLeft() const {
+    for (const std::string& name : WorkFiles())
+      if (name.rfind("$temp.s", 0) == 0) return false;
+    return true;
+  }
+};
+
+TEST_F(HusVipTest, HusFromQepHasHeaderColourTableAndEqualSections) {
+  WriteTwoColourQep(Path("two.qep"));
+  ASSERT_EQ(Convert(Path("two.qep"), Path("two.hus"), engine::kQep, engine::kHus), 0);
+  std::string hus = ReadBytes(Path("two.hus"));
+  EXPECT_EQ(hus.substr(0, 4), std::string("\x5B\xAF\xC8\x00", 4));
+  const double records = Int32At(hus, 4);
+  EXPECT_EQ(Int32At(hus, 8), 2);
+  EXPECT_EQ(Int32At(hus, 20), 46);
+  EXPECT_EQ(hus.substr(32, 10), std::string(10, '\0'));
+  int maxX = 0, minX = 0, maxY = 0, minY = 0;
+  for (const QepRecord& r : QepBody(Path("two.qep"))) {
+    maxX = std::max(maxX, r.x), minX = std::min(minX, r.x), maxY = std::max(maxY, r.y), minY = std::min(minY, r.y);
+  }
+  EXPECT_EQ(Int16At(hus, 12), maxX);
+  EXPECT_EQ(Int16At(hus, 14), -minY);
+  EXPECT_EQ(Int16At(hus, 16), minX);
+  EXPECT_EQ(Int16At(hus, 18), -maxY);
+  Sections s = ExpandSections(hus);
+  EXPECT_EQ(s.attributes.size(), records);
+  EXPECT_EQ(s.x.size(), records);
+  EXPECT_EQ(s.y.size(), records);
+  EXPECT_EQ(static_cast<uint8_t>(s.attributes.back()), 0x90);
+  EXPECT_NE(s.attributes.find('\x84'), std::string::npos);
+  // Red and blue are the nearest HUS threads, each as index and a 0 byte.
+  EXPECT_EQ(hus[43], '\0');
+  EXPECT_EQ(hus[45], '\0');
+  EXPECT_TRUE(NoSectionFilesLeft());
+}
+
+TEST_F(HusVipTest, VipScramblesItsRgbTable) {
+  WriteTwoColourQep(Path("two.qep"));
+  ASSERT_EQ(Convert(Path("two.qep"), Path("two.vip"), engine::kQep, engine::kVip), 0);
+  std::string vip = ReadBytes(Path("two.vip"));
+  EXPECT_EQ(vip.substr(0, 4), std::string("\x5D\xFC\x90\x01", 4));
+  EXPECT_EQ(Int32At(vip, 20), 54);
+  EXPECT_EQ(vip.substr(32, 14), std::string(14, '\0'));
+  EXPECT_EQ(engine::UnscrambleVipColours(vip.substr(46, 8)), std::string("\xFF\x00\x00\x00\x00\x00\xFF\x00", 8));
+  EXPECT_EQ(ExpandSections(vip).attributes.size(), Int32At(vip, 4));
+}
+
+TEST_F(HusVipTest, QepThroughHusAndVipKeepsEveryPosition) {
+  WriteTwoColourQep(Path("two.qep"));
+  for (int16_t code : {engine::kHus, engine::kVip}) {
+    std::string middle = Path(code == engine::kHus ? "two.hus" : "two.vip");
+    ASSERT_EQ(Convert(Path("two.qep"), middle, engine::kQep, code), 0);
+    ASSERT_EQ(Convert(middle, Path("back.qep"), code, engine::kQep), 0);
+    std::vector<QepRecord> before = QepBody(Path("two.qep")), after = QepBody(Path("back.qep"));
+    ASSERT_FALSE(after.empty());
+    // The last stitch became the end mark; with its move it reads back as a jump.
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.back().type, engine::kJump);
+    for (size_t i = 0; i < after.size(); ++i) {
+      EXPECT_EQ(after[i].x, before[i].x) << i;
+      EXPECT_EQ(after[i].y, before[i].y) << i;
+    }
+    EXPECT_TRUE(NoSectionFilesLeft());
+  }
+}
+
+TEST_F(HusVipTest, RealDesignsOfOtherProgramsAreRead) {
+  for (const char* name : {"random1-me.hus", "random1-premier.hus", "random1-wilcom.HUS", "random1-me.vip",
+                           "random1-premier.vip", "random1-wilcom.VIP"}) {
+    std::filesystem::copy_file(std::string(HOOP_SAMPLES_DIR) + "/" + name, Path(name));
+    std::string lower = name;
+    int16_t code = (lower.find("hus") != std::string::npos || lower.find("HUS") != std::string::npos) ? engine::kHus
+                                                                                                        : engine::kVip;
+    ASSERT_EQ(Convert(Path(name), Path("out.qep"), code, engine::kQep), 0) << name;
+    size_t stitches = 0;
+    for (const QepRecord& r : QepBody(Path("out.qep"))) stitches += r.type == engine::kStitch;
+    EXPECT_GE(stitches, 30u) << name;
+    if (code == engine::kVip) EXPECT_EQ(engine::VipColours().size(), 40u) << name;
+    else EXPECT_EQ(engine::HusVipColourBytes().size(), 20u) << name;
+  }
+}
+
+TEST_F(HusVipTest, EndAttributeEndsOnlyWithoutAMove) {
+  // 144 with a move is a jump; the design then ends with the section.
+  Sections plain{std::string("\x80\x90\x80", 3), std::string("\x05\x03\x01", 3), std::string("\x00\x00\x00", 3)};
+  WriteBytes(Path("end.hus"), BuildContainer("ABCD", 42, 1, std::string(2, '\0'), plain));
+  ASSERT_EQ(Convert(Path("end.hus"), Path("end.qep"), engine::kHus, engine::kQep), 0) << "any magic is read";
+  std::vector<QepRecord> body = QepBody(Path("end.qep"));
+  ASSERT_EQ(body.size(), 3u);
+  EXPECT_EQ(body[1].type, engine::kJump);
+  EXPECT_EQ(body[2].x, 9);
+
+  plain.x = std::string("\x05\x00\x01", 3);
+  WriteBytes(Path("stop.hus"), BuildContainer("ABCD", 42, 1, std::string(2, '\0'), plain));
+  ASSERT_EQ(Convert(Path("stop.hus"), Path("stop.qep"), engine::kHus, engine::kQep), 0);
+  EXPECT_EQ(QepBody(Path("stop.qep")).size(), 1u);
+}
+
+TEST_F(HusVipTest, SectionOffsetsOutOfOrderOrPastTheEndAreSafe) {
+  Sections plain{std::string("\x80\x80", 2), std::string("\x01\x01", 2), std::string("\x01\x01", 2)};
+  std::string file = BuildContainer("\x5B\xAF\xC8\x00", 42, 1, std::string(2, '\0'), plain);
+  std::string backwards = file;
+  backwards.replace(24, 4, engine::Int32ToBytes(10));
+  WriteBytes(Path("backwards.hus"), backwards);
+  EXPECT_EQ(Convert(Path("backwards.hus"), Path("a.qep"), engine::kHus, engine::kQep), rt::kInvalidArgument);
+  std::string far = file;
+  far.replace(28, 4, engine::Int32ToBytes(2000000000.0));
+  far.replace(24, 4, engine::Int32ToBytes(1000000000.0));
+  WriteBytes(Path("far.hus"), far);
+  EXPECT_EQ(Convert(Path("far.hus"), Path("b.qep"), engine::kHus, engine::kQep), 0);
+  EXPECT_TRUE(NoSectionFilesLeft());
+}
+
+TEST_F(HusVipTest, ABombSectionIsCutAtAMillionRecords) {
+  // Blocks of 65535 copies of one 256-byte match: a few bytes that expand to
+  // hundreds of megabytes unless the expansion is bounded.
+  std::string bomb;
+  auto bits = [&bomb, used = 0](int n, unsigned value) mutable {
+    for (int bit = n - 1; bit >= 0; --bit, ++used) {
+      if (used % 8 == 0) bomb += '\0';
+      if ((value >> bit) & 1) bomb.back() = static_cast<char>(bomb.back() | (0x80 >> (used % 8)));
+    }
+  };
+  bits(16, 1), bits(5, 0), bits(5, 0), bits(9, 0), bits(9, 0x80), bits(5, 0), bits(5, 0);  // one stitch attribute
+  for (int block = 0; block < 40; ++block)
+    bits(16, 0xFFFF), bits(5, 0), bits(5, 0), bits(9, 0), bits(9, 256 + 253), bits(5, 0), bits(5, 0);
+  bits(32, 0);
+  std::string packedMoves = engine::CompressMemExtern(std::string(1, '\0'));
+  std::string file(42, '\0');
+  file.replace(8, 4, engine::Int32ToBytes(1));
+  file.replace(20, 4, engine::Int32ToBytes(44));
+  file.replace(24, 4, engine::Int32ToBytes(static_cast<double>(44 + bomb.size())));
+  file.replace(28, 4, engine::Int32ToBytes(static_cast<double>(44 + bomb.size() + packedMoves.size())));
+  file += std::string(2, '\0') + bomb + packedMoves + packedMoves;
+  WriteBytes(Path("bomb.hus"), file);
+  ASSERT_EQ(Convert(Path("bomb.hus"), Path("bomb.qep"), engine::kHus, engine::kQep), 0);
+  EXPECT_LE(std::filesystem::file_size(Path("bomb.qep")), 512u + 5u * ((1u << 20) + 2));
+}
+
+TEST(VipColourKey, ScramblingIsUndoneAndTheKeyWrapsAfter400Bytes) {
+  engine::LoadVipColourKey();
+  ASSERT_EQ(engine::VipColourKey().size(), 400u);
+  std::string table;
+  for (int i = 0; i < 404; ++i) table += static_cast<char>(i * 7);
+  EXPECT_EQ(engine::UnscrambleVipColours(engine::ScrambleVipColours(table)), table);
+  std::string zeros(401, '\0');
+  std::string scrambled = engine::ScrambleVipColours(zeros);
+  // With zero input each byte is the key byte XOR the previous output.
+  EXPECT_EQ(static_cast<uint8_t>(scrambled[400]),
+            static_cast<uint8_t>(engine::VipColourKey()[0] ^ scrambled[399]));
+}
+
+TEST_F(HusVipTest, CompressionMembersOverFilesAndBytes) {
+  std::string abc = engine::CompressMemExtern("abc");
+  EXPECT_EQ(abc, std::string("\x00\x04\x28\x05\x3F\xF1\x37\xB0\xD0\x00\x6C", 11));
+  EXPECT_EQ(engine::DecompressMemExtern(abc), "abc");
+  EXPECT_EQ(engine::DecompressMemExtern(engine::CompressMemExtern("")), "");
+
+  std::string text;
+  for (int i = 0; i < 5000; ++i) text += static_cast<char>("stitch"[i % 6] + i % 3);
+  WriteBytes(Path("plain.bin"), text);
+  EXPECT_EQ(engine::CompressFileExtern(Path("plain.bin"), Path("packed.bin")), 0);
+  EXPECT_EQ(engine::DecompressFileExtern(Path("packed.bin"), Path("back.bin")), 0);
+  EXPECT_EQ(ReadBytes(Path("back.bin")), text);
+
+  EXPECT_EQ(engine::CompressFileExtern(Path("missing.bin"), Path("empty.bin")), 0);
+  EXPECT_EQ(ReadBytes(Path("empty.bin")), "");
+}
+
+}  // namespace
