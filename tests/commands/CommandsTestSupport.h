@@ -61,6 +61,9 @@ class WindowTest : public ::testing::Test {
     forms::App().exeName = "hoopview";
     hoopview::Program().userDataFolder = rt::VorlaDataFolder();
     fs::remove(forms::SettingsFileOf("hoopview"));
+    // The user data folder starts empty: no log or list of an earlier test.
+    fs::remove_all(rt::VorlaDataFolder());
+    rt::MakeFolder(rt::VorlaDataFolder());
     folder = ScratchHome() + "/designs-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(folder);
     fs::create_directories(folder);
