@@ -39,12 +39,13 @@ void Report(forms::StatusBar* statusBar, const ResultReport& report) {
   if (!report.boxText.empty()) forms::MsgBox(report.boxText, report.boxStyle, report.boxTitle);
 }
 
-// The design's information file goes with the new design. Its name is found
-// without regard to case, as the file may have been written in another case.
+// The design's information file goes with the new design. Both names are
+// found without regard to case: the file may have been written in another
+// case, and an old one beside the target must be replaced, not shadow the new.
 void CopyDesignInfo(const std::string& source, const std::string& target) {
   std::string info = rt::ResolveNoCase(source + ".ini");
   if (!rt::FileExists(info)) return;
-  rt::WriteFileReplacing(target + ".ini", rt::ReadWholeFile(info));
+  rt::WriteFileReplacing(rt::ResolveNoCase(target + ".ini"), rt::ReadWholeFile(info));
 }
 
 std::string StoredSaveAsFolder() { return GetOwnSetting("ImportExportCommonDialog", "Folder"); }

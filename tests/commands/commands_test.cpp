@@ -94,12 +94,16 @@ TEST_F(Commands, DstToQepConvertsShowsTheNewDesignAndTakesItsInformationFile) {
   EXPECT_EQ(saveAsRequests[0].initialFolder, "");
   EXPECT_EQ(forms::GetSetting("hoopview", "ImportExportCommonDialog", "Folder"), folder + "/");
 
-  // Once a Save As folder is stored, the dialog starts in the current folder.
+  // Once a Save As folder is stored, the dialog starts in the current folder;
+  // an old information file beside the target, in another case, is replaced.
+  rt::WriteFileReplacing(folder + "/again.dsb.ini", "[Design]\r\nnotes=old\r\n");
   Select("rose.dst");
   saveAsAnswer = folder + "/again.DSB";
   window->Process();
   EXPECT_EQ(saveAsRequests.back().initialFolder, folder);
   EXPECT_TRUE(Listed("again.DSB"));
+  EXPECT_EQ(rt::ReadWholeFile(folder + "/again.dsb.ini"), "[Design]\r\nnotes=for Anna\r\n");
+  EXPECT_FALSE(fs::exists(folder + "/again.DSB.ini"));
 }
 
 TEST_F(Commands, CancelledSaveAsChangesNothing) {
