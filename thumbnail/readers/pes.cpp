@@ -15,13 +15,27 @@ constexpr int64_t kPecHeaderBytes = 512;
 constexpr int64_t kThreadNumbersAt = 49;  // in the PEC header, one byte a block
 constexpr int64_t kStitchBudgetAt = 514;  // 24-bit, plus 21
 constexpr int64_t kStitchBudgetBias = 21;
-constexpr int64_t kWidthAt = 520, kHeightAt = 522;
 constexpr int64_t kFirstPositionAt = 528;
 constexpr int64_t kColourChangeBytes = 3;  // FE B0 and the byte after it
 constexpr int64_t kColourChangeCost = 2;   // what it takes of the budget
 constexpr size_t kPesKeepAbove = 1;
 
-int32_t FloorHalf(int32_t v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
+// Walks the stitches from `first` until the end of the file or of the stitch
+// budget: move(dx, dy) for each move, change() at each colour change.
+template <typename Move, typename Change>
+void WalkStitches(const DesignBytes& file, int64_t first, int64_t budget, Move move, Change change) {
+  PecReader reader(file, first);
+  auto spent = [&] { return reader.Position() - first - reader.Saved(); };
+  while (reader.Position() < file.Size() && spent() < budget) {
+    if (reader.AtColourChange()) {
+      reader.Skip(kColourChangeBytes, kColourChangeBytes - kColourChangeCost);
+      change();
+      continue;
+    }
+    PecMove m = reader.Move();
+    move(m.dx, m.dy);
+  }
+}
 
 }  // namespace
 
@@ -33,45 +47,45 @@ int32_t ReadPes(const std::string& path, DesignBuilder& out) {
   if (pec + kPecHeaderBytes > file.Size()) return kThumbUnreadable;
 
   const int64_t budget = int64_t{file.U24(pec + kStitchBudgetAt)} - kStitchBudgetBias;
-  int32_t width = file.S16(pec + kWidthAt), height = file.S16(pec + kHeightAt);
-  PecReader reader(file, pec + kFirstPositionAt);
-  int32_t firstX = reader.StartValue(), firstY = reader.StartValue();
+  PecReader start(file, pec + kFirstPositionAt);
+  start.StartValue();
+  start.StartValue();
+  const int64_t first = start.Position();
   out.ResetFigures();
 
-  int16_t x = Wrap16(firstX - FloorHalf(width));
-  int16_t y = Wrap16(firstY - (height - FloorHalf(height)));
-  DesignExtents extents;  // from the header: there is no extents pass
-  extents.minX = Wrap16(x - FloorHalf(width));
-  extents.maxX = Wrap16(firstX);
-  extents.minY = Wrap16(y - FloorHalf(height));
-  extents.maxY = Wrap16(y + FloorHalf(height));
+  // Other programs write the hoop's size where the design's belongs, so the
+  // extents come from the stitches themselves.
+  DesignExtents extents;
+  int16_t x = 0, y = 0;
+  auto apply = [&](int32_t dx, int32_t dy) {
+    x = Wrap16(x + dx);
+    y = Wrap16(y + dy);
+  };
+  WalkStitches(file, first, budget, [&](int32_t dx, int32_t dy) { apply(dx, dy), extents.Include(x, y); },
+               [] {});
   out.SetExtents(extents);
-  out.SetDesignSize(width, height);
 
-  const int64_t first = reader.Position();
-  auto spent = [&] { return reader.Position() - first - reader.Saved(); };
+  x = extents.CentreX(), y = extents.CentreY();
   int32_t block = 0;
-  while (reader.Position() < file.Size() && spent() < budget) {
-    std::vector<ThumbPoint> points;
-    bool changed = false;
-    while (reader.Position() < file.Size() && spent() < budget) {
-      if (reader.AtColourChange()) {
-        reader.Skip(kColourChangeBytes, kColourChangeBytes - kColourChangeCost);
-        changed = true;
-        break;
-      }
-      PecMove move = reader.Move();
-      x = Wrap16(x + move.dx);
-      y = Wrap16(y + move.dy);
-      points.push_back({x, y});
-    }
+  std::vector<ThumbPoint> points;
+  auto recordBlock = [&] {
     int64_t threadAt = pec + kThreadNumbersAt + block;
     ThumbColour colour = PecThreadColour(file.Has(threadAt, 1) ? file.U8(threadAt) : block + 1);
     out.RecordBlock(std::move(points), colour, out.NextBlockNumber(), kPesKeepAbove);
-    if (!changed) break;
-    out.CountNeedleChange();
-    ++block;
-  }
+    points = {};
+  };
+  WalkStitches(
+      file, first, budget,
+      [&](int32_t dx, int32_t dy) {
+        apply(dx, dy);
+        points.push_back({x, y});
+      },
+      [&] {
+        recordBlock();
+        out.CountNeedleChange();
+        ++block;
+      });
+  recordBlock();
   return kThumbLoaded;
 }
 

@@ -18,7 +18,6 @@ constexpr int64_t kLargeImageWidthAt = 90, kLargeImageHeightAt = 92;  // 16-bit 
 constexpr int64_t kLargeImageBias = 210;
 constexpr int64_t kSmallImageHeightAt = 88;
 constexpr int64_t kSmallImageBias = 94;
-constexpr int64_t kStitchCountAt = 15;  // 24-bit big-endian, from I
 constexpr int64_t kColourRecordsAt = 18;
 constexpr int64_t kColourRecordBytes = 14;
 constexpr int64_t kThreadNumberAt = 4;
@@ -68,19 +67,38 @@ int64_t InfoOffset(const DesignBytes& file) {
   return width * height / 2 + n + kSmallImageBias;
 }
 
-DesignExtents ScanExtents(const DesignBytes& file, int64_t at, int64_t stitchCount) {
-  DesignExtents extents;
-  int16_t x = 0, y = 0;
-  int64_t applied = 0;
-  Item item;
-  for (; ReadItem(file, at, item); at += item.length) {
-    if (!item.Moves()) continue;
-    if (++applied >= stitchCount) break;  // the item that reaches the count is left out
-    x = Wrap16(x + item.dx);
-    y = Wrap16(y + item.dy);
-    extents.Include(x, y);
+struct ColourRecords {
+  int64_t at = 0;  // of the first 14-byte record
+  int32_t count = 0;
+  int64_t StitchCount(const DesignBytes& file, int32_t k) const {
+    return file.U32Be(at + kColourRecordBytes * k);
   }
-  return extents;
+  uint8_t ThreadNumber(const DesignBytes& file, int32_t k) const {
+    return file.U8(at + kColourRecordBytes * k + kThreadNumberAt);
+  }
+};
+
+// Walks the items of the colour blocks from `at`: move(block, dx, dy) for each
+// item that moves, endBlock(block) after each block. A block ends with the
+// move after which its count reaches its colour record's stitch count; other
+// programs count long moves in other units than the engine, so a count that
+// steps past the stitch count ends the block as well.
+template <typename Move, typename EndBlock>
+void WalkBlocks(const DesignBytes& file, const ColourRecords& records, int64_t at, Move move,
+                EndBlock endBlock) {
+  Item item;
+  for (int32_t k = 0; k < records.count && file.Has(at, 2); ++k) {
+    const int64_t blockCount = records.StitchCount(file, k);
+    int64_t counted = 0;
+    while (ReadItem(file, at, item)) {
+      at += item.length;
+      counted += item.Count();
+      if (!item.Moves()) continue;
+      move(item.dx, item.dy);
+      if (counted >= blockCount) break;
+    }
+    endBlock(k);
+  }
 }
 
 }  // namespace
@@ -93,34 +111,36 @@ int32_t ReadShv(const std::string& path, DesignBuilder& out) {
   out.SetNeedleChanges(-1);
   const int64_t info = InfoOffset(file);
   const int32_t colourCount = file.U8(info - 1);
-  const int64_t stitchCount = file.U24Be(info + kStitchCountAt);
-  const int64_t records = info + kColourRecordsAt;
-  const int64_t stitches = records + kColourRecordBytes * colourCount;
-  file.Require(records, stitches - records);
-  DesignExtents extents = ScanExtents(file, stitches, stitchCount);
+  ColourRecords records{info + kColourRecordsAt, colourCount};
+  const int64_t stitches = records.at + kColourRecordBytes * colourCount;
+  file.Require(records.at, stitches - records.at);
+
+  // The extents are those of the items the blocks draw: the header's own
+  // stitch count is counted differently by other programs.
+  DesignExtents extents;
+  int16_t x = 0, y = 0;
+  auto move = [&](int16_t dx, int16_t dy) {
+    x = Wrap16(x + dx);
+    y = Wrap16(y + dy);
+  };
+  WalkBlocks(file, records, stitches, [&](int16_t dx, int16_t dy) { move(dx, dy), extents.Include(x, y); },
+             [](int32_t) {});
   out.SetExtents(extents);
 
-  int16_t x = extents.CentreX(), y = extents.CentreY();
-  int64_t at = stitches;
-  Item item;
-  for (int32_t k = 0; k < colourCount && file.Has(at, 2); ++k) {
-    const int64_t record = records + kColourRecordBytes * k;
-    const int64_t blockCount = file.U32Be(record);
-    std::vector<ThumbPoint> points;
-    int64_t counted = 0;
-    for (; ReadItem(file, at, item);) {
-      at += item.length;
-      counted += item.Count();
-      if (!item.Moves()) continue;
-      x = Wrap16(x + item.dx);
-      y = Wrap16(y + item.dy);
-      points.push_back({x, y});
-      if (counted == blockCount) break;
-    }
-    out.RecordBlock(std::move(points), ShvThreadColour(file.U8(record + kThreadNumberAt)),
-                    out.NextBlockNumber(), kShvKeepAbove);
-    out.CountNeedleChange();
-  }
+  x = extents.CentreX(), y = extents.CentreY();
+  std::vector<ThumbPoint> points;
+  WalkBlocks(
+      file, records, stitches,
+      [&](int16_t dx, int16_t dy) {
+        move(dx, dy);
+        points.push_back({x, y});
+      },
+      [&](int32_t k) {
+        out.RecordBlock(std::move(points), ShvThreadColour(records.ThreadNumber(file, k)),
+                        out.NextBlockNumber(), kShvKeepAbove);
+        points = {};
+        out.CountNeedleChange();
+      });
   return kThumbLoaded;
 }
 
