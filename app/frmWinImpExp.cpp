@@ -16,6 +16,7 @@
 #include "AppInfo.h"
 #include "ComboBox.h"
 #include "Controls.h"
+#include "ConversionCommands.h"
 #include "Dialogs.h"
 #include "FileSystem.h"
 #include "FolderView.h"
@@ -132,8 +133,8 @@ void frmWinImpExp::BuildToolbar() {
 void frmWinImpExp::BuildMenus() {
   mnuFile = menuBar()->addMenu("File");
   mnuConvrtAllDesigns = mnuFile->addAction("Convert All Designs In Selected Folder", this,
-                                           [this] { NotAvailable("Convert All Designs In Selected Folder"); });
-  mnuSaveAs = mnuFile->addAction("Save Design As", this, [this] { NotAvailable("Save Design As"); });
+                                           [this] { mnuConvrtAllDesigns_Click(); });
+  mnuSaveAs = mnuFile->addAction("Save Design As", this, [this] { Process(); });
   mnuFile->addSeparator();
   mnuDelete = mnuFile->addAction("Delete Design", this, [this] { mnuDelete_Click(); });
   mnuRename = mnuFile->addAction("Rename Design", this, [this] { mnuRename_Click(); });
@@ -158,13 +159,13 @@ void frmWinImpExp::BuildMenus() {
   mnuExit = mnuFile->addAction("Exit", this, [this] { ExitByMenu(); });
 
   QMenu* tools = menuBar()->addMenu("&Tools");
-  tools->addAction("Centre Design", this, [this] { NotAvailable("Centre Design"); });
+  tools->addAction("Centre Design", this, [this] { RunTransform(Transform::Centre); });
   QMenu* rotate = tools->addMenu("Rotate Design");
-  rotate->addAction("90 degrees CW", this, [this] { NotAvailable("Rotate Design 90 degrees CW"); });
-  rotate->addAction("90 degrees CCW", this, [this] { NotAvailable("Rotate Design 90 degrees CCW"); });
+  rotate->addAction("90 degrees CW", this, [this] { RunTransform(Transform::RotateCW90); });
+  rotate->addAction("90 degrees CCW", this, [this] { RunTransform(Transform::RotateCCW90); });
   QMenu* mirror = tools->addMenu("Mirror Design");
-  mirror->addAction("Horizontally (X)", this, [this] { NotAvailable("Mirror Design Horizontally"); });
-  mirror->addAction("Vertically (Y)", this, [this] { NotAvailable("Mirror Design Vertically"); });
+  mirror->addAction("Horizontally (X)", this, [this] { RunTransform(Transform::MirrorHorizontally); });
+  mirror->addAction("Vertically (Y)", this, [this] { RunTransform(Transform::MirrorVertically); });
   QMenu* costs = menuBar()->addMenu("Costs");
   costs->addAction("Costs Maintenance", this, [this] { NotAvailable("Costs Maintenance"); });
   QMenu* help = menuBar()->addMenu("Help");
@@ -217,7 +218,7 @@ void frmWinImpExp::BuildBottomFrame() {
   PlaceTwips(forms::PlainLabel("File Name", frFiles), 150, 200, 3500, 240);
   txtFileName = new QLineEdit(frFiles);
   PlaceTwips(txtFileName, 150, 450, 3500, 330);
-  connect(txtFileName, &QLineEdit::returnPressed, this, [this] { ConversionCommand(); });
+  connect(txtFileName, &QLineEdit::returnPressed, this, [this] { Process(); });
   PlaceTwips(forms::PlainLabel("Format Filter", frFiles), 150, 900, 3500, 240);
   cbFileTypes = new forms::ComboBox(frFiles, true);
   PlaceTwips(cbFileTypes, 150, 1150, 3500, 330);
@@ -479,7 +480,7 @@ void frmWinImpExp::Toolbar1_ButtonClick(int index) {
   Toolbar1->setEnabled(false);
   try {
     switch (index) {
-      case kTbProcess: NotAvailable("Convert Selected Design"); break;
+      case kTbProcess: Process(); break;
       case kTbDelete: DeleteFileFolder(); break;
       case kTbRefresh:
         RefreshForm();

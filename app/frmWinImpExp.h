@@ -54,6 +54,8 @@ enum ToolbarButton : int {
   kTbExit = 27,
 };
 
+enum class Transform;
+
 class frmWinImpExp : public QMainWindow {
  public:
   frmWinImpExp();
@@ -140,6 +142,13 @@ class frmWinImpExp : public QMainWindow {
   void mnuDelete_Click();
   void DeleteFileFolder();
   void mnuRename_Click();
+
+  // Conversion and transform commands (frmWinImpExpConvert.cpp).
+  void Process();
+  void ImportDOSFile();
+  void ImportFDRFMXZSKFile();
+  void RunTransform(Transform transform);
+  void mnuConvrtAllDesigns_Click();
 
   // Shell (frmWinImpExp.cpp).
   void RefreshForm();

@@ -369,10 +369,4 @@ void frmWinImpExp::ShowContextMenu(const std::string& name) {
   mnuFile->popup(QCursor::pos());
 }
 
-void frmWinImpExp::ConversionCommand() {
-  if (!hiddenProcessCaption_ || rt::UCase(hiddenProcessCaption_->text().toStdString()) != "IMPORT") return;
-  if (IsMachineDiscCode(SelectedFormatCode())) NotAvailable("Read Design From Machine Disc");
-  else NotAvailable("Save Design As");
-}
-
 }  // namespace hoopview
