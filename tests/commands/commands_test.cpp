@@ -2,6 +2,7 @@
 // window, with the real engine and answered dialogs.
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QTimer>
 #include <functional>
 
 #include "BinaryFile.h"
@@ -12,6 +13,7 @@
 #include "EngineTestSupport.h"
 #include "FileList.h"
 #include "FormatList.h"
+#include "frmSubFolderOptions.h"
 #include "frmWinImpExp.h"
 
 namespace hoopview {
@@ -262,6 +264,19 @@ TEST_F(Commands, MachineDiscReadReportsTheEnginesError) {
   EXPECT_EQ(Status().find("Please wait"), std::string::npos);
   EXPECT_TRUE(messages.empty());
   ExpectIdle();
+}
+
+TEST_F(Commands, FileMenuOpensTheBatchWindowOnTheFolder) {
+  Open();
+  std::string shownFolder;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = dynamic_cast<frmSubFolderOptions*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    shownFolder = dialog->TextSourceFolder->text().toStdString();
+    dialog->CommandExit_Click();
+  });
+  window->mnuConvrtAllDesigns->trigger();
+  EXPECT_EQ(shownFolder, folder);
 }
 
 }  // namespace
