@@ -114,8 +114,9 @@ void frmWinImpExp::ImportDOSFile() {
     ResultReport report = ConversionReport(result, name, target);
     Report(StatusBar1, report);
     if (report.copyDesignInfo) CopyDesignInfo(source, target);
-  } catch (const rt::RuntimeError&) {
-    // Ends the command without a box; what was reported stays.
+  } catch (const rt::RuntimeError& e) {
+    // No box, but "Please wait..." must not stand as if the command still ran.
+    ShowStatus(StatusBar1, "Error: " + e.description());
   }
 }
 
@@ -136,7 +137,6 @@ void frmWinImpExp::ImportFDRFMXZSKFile() {
                                            static_cast<int16_t>(SelectedFormatCode()), nullptr);
     ShowStatus(StatusBar1, result != 0 ? "Error: Error while reading Design:" + name : "Design Read " + name);
   } catch (const rt::RuntimeError& e) {
-    // A failed read must not leave "Please wait..." standing as if it still ran.
     ShowStatus(StatusBar1, "Error: " + e.description());
   }
 }
@@ -172,8 +172,7 @@ void frmWinImpExp::RunTransform(Transform transform) {
     EnableFrames();
     forms::SetBusyPointer(false);
     Report(StatusBar1, TransformReport(result));
-    std::string hoop = rt::Trim(engine.HoopSize());
-    if (result == 0 && !hoop.empty())
+    if (result == 0 && !rt::Trim(engine.HoopSize()).empty())
       forms::MsgBox("Exporting PES design for the " + engine.HoopSize() + " hoop size", forms::vbInformation,
                     kCompanyTitle);
   } catch (const rt::RuntimeError& e) {

@@ -108,6 +108,20 @@ TEST_F(Commands, DstToQepConvertsShowsTheNewDesignAndTakesItsInformationFile) {
   EXPECT_FALSE(fs::exists(folder + "/again.DSB.ini"));
 }
 
+TEST_F(Commands, AFailedInformationCopyIsReportedOnTheStatusLine) {
+  CopySample("random1-me.dst", "rose.dst");
+  rt::WriteFileReplacing(folder + "/rose.dst.ini", "[Design]\r\n");
+  fs::create_directory(folder + "/copy.QEP.ini");  // no file can replace it
+  Open();
+  Select("rose.dst");
+  saveAsAnswer = folder + "/copy.QEP";
+  window->Process();
+  EXPECT_TRUE(fs::exists(folder + "/copy.QEP"));
+  EXPECT_EQ(Status().rfind("Error: ", 0), 0u) << Status();
+  EXPECT_TRUE(messages.empty());
+  ExpectIdle();
+}
+
 TEST_F(Commands, CancelledSaveAsChangesNothing) {
   CopySample("random1-me.dst", "rose.dst");
   Open();
