@@ -63,12 +63,22 @@ int main(int argc, char** argv) {
   window.resize(1280, 860);
   QDir().mkpath(argv[1]);
   QString out = argv[1];
+  window.SelectCell(1);
+  window.DisplayDesignInfo(1, 0);
   bool ok = Save(&window, out + "/main-grid3.png");
+  window.SelectCell(6);  // the selected design becomes the single cell
   window.Toolbar1->Click(hoopview::kTbGrid1);
+  window.DisplayDesignInfo(0, 0);
   ok = Save(&window, out + "/main-grid1.png") && ok;
   window.Toolbar1->Click(8);
   window.Toolbar1->Click(hoopview::kTbUnit);
+  window.DisplayDesignInfo(0, 0);
   ok = Save(&window, out + "/main-grid3-inches.png") && ok;
+  hoopview::frmSplash splash;
+  splash.lblCompanyProduct->setText("Vorla Embroidery Conversion Tool");
+  splash.lblVersion->setText("Version " + QString::fromStdString(forms::VersionText()));
+  splash.show();
+  ok = Save(&splash, out + "/splash.png") && ok;
   window.endProcess = [](int) {};
   window.close();
   return ok ? 0 : 1;

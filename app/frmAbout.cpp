@@ -93,7 +93,8 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::MSWindowsFi
   connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(cmdSysInfo, &QPushButton::clicked, this, [this] { StartSysInfo(); });
   setFixedWidth(460);
-  if (owner) move(owner->geometry().center() - rect().center());
+  adjustSize();
+  CentreForm(this);
 }
 
 void frmAbout::StartSysInfo() {

@@ -1,6 +1,7 @@
 #include "frmWinImpExp.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGroupBox>
@@ -15,12 +16,13 @@
 #include "AppInfo.h"
 #include "ComboBox.h"
 #include "Controls.h"
+#include "ConversionCommands.h"
 #include "Dialogs.h"
 #include "FileSystem.h"
 #include "FolderView.h"
 #include "FormatList.h"
 #include "Icons.h"
-#include "ModuleState.h"
+#include "EngineObject.h"
 #include "Numbers.h"
 #include "RuntimeError.h"
 #include "Shell.h"
@@ -52,9 +54,6 @@ constexpr int kMinSplitter = 1900;
 constexpr int kMaxSplitterDrag = 9000;
 constexpr int kMaxStoredSplitter = 8000;
 constexpr int kColourPanelWidth = 2200;
-constexpr int kPicture2Width = 1590;
-constexpr int kPicture1Width = 1500;
-constexpr int kLayerRowHeight = 1910;
 constexpr int kBottomFrameHeight = 1800;
 
 // Places a control by its twips rectangle; tops are in the window's client
@@ -134,8 +133,8 @@ void frmWinImpExp::BuildToolbar() {
 void frmWinImpExp::BuildMenus() {
   mnuFile = menuBar()->addMenu("File");
   mnuConvrtAllDesigns = mnuFile->addAction("Convert All Designs In Selected Folder", this,
-                                           [this] { NotAvailable("Convert All Designs In Selected Folder"); });
-  mnuSaveAs = mnuFile->addAction("Save Design As", this, [this] { NotAvailable("Save Design As"); });
+                                           [this] { mnuConvrtAllDesigns_Click(); });
+  mnuSaveAs = mnuFile->addAction("Save Design As", this, [this] { Process(); });
   mnuFile->addSeparator();
   mnuDelete = mnuFile->addAction("Delete Design", this, [this] { mnuDelete_Click(); });
   mnuRename = mnuFile->addAction("Rename Design", this, [this] { mnuRename_Click(); });
@@ -160,13 +159,13 @@ void frmWinImpExp::BuildMenus() {
   mnuExit = mnuFile->addAction("Exit", this, [this] { ExitByMenu(); });
 
   QMenu* tools = menuBar()->addMenu("&Tools");
-  tools->addAction("Centre Design", this, [this] { NotAvailable("Centre Design"); });
+  tools->addAction("Centre Design", this, [this] { RunTransform(Transform::Centre); });
   QMenu* rotate = tools->addMenu("Rotate Design");
-  rotate->addAction("90 degrees CW", this, [this] { NotAvailable("Rotate Design 90 degrees CW"); });
-  rotate->addAction("90 degrees CCW", this, [this] { NotAvailable("Rotate Design 90 degrees CCW"); });
+  rotate->addAction("90 degrees CW", this, [this] { RunTransform(Transform::RotateCW90); });
+  rotate->addAction("90 degrees CCW", this, [this] { RunTransform(Transform::RotateCCW90); });
   QMenu* mirror = tools->addMenu("Mirror Design");
-  mirror->addAction("Horizontally (X)", this, [this] { NotAvailable("Mirror Design Horizontally"); });
-  mirror->addAction("Vertically (Y)", this, [this] { NotAvailable("Mirror Design Vertically"); });
+  mirror->addAction("Horizontally (X)", this, [this] { RunTransform(Transform::MirrorHorizontally); });
+  mirror->addAction("Vertically (Y)", this, [this] { RunTransform(Transform::MirrorVertically); });
   QMenu* costs = menuBar()->addMenu("Costs");
   costs->addAction("Costs Maintenance", this, [this] { NotAvailable("Costs Maintenance"); });
   QMenu* help = menuBar()->addMenu("Help");
@@ -190,6 +189,8 @@ void frmWinImpExp::BuildFrames() {
   picContainer = new QWidget(frThumbnails);
   picContainer->installEventFilter(this);
   VScroll1 = new forms::ScrollBar(frThumbnails);
+  // A click on a design moves the focus here, so the Delete key is heard here too.
+  VScroll1->installEventFilter(this);
   VScroll1->onChange = [this] {
     long start = VScroll1->Value();
     LoadDesigns(start);
@@ -217,7 +218,7 @@ void frmWinImpExp::BuildBottomFrame() {
   PlaceTwips(forms::PlainLabel("File Name", frFiles), 150, 200, 3500, 240);
   txtFileName = new QLineEdit(frFiles);
   PlaceTwips(txtFileName, 150, 450, 3500, 330);
-  connect(txtFileName, &QLineEdit::returnPressed, this, [this] { ConversionCommand(); });
+  connect(txtFileName, &QLineEdit::returnPressed, this, [this] { Process(); });
   PlaceTwips(forms::PlainLabel("Format Filter", frFiles), 150, 900, 3500, 240);
   cbFileTypes = new forms::ComboBox(frFiles, true);
   PlaceTwips(cbFileTypes, 150, 1150, 3500, 330);
@@ -230,7 +231,7 @@ void frmWinImpExp::BuildBottomFrame() {
     int column = i < 2 ? 0 : i < 4 ? 1 : 2;
     int row = i < 4 ? i % 2 : 0;
     int left = 150 + column * 2000;
-    PlaceTwips(forms::PlainLabel(fixed[i], info), left, 300 + row * 500, 900, 240);
+    PlaceTwips(forms::PlainLabel(fixed[i], info), left, 300 + row * 500, i == 4 ? 1200 : 900, 240);
     lbDesignInfo[i] = forms::PlainLabel("", info);
     lbDesignInfo[i]->setObjectName(QString("lbDesignInfo%1").arg(i));
     if (i == 4) {
@@ -291,7 +292,7 @@ void frmWinImpExp::RunLoadingSteps() {
   // that step, 68 and 76 end the loading with the filter applied, anything
   // else ends it with a box. The window is shown in every case.
   const std::vector<std::function<void()>> steps = {
-      [] { engine::Module().pesAbsolute = false; },
+      [] { Engine().PESAbosulte(false); },
       [this] { CentreForm(this); },
       [this] { FillFormatList(*cbFileTypes, false, Program().osKind); },
       [this] {
@@ -306,7 +307,7 @@ void frmWinImpExp::RunLoadingSteps() {
         Toolbar1->SetValue(kTbUnit, inches);
         Toolbar1->SetImage(kTbUnit, UnitIcon(inches));
       },
-      [this] {
+      [] {
         // The placement keys are read for the log only; the window opens centred.
         for (const char* key : {"FormWidth", "FormHeight", "FormTop", "FormLeft"}) GetOwnSetting("WinImportExport", key);
       },
@@ -357,7 +358,10 @@ void frmWinImpExp::RunLoadingSteps() {
       [this] { LoadDesignsFrom(0); },
       [this] { WriteLog("Loading designs...DONE"); },
       [this] { WriteLog("Showing main form..."); },
-      [this] { show(); },
+      [this] {
+        LayOut();  // the panels restored above take their room before the first paint
+        show();
+      },
       [this] { WriteLog("Showing main form...DONE"); },
       [this] {
         if (!hiddenProcessCaption_) hiddenProcessCaption_ = new QLabel(this);
@@ -403,10 +407,11 @@ void frmWinImpExp::SetFileMenuCaptions(const std::string& name) {
 }
 
 void frmWinImpExp::Resize() {
-  if (isMinimized()) {
-    Timer1.start();
-    return;
-  }
+  if (!isMinimized()) LayOut();
+  Timer1.start();
+}
+
+void frmWinImpExp::LayOut() {
   int W = std::max(WindowWidthTwips(), kMinWindowWidth);
   int H = std::max(WindowHeightTwips(), kMinWindowHeight);
   if (W != WindowWidthTwips() || H != WindowHeightTwips())
@@ -436,7 +441,6 @@ void frmWinImpExp::Resize() {
   PlaceTwips(Picture3, splitterLeft, top, kSplitterWidth, frameHeight);
   PlaceTwips(FolderView1, 100, 300, folderWidth - 200, frameHeight - 400);
   if (ViewStyle == 0 && !cells_.empty()) PlaceDesignControls(false, currentGridSize_);
-  Timer1.start();
 }
 
 void frmWinImpExp::resizeEvent(QResizeEvent* event) {
@@ -476,7 +480,7 @@ void frmWinImpExp::Toolbar1_ButtonClick(int index) {
   Toolbar1->setEnabled(false);
   try {
     switch (index) {
-      case kTbProcess: NotAvailable("Convert Selected Design"); break;
+      case kTbProcess: Process(); break;
       case kTbDelete: DeleteFileFolder(); break;
       case kTbRefresh:
         RefreshForm();
@@ -593,18 +597,23 @@ void frmWinImpExp::closeEvent(QCloseEvent* event) {
 
 bool frmWinImpExp::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Picture3) {
-    auto* mouse = static_cast<QMouseEvent*>(event);
+    auto xOf = [event] { return forms::PixelsToTwips(static_cast<int>(static_cast<QMouseEvent*>(event)->position().x())); };
     switch (event->type()) {
       case QEvent::MouseButtonPress:
-        if (mouse->button() == Qt::LeftButton) SplitterPress(forms::PixelsToTwips(static_cast<int>(mouse->position().x())));
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) SplitterPress(xOf());
         return true;
       case QEvent::MouseMove:
-        if (splitterDragging_) SplitterMove(forms::PixelsToTwips(static_cast<int>(mouse->position().x())));
+        if (splitterDragging_) SplitterMove(xOf());
         return true;
       case QEvent::MouseButtonRelease:
         if (splitterDragging_) SplitterRelease();
         return true;
       default: break;
+    }
+  } else if (watched == VScroll1) {
+    if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+      DeleteFileFolder();
+      return true;
     }
   } else if (watched == picContainer) {
     if (event->type() == QEvent::MouseButtonPress) FolderClicked = false;

@@ -54,6 +54,8 @@ enum ToolbarButton : int {
   kTbExit = 27,
 };
 
+enum class Transform;
+
 class frmWinImpExp : public QMainWindow {
  public:
   frmWinImpExp();
@@ -141,6 +143,13 @@ class frmWinImpExp : public QMainWindow {
   void DeleteFileFolder();
   void mnuRename_Click();
 
+  // Conversion and transform commands (frmWinImpExpConvert.cpp).
+  void Process();
+  void ImportDOSFile();
+  void ImportFDRFMXZSKFile();
+  void RunTransform(Transform transform);
+  void mnuConvrtAllDesigns_Click();
+
   // Shell (frmWinImpExp.cpp).
   void RefreshForm();
   void RefreshThumbnails();
@@ -148,7 +157,9 @@ class frmWinImpExp : public QMainWindow {
   void EnableFrames();
   void Toolbar1_ButtonClick(int index);
   void ExitByMenu();
+  // The resize handler: the layout, then the refresh 200 ms after the last call.
   void Resize();
+  void LayOut();
 
   // How the process ends; tests replace it.
   std::function<void(int exitCode)> endProcess;
@@ -192,6 +203,7 @@ class frmWinImpExp : public QMainWindow {
   std::vector<Cell> cells_;
   std::vector<std::unique_ptr<cToolTip>> CellToolTips;
   QFont TipFont;
+  bool tipFontMade_ = false;
   QLabel* galleryNotice_ = nullptr;
   QPushButton* cmdEditNotes_ = nullptr;
   QLabel* hiddenProcessCaption_ = nullptr;

@@ -18,10 +18,6 @@ namespace {
 
 const std::string kCompanyTitle = "Vorla Consultancy";
 
-std::string JoinPath(const std::string& folder, const std::string& name) {
-  return !folder.empty() && folder.back() == '/' ? folder + name : folder + "/" + name;
-}
-
 void AskForSelection() {
   forms::MsgBox("Sorry, you must select design first.  Please select a design and try again", forms::vbCritical,
                 "Please Select Design");
@@ -60,7 +56,7 @@ void frmWinImpExp::mnuDelete_Click() {
     return;
   }
   DisableFrames();
-  if (RecycleFile(JoinPath(CurrentFolder, name)) == FileOperationResult::Done) ClearControls();
+  if (RecycleFile(PathInFolder(CurrentFolder, name)) == FileOperationResult::Done) ClearControls();
   File1.Refresh();
   FolderView1->Refresh();
   long start = VScroll1->Value();
@@ -78,7 +74,7 @@ void frmWinImpExp::DeleteFileFolder() {
   DisableFrames();
   long selected = File1.ListIndex();
   if (selected >= 0) {
-    if (RecycleFile(JoinPath(CurrentFolder, File1.List(selected))) == FileOperationResult::Done) ClearControls();
+    if (RecycleFile(PathInFolder(CurrentFolder, File1.List(selected))) == FileOperationResult::Done) ClearControls();
     File1.Refresh();
     FolderView1->Refresh();
     long start = VScroll1->Value();
@@ -103,7 +99,7 @@ void frmWinImpExp::mnuRename_Click() {
     RefuseName(answer);
     return;
   }
-  if (RenameFile(JoinPath(CurrentFolder, oldName), JoinPath(CurrentFolder, answer)) == FileOperationResult::Done)
+  if (RenameFile(PathInFolder(CurrentFolder, oldName), PathInFolder(CurrentFolder, answer)) == FileOperationResult::Done)
     txtFileName->setText(QString::fromStdString(answer));
   File1.Refresh();
   FolderView1->Refresh();

@@ -79,10 +79,6 @@ QString LiteralToolTip(const std::string& text) {
   return "<p style='white-space:pre'>" + QString::fromStdString(text).toHtmlEscaped() + "</p>";
 }
 
-std::string JoinPath(const std::string& folder, const std::string& name) {
-  return !folder.empty() && folder.back() == '/' ? folder + name : folder + "/" + name;
-}
-
 }  // namespace
 
 int frmWinImpExp::WhichButton() const {
@@ -198,13 +194,16 @@ void frmWinImpExp::LoadDesigns(long& startValue) {
 void frmWinImpExp::LoadGalleryView() {
   frThumbnails->hide();
   frmDesigns->show();
-  Resize();
+  LayOut();
 }
 
 void frmWinImpExp::LoadGridView(long& startValue) {
   frThumbnails->show();
   frmDesigns->hide();
-  if (TipFont.family().isEmpty() || TipFont.pointSize() != 8) TipFont = QFont("Sans Serif", 8);
+  if (!tipFontMade_) {
+    TipFont = QFont("Sans Serif", 8);
+    tipFontMade_ = true;
+  }
 
   long count = File1.ListCount();
   int n = WhichButton();
@@ -221,10 +220,18 @@ void frmWinImpExp::LoadGridView(long& startValue) {
   // One tooltip slot per cell, whatever the grid size.
   if (CellToolTips.size() < cells_.size() + 1) CellToolTips.resize(cells_.size() + 1);
   int cellCount = std::min<int>(n * n, static_cast<int>(cells_.size()));
+  long lastDrawn = -1;
   for (int i = 0; i < static_cast<int>(cells_.size()); ++i) {
-    if (i < cellCount && top + i < count) DrawCell(i, top + i);
-    else HideCell(i);
+    if (i < cellCount && top + i < count) {
+      DrawCell(i, top + i);
+      lastDrawn = top + i;
+    } else {
+      HideCell(i);
+    }
   }
+  // The last design drawn, stored once a page: the store is rewritten whole on
+  // every write, and only the last of the page's values would remain anyway.
+  if (lastDrawn >= 0) SaveOwnSetting("ImportExport", "lastfile", PathInFolder(CurrentFolder, File1.List(lastDrawn)));
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
@@ -240,14 +247,13 @@ void frmWinImpExp::HideCell(int i) {
 void frmWinImpExp::DrawCell(int i, long entry) {
   Cell& cell = cells_[static_cast<size_t>(i)];
   const std::string name = File1.List(entry);
-  const std::string path = JoinPath(CurrentFolder, name);
+  const std::string path = PathInFolder(CurrentFolder, name);
   cell.Shape1->setVisible(File1.Selected(entry));
   cell.lbDesInfo->show();
   QWidget* thumb = cell.VorlaTN->Widget();
   thumb->show();
   cell.VorlaTN->SetBorderSize(kThumbBorderSize);
   cell.VorlaTN->SetBackColor(ThumbBackColour);
-  SaveOwnSetting("ImportExport", "lastfile", path);
 
   cell.drawn = cell.VorlaTN->ShowDesign(path) == 0;
   thumb->setVisible(cell.drawn);
@@ -308,13 +314,18 @@ void frmWinImpExp::DisplayDesignInfo(int index, int designStyle) {
   // A cell that shows no design has no figures to read.
   if (index < 0 || index >= static_cast<int>(cells_.size()) || !cells_[static_cast<size_t>(index)].lbDesInfo->isVisible())
     return;
-  DesignFigures f = FiguresOf(index);
-  Unit unit = CurrentUnit();
-  lbDesignInfo[0]->setText(QString::number(f.stitches));
-  lbDesignInfo[1]->setText(QString::number(f.colours));
-  lbDesignInfo[2]->setText(QString::fromStdString(InfoWidthText(f.width, unit)));
-  lbDesignInfo[3]->setText(QString::fromStdString(InfoHeightText(f.height, unit)));
-  std::string notes = ReadDesignNotes(JoinPath(CurrentFolder, txtFileName->text().toStdString()));
+  // A design that could not be drawn has no figures: the control's are not its own.
+  if (cells_[static_cast<size_t>(index)].drawn) {
+    DesignFigures f = FiguresOf(index);
+    Unit unit = CurrentUnit();
+    lbDesignInfo[0]->setText(QString::number(f.stitches));
+    lbDesignInfo[1]->setText(QString::number(f.colours));
+    lbDesignInfo[2]->setText(QString::fromStdString(InfoWidthText(f.width, unit)));
+    lbDesignInfo[3]->setText(QString::fromStdString(InfoHeightText(f.height, unit)));
+  } else {
+    for (int i = 0; i < 4; ++i) lbDesignInfo[i]->clear();
+  }
+  std::string notes = ReadDesignNotes(PathInFolder(CurrentFolder, txtFileName->text().toStdString()));
   lbDesignInfo[4]->setText(QString::fromStdString(NotesForDisplay(notes)));
 }
 
@@ -356,12 +367,6 @@ void frmWinImpExp::SetContextMenu(const std::string& name) {
 void frmWinImpExp::ShowContextMenu(const std::string& name) {
   SetContextMenu(name);
   mnuFile->popup(QCursor::pos());
-}
-
-void frmWinImpExp::ConversionCommand() {
-  if (!hiddenProcessCaption_ || rt::UCase(hiddenProcessCaption_->text().toStdString()) != "IMPORT") return;
-  if (IsMachineDiscCode(SelectedFormatCode())) NotAvailable("Read Design From Machine Disc");
-  else NotAvailable("Save Design As");
 }
 
 }  // namespace hoopview

@@ -4,6 +4,7 @@
 #include "AppInfo.h"
 #include "Application.h"
 #include "Dialogs.h"
+#include "EngineObject.h"
 #include "Hooks.h"
 #include "frmSplash.h"
 #include "frmWinImpExp.h"
@@ -26,5 +27,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
   hoopview::StartUpResult started = hoopview::RunStartUp(commandLine);
   if (!started.runMainLoop) return started.exitCode;
-  return app.exec();
+  int code = app.exec();
+  started.mainWindow.reset();
+  hoopview::ReleaseEngine();
+  return code;
 }

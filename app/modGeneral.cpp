@@ -49,6 +49,8 @@ void SaveOwnSetting(const std::string& section, const std::string& key, const st
   forms::SaveSetting(forms::App().exeName, section, key, value);
 }
 
+std::string GeneralDateText() { return NowText(); }
+
 std::string UserLogPath() { return Program().userDataFolder + "/" + kLogName; }
 
 std::string WriteLog(const std::string& text) {

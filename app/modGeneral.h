@@ -26,6 +26,8 @@ std::string GetOwnSetting(const std::string& section, const std::string& key, co
 void SaveOwnSetting(const std::string& section, const std::string& key, const std::string& value);
 
 std::string UserLogPath();
+// The current date and time as the program writes them in its logs.
+std::string GeneralDateText();
 // Appends one line to the user log and returns the whole line written. A log
 // that cannot be written raises the runtime error of the failure.
 std::string WriteLog(const std::string& text);

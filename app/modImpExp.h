@@ -27,12 +27,19 @@ void SelectLastFolderIn(Tree& tree, std::string folder) {
     tree.SelectPath(folder);
     if (folder.size() <= 1 || tree.ItemPathFor(folder) == folder) return;
     folder = FolderAbove(folder);
-    if (folder.empty()) return;
+    if (folder.empty()) {
+      // Not a path of this file system (a relative or foreign one): the tree's
+      // item for no path at all.
+      tree.SelectPath(folder);
+      return;
+    }
   }
 }
 std::string StoredLastFolder();
 
 std::string StripLastFolder(const std::string& path);
+// The path of a file of `folder` ("/" + name for the root).
+std::string PathInFolder(const std::string& folder, const std::string& name);
 
 // A typed or renamed file name must be a bare name in its folder.
 bool IsBareFileName(const std::string& name);

@@ -7,8 +7,18 @@
 namespace thumb {
 
 // PecThreads entry `entry` (from 1), the default colours of designs without
-// colours of their own. Numbers past the table start over at entry 1, so a
-// design of many blocks still gets a colour for each.
+// colours of their own, and the thread numbers of PES designs. Numbers past the
+// table start over at entry 1, so a design of many blocks still gets a colour
+// for each.
 ThumbColour PecThreadColour(int32_t entry);
+// JefThreads entry `entry` (from 1): JEF and SEW thread numbers; numbers
+// outside the table start over as above.
+ThumbColour JefThreadColour(int32_t entry);
+// A PCM thread number (0 to 15); numbers from 16 on take number 14, as the
+// machines' own software shows them.
+ThumbColour PcmThreadColour(int32_t number);
+// HUS and SHV files store the entry less one: file number n selects entry n + 1.
+ThumbColour HusThreadColour(int32_t fileNumber);
+ThumbColour ShvThreadColour(int32_t fileNumber);
 
 }  // namespace thumb

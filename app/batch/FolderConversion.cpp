@@ -99,6 +99,7 @@ void FolderConversion::ListDesignsToConvert(const Options& options) {
   currentDepth_ = 0;
   CountDesignsInFolder(options_.sourceFolder, options_.includeSubFolders);
   listFile_.Close();
+  if (services_.counted) services_.counted();
 }
 
 void FolderConversion::CountDesignsInFolder(const std::string& startFolder, bool includeSubFolders) {

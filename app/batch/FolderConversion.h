@@ -24,6 +24,7 @@ struct Services {
   std::function<void(int panel, const std::string&)> status;  // status bar panels 1 and 2
   std::function<void(int64_t value, int64_t max)> progress;
   std::function<void(const std::string& name)> listed;   // a design added to the file list
+  std::function<void()> counted;                         // the count phase has ended
 };
 
 struct Options {

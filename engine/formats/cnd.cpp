@@ -24,8 +24,6 @@ constexpr int32_t kHighBits = 0x3F80;
 constexpr int32_t kLowBits = 0x7F;
 constexpr int kPositionTypeBase = 6;  // kinds 0..6 are record types 6..12
 constexpr int kFirstFunctionType = 11;
-constexpr int kEnterJumpMode = 9;
-constexpr int kLeaveJumpMode = 10;
 constexpr char kEnterJumpModeRecord[] = "\x87\x09\x00\x00\x00";
 constexpr char kLeaveJumpModeRecord[] = "\x87\x0A\x00\x00\x00";
 

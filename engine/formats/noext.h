@@ -13,9 +13,6 @@ class BinaryFile;
 
 namespace engine::formats {
 
-constexpr int64_t kNoExtHeaderSize = 358;
-constexpr int64_t kNoExtStitchCountOffset = 168;
-
 
 unsigned char NoExtMoveCode(long move);  // raises 5 when the code would be FF
 long NoExtMoveOfCode(unsigned char code);

@@ -23,7 +23,6 @@ constexpr int64_t kPcsSlotCountOffset = 2;
 constexpr unsigned char kJumpFlagA = 4;
 constexpr unsigned char kJumpFlagB = 5;
 constexpr size_t kFlagByte = 8;
-constexpr size_t kPcmThreadByte = 3;
 
 int32_t Whole(double position) { return static_cast<int32_t>(std::trunc(position)); }
 
@@ -98,6 +97,22 @@ PcsPalette DefaultPcsPalette() {
 
 // Reading.
 
+namespace {
+
+// A position record as the move from the last position. Flags 4 and 5 mark a
+// jump, in PCM files as in PCS files, unless a colour change takes the move.
+ReadResult TakePosition(uint8_t flag, PcsCoordinate x, PcsCoordinate y, int32_t& lastX, int32_t& lastY, ReadMove& out) {
+  if ((flag == kJumpFlagA || flag == kJumpFlagB) && out.type != kColourChange) out.type = kJump;
+  int32_t px = DecodePcsX(x), py = DecodePcsY(y);
+  out.dx = px - lastX;
+  out.dy = py - lastY;
+  lastX = px;
+  lastY = py;
+  return ReadResult::Record;
+}
+
+}  // namespace
+
 void ReadPcsHeader(rt::BinaryFile& f, PcsReaderState& s) {
   int64_t length = f.Length();
   std::string count = f.ReadAt(kPcsSlotCountOffset, 2);
@@ -127,14 +142,7 @@ ReadResult ReadPcsRecord(rt::BinaryFile& f, PcsReaderState& s, ReadMove& out) {
       out.newBlocks += 1;
       continue;
     }
-    if ((flag == kJumpFlagA || flag == kJumpFlagB) && out.type != kColourChange) out.type = kJump;
-    int32_t x = DecodePcsX({At(r, 2), At(r, 1), At(r, 0)});
-    int32_t y = DecodePcsY({At(r, 6), At(r, 5), At(r, 4)});
-    out.dx = x - s.lastX;
-    out.dy = y - s.lastY;
-    s.lastX = x;
-    s.lastY = y;
-    return ReadResult::Record;
+    return TakePosition(flag, {At(r, 2), At(r, 1), At(r, 0)}, {At(r, 6), At(r, 5), At(r, 4)}, s.lastX, s.lastY, out);
   }
 }
 
@@ -152,15 +160,7 @@ ReadResult ReadPcmRecord(rt::BinaryFile& f, PcmReaderState& s, ReadMove& out) {
       out.newBlocks += 1;
       continue;
     }
-    // Jumps are flagged as in PCS files.
-    if ((flag == kJumpFlagA || flag == kJumpFlagB) && out.type != kColourChange) out.type = kJump;
-    int32_t x = DecodePcsX({At(r, 1), At(r, 2), At(r, 3)});
-    int32_t y = DecodePcsY({At(r, 5), At(r, 6), At(r, 7)});
-    out.dx = x - s.lastX;
-    out.dy = y - s.lastY;
-    s.lastX = x;
-    s.lastY = y;
-    return ReadResult::Record;
+    return TakePosition(flag, {At(r, 1), At(r, 2), At(r, 3)}, {At(r, 5), At(r, 6), At(r, 7)}, s.lastX, s.lastY, out);
   }
 }
 

@@ -22,7 +22,6 @@ constexpr int kPcsSlots = 16;
 constexpr int64_t kPcsPaletteOffset = 4;
 constexpr int64_t kPcsRecordCountOffset = 68;  // after 16 slots
 constexpr int64_t kPcsPaletteStringOffset = 3; // the palette string's first byte is a 0 before slot 0
-constexpr int64_t kPcmEntriesOffset = 4;
 constexpr int64_t kPcmRecordCountOffset = 36;
 constexpr int64_t kPcmFirstRecordOffset = 38;
 constexpr unsigned char kPcsColourChangeFlag = 3;

@@ -5,9 +5,8 @@
 #include "BinaryFile.h"
 #include "ByteHelpers.h"
 #include "ColourSidecars.h"
-#include "FormatSteps.h"
-#include "ModuleState.h"
 #include "DesignColours.h"
+#include "FormatSteps.h"
 #include "MoveBytes.h"
 
 namespace engine::formats {
@@ -18,7 +17,9 @@ constexpr unsigned char kLongStitch = 0x7D;
 constexpr unsigned char kLongJump = 0x7E;
 constexpr unsigned char kControl = 0x7F;
 constexpr unsigned char kJumpCode = 0x01;
-constexpr unsigned char kColourChangeCode = 0x08;
+// 7F with these two moves to the next needle; other colour codes name theirs.
+constexpr unsigned char kNextNeedleCodes[] = {0x08, 0x10};
+constexpr int kNeedleCodeBase = 9;
 constexpr unsigned char kSkipTwoCode = 0x18;
 constexpr unsigned char kEndCode = 0x7F;
 constexpr char kColourChangePair[] = "\x7F\x08";
@@ -77,8 +78,8 @@ ReadResult ReadXxxRecord(rt::BinaryFile& source, XxxReaderState& state, ReadMove
         if (out.type != kColourChange) out.type = kJump;
       } else if ((second & 0x18) == 0x08 || (second & 0x18) == 0x10) {
         int16_t previous = state.blockNeedles.back();
-        bool nextNeedle = second == 0x08 || second == 0x10;
-        state.blockNeedles.push_back(static_cast<int16_t>(nextNeedle ? previous + 1 : second - 9));
+        bool nextNeedle = second == kNextNeedleCodes[0] || second == kNextNeedleCodes[1];
+        state.blockNeedles.push_back(static_cast<int16_t>(nextNeedle ? previous + 1 : second - kNeedleCodeBase));
         out.type = kColourChange;
         ++out.newBlocks;
       } else if (second == kSkipTwoCode) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "FileSystem.h"
+#include "PlatformNames.h"
 #include "RuntimeError.h"
 
 namespace rt {
@@ -28,7 +29,7 @@ BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
 void BinaryFile::Open(const std::string& path, Mode mode) {
   Close();
   const char* how = mode == Mode::Read ? "rb" : mode == Mode::ReadWrite ? "r+b" : "w+b";
-  std::FILE* f = std::fopen(path.c_str(), how);
+  std::FILE* f = std::fopen(PlatformPath(path).c_str(), how);
   if (!f) RaiseErrno(errno);
   if (mode != Mode::Create && IsDirectory(path)) {
     std::fclose(f);

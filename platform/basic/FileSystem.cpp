@@ -10,30 +10,35 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "PlatformNames.h"
 #include "RuntimeError.h"
 #include "Strings.h"
 
 namespace rt {
 
-bool FileExists(const std::string& path) {
+bool FileExists(const std::string& givenPath) {
+  const std::string path = PlatformPath(givenPath);
   struct stat st{};
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool IsRegularFile(const std::string& path) { return FileExists(path); }
 
-bool IsDirectory(const std::string& path) {
+bool IsDirectory(const std::string& givenPath) {
+  const std::string path = PlatformPath(givenPath);
   struct stat st{};
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-int64_t FileLen(const std::string& path) {
+int64_t FileLen(const std::string& givenPath) {
+  const std::string path = PlatformPath(givenPath);
   struct stat st{};
   if (::stat(path.c_str(), &st) != 0) RaiseErrno(errno);
   return st.st_size;
 }
 
-void CopyFile(const std::string& from, const std::string& to) {
+void CopyFile(const std::string& givenFrom, const std::string& givenTo) {
+  const std::string from = PlatformPath(givenFrom), to = PlatformPath(givenTo);
   std::FILE* in = std::fopen(from.c_str(), "rb");
   if (!in) RaiseErrno(errno);
   std::FILE* out = std::fopen(to.c_str(), "wb");
@@ -61,14 +66,16 @@ void CopyFile(const std::string& from, const std::string& to) {
   if (err) RaiseErrno(err);
 }
 
-void DeleteFile(const std::string& path) {
+void DeleteFile(const std::string& givenPath) {
+  const std::string path = PlatformPath(givenPath);
   if (!FileExists(path)) Raise(kFileNotFound);
   if (::unlink(path.c_str()) != 0) RaiseErrno(errno);
 }
 
-bool RemoveIfExists(const std::string& path) { return !path.empty() && ::unlink(path.c_str()) == 0; }
+bool RemoveIfExists(const std::string& path) { return !path.empty() && ::unlink(PlatformPath(path).c_str()) == 0; }
 
-void ClearAttributes(const std::string& path) {
+void ClearAttributes(const std::string& givenPath) {
+  const std::string path = PlatformPath(givenPath);
   struct stat st{};
   if (::stat(path.c_str(), &st) != 0) RaiseErrno(errno);
   if (::chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR) != 0) RaiseErrno(errno);
@@ -82,7 +89,7 @@ void MakeFolder(const std::string& path, unsigned mode) {
 }
 
 void ReplaceFile(const std::string& from, const std::string& to) {
-  if (::rename(from.c_str(), to.c_str()) != 0) RaiseErrno(errno);
+  if (::rename(PlatformPath(from).c_str(), PlatformPath(to).c_str()) != 0) RaiseErrno(errno);
 }
 
 std::string TemporaryNameBeside(const std::string& path) {
@@ -103,7 +110,8 @@ std::string NameOf(const std::string& path) {
   return p == std::string::npos ? path : path.substr(p + 1);
 }
 
-std::vector<std::string> CaseVariants(const std::string& path) {
+std::vector<std::string> CaseVariants(const std::string& givenPath) {
+  const std::string path = PlatformPath(givenPath);
   std::vector<std::string> found;
   std::string folder = FolderOf(path);
   std::string name = NameOf(path);
@@ -117,7 +125,8 @@ std::vector<std::string> CaseVariants(const std::string& path) {
   return found;
 }
 
-std::string ResolveNoCase(const std::string& path) {
+std::string ResolveNoCase(const std::string& givenPath) {
+  const std::string path = PlatformPath(givenPath);
   struct stat st{};
   if (::lstat(path.c_str(), &st) == 0) return path;
   std::vector<std::string> v = CaseVariants(path);

@@ -22,6 +22,18 @@ ScrollBar::ScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {
   });
 }
 
+void ScrollBar::SetMin(int value) {
+  settingValue_ = true;
+  setMinimum(value);
+  settingValue_ = false;
+}
+
+void ScrollBar::SetMax(int value) {
+  settingValue_ = true;
+  setMaximum(value);
+  settingValue_ = false;
+}
+
 void ScrollBar::SetValue(int value) {
   if (value < minimum() || value > maximum()) rt::Raise(rt::kInvalidPropertyValue);
   settingValue_ = true;

@@ -25,8 +25,9 @@ class ScrollBar : public QScrollBar {
   explicit ScrollBar(QWidget* parent = nullptr);
   int Min() const { return minimum(); }
   int Max() const { return maximum(); }
-  void SetMin(int value) { setMinimum(value); }
-  void SetMax(int value) { setMaximum(value); }
+  // A new range may move the value into it; that is the program's change, not the user's.
+  void SetMin(int value);
+  void SetMax(int value);
   int Value() const { return value(); }
   void SetValue(int value);  // raises 380 outside Min .. Max
   int SmallChange() const { return singleStep(); }

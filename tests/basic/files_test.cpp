@@ -5,6 +5,7 @@
 
 #include "BinaryFile.h"
 #include "FileSystem.h"
+#include "PlatformNames.h"
 #include "RuntimeError.h"
 
 using namespace rt;
@@ -78,4 +79,16 @@ TEST(DataFolder, FollowsAppDataThenXdg) {
   setenv("XDG_DATA_HOME", "/tmp/xdg-test", 1);
   EXPECT_EQ(AppDataFolder(), "/tmp/xdg-test");
   unsetenv("XDG_DATA_HOME");
+}
+
+TEST_F(Files, TrailingBlanksAndDotsNameTheSameFile) {
+  BinaryFile(P("DESIGN   "), BinaryFile::Mode::Create).Write("x");
+  EXPECT_TRUE(FileExists(P("DESIGN")));
+  EXPECT_TRUE(FileExists(P("DESIGN.")));
+  EXPECT_EQ(ReadWholeFile(P("DESIGN.")), "x");
+  EXPECT_EQ(PlatformPath("/a/b. . "), "/a/b");
+  EXPECT_EQ(PlatformPath("/a/.."), "/a/..");
+  EXPECT_EQ(PlatformPath("/a. /b"), "/a. /b");
+  EXPECT_TRUE(RemoveIfExists(P("DESIGN ")));
+  EXPECT_FALSE(FileExists(P("DESIGN")));
 }

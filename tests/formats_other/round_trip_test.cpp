@@ -60,3 +60,40 @@ INSTANTIATE_TEST_SUITE_P(Formats, RoundTrip,
                                            Format{"vp3", engine::kVp3}, Format{"shv", engine::kShv},
                                            Format{"noext", engine::kNoExtension}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A name without extension is padded to three blank letters by its callers,
+// and the converter itself adds a lone dot: each names the same file.
+TEST_F(OtherFormatsTest, ExtensionlessDesignsAreFoundByTheirPaddedNames) {
+  ThreeColourDesign().WriteTo(Path("design.qep"));
+  ASSERT_EQ(Convert(engine::kQep, "design.qep", engine::kNoExtension, "PLAIN   "), 0);
+  std::string plain = ReadBytes(Path("PLAIN"));
+  EXPECT_EQ(plain.substr(0, 2), "1 ");
+  EXPECT_EQ(plain[357], '\x01');
+  EXPECT_EQ(plain.substr(plain.size() - 5), std::string("\xFF\x18\0\0\0", 5));
+  ASSERT_EQ(Convert(engine::kNoExtension, "PLAIN.", engine::kQep, "back.qep"), 0);
+  EXPECT_EQ(StitchPositions(QepBody(Path("back.qep"))), StitchPositions(QepBody(Path("design.qep"))));
+}
+
+TEST_F(OtherFormatsTest, EmdFromQepOpensWithAnEmptyMoveAndKeepsItsColoursBeside) {
+  ThreeColourDesign().WriteTo(Path("design.qep"));
+  engine::Module().colDestPath = Path("design.emd");
+  ASSERT_EQ(Convert(engine::kQep, "design.qep", engine::kEmd, "design.emd"), 0);
+  std::string emd = ReadBytes(Path("design.emd"));
+  EXPECT_EQ(emd.substr(0, 6), std::string("JEMD0\0", 6));
+  EXPECT_EQ(emd.substr(48, 4), std::string("\x80\x7D\0\0", 4));
+  EXPECT_EQ(emd.substr(emd.size() - 2), "\x80\xFD");
+  EXPECT_EQ(Int16At(emd, 14), 3);
+  EXPECT_EQ(ReadBytes(Path("design.COL")), "3\r\n1,255,0,0\r\n2,0,0,255\r\n3,255,0,0\r\n");
+}
+
+TEST_F(OtherFormatsTest, XxxColourChangesInARowStartOneBlock) {
+  QepBuilder().Colours(2, kRedBlueRed).Stitch(5, 5).Record(2, 5, 5).Record(2, 5, 5).Stitch(9, 9).WriteTo(Path("two.qep"));
+  ASSERT_EQ(Convert(engine::kQep, "two.qep", engine::kXxx, "two.xxx"), 0);
+  std::string xxx = ReadBytes(Path("two.xxx"));
+  EXPECT_EQ(Int16At(xxx, 39), 2);
+  // The colour block follows the records: its second part is where the header says.
+  size_t block = xxx.find(std::string("\x7F\x18\0\0\x7F\x7F", 6));
+  ASSERT_NE(block, std::string::npos);
+  EXPECT_EQ(Int32At(xxx, 252), block + 4);
+  EXPECT_EQ(xxx.substr(block + 10, 8), std::string("\0\xFF\0\0\0\0\0\xFF", 8));
+}

@@ -8,17 +8,19 @@ namespace thumb {
 
 constexpr size_t kOverrideEntryBytes = 4;
 
-namespace {
 // The last three characters are replaced; when they reach back past the
 // file's own name (".U" alone) the sidecar would lie in another folder.
 bool HasSidecarName(const std::string& designPath) {
   return designPath.size() >= 3 && designPath.find('/', designPath.size() - 3) == std::string::npos;
 }
-}  // namespace
+
+std::string SidecarPath(const std::string& designPath, const std::string& extension) {
+  std::string stem = designPath.size() >= 3 ? designPath.substr(0, designPath.size() - 3) : "";
+  return rt::ResolveNoCase(stem + extension);
+}
 
 std::string ColourOverridePath(const std::string& designPath) {
-  std::string stem = designPath.size() >= 3 ? designPath.substr(0, designPath.size() - 3) : "";
-  return rt::ResolveNoCase(stem + "rgb");
+  return SidecarPath(designPath, "rgb");
 }
 
 bool LoadColourOverride(const std::string& designPath, std::string& buffer) {

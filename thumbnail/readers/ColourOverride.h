@@ -12,6 +12,13 @@ namespace thumb {
 // A longer sidecar is not ours to trust and is ignored.
 constexpr int64_t kMaxColourOverrideBytes = 600;
 
+// Whether replacing the path's last three characters names a file in the
+// design's own folder.
+bool HasSidecarName(const std::string& designPath);
+// The path without its last three characters plus `extension`, found in its
+// folder without regard to case.
+std::string SidecarPath(const std::string& designPath, const std::string& extension);
+
 // The sidecar's name: the design path without its last three characters plus
 // "rgb", found in its folder without regard to case.
 std::string ColourOverridePath(const std::string& designPath);

@@ -72,6 +72,15 @@ void DesignBuilder::SetExtents(const DesignExtents& extents) {
   design_.height_ = int32_t{extents.maxY} - extents.minY;
 }
 
+void DesignBuilder::SetDesignSize(int32_t width, int32_t height) {
+  design_.width_ = width;
+  design_.height_ = height;
+}
+
+void DesignBuilder::CountExtraStitch(int32_t number) {
+  if (design_.drawNeedle_ == 0 || design_.drawNeedle_ == number) ++design_.stitches_;
+}
+
 void DesignBuilder::LimitColours(int32_t atMost) {
   if (design_.colours_ > atMost) design_.colours_ = atMost;
 }

@@ -38,12 +38,17 @@ class DesignBuilder {
   // Stitches, Colours and NeedleChanges to 0; palette and point counts emptied.
   void ResetFigures();
   void SetExtents(const DesignExtents& extents);
+  // For formats whose header gives the size apart from the extents.
+  void SetDesignSize(int32_t width, int32_t height);
   // The number the next recorded block gets (Colours + 1).
   int32_t NextBlockNumber() const { return design_.colours_ + 1; }
   int32_t Colours() const { return design_.colours_; }
   void LimitColours(int32_t atMost);  // the DST colour cycle caps the count
   void CountNeedleChange() { ++design_.needleChanges_; }
   void SetNeedleChanges(int32_t value) { design_.needleChanges_ = value; }
+  // One stitch more for block `number` when DrawNeedle selects it (XXX counts
+  // the record that ends a block as a stitch of it).
+  void CountExtraStitch(int32_t number);
   // Counts the block as colour block NextBlockNumber() in `colour` with palette
   // number `paletteNumber`, and keeps it when it has more than `keepAbove` points.
   void RecordBlock(std::vector<ThumbPoint>&& points, ThumbColour colour, int32_t paletteNumber,

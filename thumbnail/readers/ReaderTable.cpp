@@ -12,6 +12,13 @@ constexpr ReaderEntry kReaders[] = {
     {kThumbDsb, ReadDsb, kThumbNoMemory},       {kThumbDsz, ReadDsz, kThumbNoMemory},
     {kThumbT01, ReadT01, kThumbNoMemory},       {kThumbT03, ReadT03, kThumbNoMemory},
     {kThumbT04, ReadT04, kThumbNoMemory},       {kThumbT05, ReadT05, kThumbNoMemory},
+    {kThumbVst, ReadVst, kThumbNoMemory},       {kThumbQep, ReadQep, kThumbNoMemory},
+    {kThumbXxx, ReadXxx, kThumbNoMemory},       {kThumbJef, ReadJef, kThumbNoMemory},
+    {kThumbSew, ReadSew, kThumbNoMemory},       {kThumbEmd, ReadEmd, kThumbNoMemory},
+    {kThumbVp3, ReadVp3, kThumbUnreadable},  // VP3 reports no memory as unreadable
+    {kThumbPes, ReadPes, kThumbNoMemory},       {kThumbPcm, ReadPcm, kThumbNoMemory},
+    {kThumbPcs, ReadPcs, kThumbNoMemory},       {kThumbShv, ReadShv, kThumbNoMemory},
+    {kThumbHus, ReadHus, kThumbNoMemoryPacked}, {kThumbVip, ReadVip, kThumbNoMemoryPacked},
 };
 
 }  // namespace

@@ -27,6 +27,24 @@ int32_t ReadKsm(const std::string& path, DesignBuilder& out);
 // 10O (ten_o.cpp) and EXP (exp.cpp)
 int32_t Read10o(const std::string& path, DesignBuilder& out);
 int32_t ReadExp(const std::string& path, DesignBuilder& out);
+// Formats with colours of their own (vst.cpp, qep.cpp, xxx.cpp, jef.cpp,
+// sew.cpp, emd.cpp, vp3.cpp)
+int32_t ReadVst(const std::string& path, DesignBuilder& out);
+int32_t ReadQep(const std::string& path, DesignBuilder& out);
+int32_t ReadXxx(const std::string& path, DesignBuilder& out);
+int32_t ReadJef(const std::string& path, DesignBuilder& out);
+int32_t ReadSew(const std::string& path, DesignBuilder& out);
+int32_t ReadEmd(const std::string& path, DesignBuilder& out);
+int32_t ReadVp3(const std::string& path, DesignBuilder& out);
+// PES through its PEC part, the Pfaff formats and SHV (pes.cpp, pcm.cpp,
+// pcs.cpp, shv.cpp)
+int32_t ReadPes(const std::string& path, DesignBuilder& out);
+int32_t ReadPcm(const std::string& path, DesignBuilder& out);
+int32_t ReadPcs(const std::string& path, DesignBuilder& out);
+int32_t ReadShv(const std::string& path, DesignBuilder& out);
+// The compressed containers (hus.cpp, vip.cpp)
+int32_t ReadHus(const std::string& path, DesignBuilder& out);
+int32_t ReadVip(const std::string& path, DesignBuilder& out);
 
 struct ReaderEntry {
   int index;  // ThumbFormatIndex

@@ -1,0 +1,169 @@
+#include "ConversionCommands.h"
+
+#include <array>
+
+#include "RuntimeError.h"
+
+namespace hoopview {
+namespace {
+
+const std::string kCompanyTitle = "Vorla Consultancy";
+const std::string kErrorTitle = kCompanyTitle + " - Error";
+const std::string kWarningTitle = kCompanyTitle + " - Warning";
+constexpr char kLineBreak[] = "\r\n";
+const std::string kTwoLineBreaks = "\r\n\r\n";
+
+struct FilterEntry {
+  const char* description;
+  const char* pattern;
+};
+
+constexpr std::array<FilterEntry, 25> kDesignFilter = {{
+    {"Vorla Expanded (*.QEP)", "*.QEP"},
+    {"Virtual Stitch (*.VST)", "*.VST"},
+    {"Tajima (DST)", "*.DST"},
+    {"Tajima (DSB)", "*.DSB"},
+    {"Tajima (DSZ)", "*.DSZ"},
+    {"Wilcom Tajima (T01)", "*.T01"},
+    {"Wilcom Barudan (T03)", "*.T03"},
+    {"Wilcom Zangs (T04)", "*.T04"},
+    {"Wilcom ZSK (T05)", "*.T05"},
+    {"Happy (TAP)", "*.TAP"},
+    {"Pfaff (KSM)", "*.KSM"},
+    {"Melco Premier (EXP)", "*.EXP"},
+    {"Toyota (10O)", "*.10O"},
+    {"Compucon (XXX)", "*.XXX"},
+    {"Elna (EMD)", "*.EMD"},
+    {"Janome (JEF)", "*.JEF"},
+    {"Janome (SEW)", "*.SEW"},
+    {"Barudan DOS/2HD (U?\?)", "*.U?\?"},
+    {"Bernina/Brother/Babylock/Simplicity (PES)", "*.PES"},
+    {"Pfaff (PCS)", "*.PCS"},
+    {"Pfaff Mac (PCM)", "*.PCM"},
+    {"Viking Husqvarna (HUS)", "*.HUS"},
+    {"Pfaff (VIP)", "*.VIP"},
+    {"Viking (SHV)", "*.SHV"},
+    {"Viking (VP3)", "*.VP3"},
+}};
+
+const std::string kCondensedFilter = "Vorla Condensed (*.QCD)|*.QCD|";
+const std::string kDiscReadFilter = "Virtual Stitch (*.VST)|*.VST|Vorla Expanded (*.QEP)|*.QEP|";
+
+std::string DesignFilter() {
+  std::string filter;
+  for (const FilterEntry& e : kDesignFilter) filter += std::string(e.description) + "|" + e.pattern + "|";
+  return filter;
+}
+
+bool IsCondensedSource(const std::string& name) {
+  std::string ext = rt::UCase(rt::Right(name, 3));
+  return ext == "CND" || ext == "QCD";
+}
+
+const std::string kPcsTooBigText = "Due to the Limitations of the format," + std::string(kLineBreak) +
+                                   "Designs must be exported no larger than 120 x 115 mm." + kTwoLineBreaks +
+                                   "Please resize or rotate the design file to export in this format.";
+const std::string kResizeText = "Please resize design file to export in this format.";
+const std::string kJefTooBigText =
+    "Warning: Design seems to be too big to fit in the largest Hoop. (JEF: 230x300mm)." + kTwoLineBreaks +
+    "Please be aware that the design file has still been created.  Please double check this design before sewing !";
+const std::string kJefTooBigStatus = "Warning: Design too big to fit largest Hoop.  File still created";
+
+ResultReport StatusOnly(std::string status) { return {std::move(status), "", 0, "", false}; }
+
+ResultReport ErrorBox(std::string status, std::string box) {
+  return {std::move(status), std::move(box), forms::vbCritical, kErrorTitle, false};
+}
+
+}  // namespace
+
+forms::SaveAsRequest DesignSaveAsRequest(const std::string& name, const std::string& currentFolder,
+                                         const std::string& storedSaveAsFolder) {
+  forms::SaveAsRequest r;
+  r.title = "Save " + name + " As";
+  r.fileName = name.size() > 4 ? name.substr(0, name.size() - 4) : std::string();
+  if (!storedSaveAsFolder.empty()) r.initialFolder = currentFolder;
+  bool condensed = IsCondensedSource(name);
+  r.defaultExtension = condensed ? "QCD" : "QEP";
+  r.filter = condensed ? kCondensedFilter : DesignFilter();
+  return r;
+}
+
+forms::SaveAsRequest DiscReadSaveAsRequest(const std::string& name, const std::string& storedSaveAsFolder) {
+  forms::SaveAsRequest r;
+  r.title = "Save " + name + " As";
+  r.initialFolder = storedSaveAsFolder;
+  r.defaultExtension = "VST";
+  r.filter = kDiscReadFilter;
+  return r;
+}
+
+std::string SaveAsFolderOf(const std::string& target) {
+  size_t slash = target.rfind('/');
+  return slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+}
+
+ResultReport ConversionReport(int32_t result, const std::string& name, const std::string& target) {
+  switch (result) {
+    case 0: return {"Design " + name + " Converted. Ready.", "", 0, "", true};
+    case 53: return StatusOnly("Error: File not found");
+    case 55: return StatusOnly("Error: File already open");
+    case 61: return ErrorBox("Error: Disk full", "Disk Full" + kTwoLineBreaks + "Please try another disc.");
+    case 71:
+      return ErrorBox("Error: Disk not ready or faulty", "Disc not ready or faulty" + kTwoLineBreaks + "Please replace disk.");
+    case 76:
+    case -17008: {
+      std::string text = "Error: Connot create file, path not found, " + target;
+      return ErrorBox(text, text);
+    }
+    case -17005:
+    case -17007:
+      return ErrorBox("Error: Design too big to fit in Hoop",
+                      "Design too big to fit in Hoop" + kTwoLineBreaks + kPcsTooBigText);
+    case -101: return {kJefTooBigStatus, kJefTooBigText, forms::vbExclamation, kWarningTitle, true};
+    case -100:
+      return ErrorBox("Error: Design too big to fit in Hoop", "Design too big to fit in Hoop" + kTwoLineBreaks + kResizeText);
+    default: return StatusOnly("Error:" + std::to_string(result) + ", reading Design:" + name);
+  }
+}
+
+ResultReport TransformReport(int32_t result) {
+  const std::string cancelled = "Design too big to fit in Hoop. Export Cancelled";
+  switch (result) {
+    case 0: return StatusOnly("Ready - Write OK");
+    case 1: return StatusOnly("Error: Write to disc failed, please try again");
+    case 2: return StatusOnly("Error: File type unknown.  Please choose valid design.");
+    case 3: return StatusOnly("Error: Format not available yet.  Please try later");
+    case 4: return StatusOnly("Error: Disc full, no more design numbers");
+    case 5: return StatusOnly("Error: illegal function, please try another disc");
+    case 53: return StatusOnly("Error: File not found");
+    case 55: return StatusOnly("Error: File already open");
+    case 61:
+      return ErrorBox("Error: Disk full. Export Cancelled",
+                      "Disk Full. Export Cancelled" + kTwoLineBreaks + "Please try another disc.");
+    case 71: return StatusOnly("Error: Disc not ready or faulty");
+    // The engine's own number for a path or file it could not reach; the user
+    // is told what it means rather than shown an empty line.
+    case 75: return StatusOnly("Error: " + rt::ErrorText(rt::kPathFileAccessError));
+    case 76: return StatusOnly("Error: Path not found");
+    case -100: return ErrorBox("Error: " + cancelled, cancelled + kTwoLineBreaks + kResizeText);
+    case -101: return ErrorBox(kJefTooBigStatus, kJefTooBigText);
+    case -17005:
+    case -17007: return ErrorBox("Error: " + cancelled, cancelled + kTwoLineBreaks + kPcsTooBigText);
+    default: return StatusOnly("Error: Unknown Error:" + std::to_string(result));
+  }
+}
+
+const TransformCommand& TransformOf(Transform transform) {
+  using T = engine::_clsTrackset;
+  static const std::array<TransformCommand, 5> commands = {{
+      {Transform::RotateCW90, "mnuRotate90CW", "Rotating design, please wait...", &T::RotateDesignCW90},
+      {Transform::RotateCCW90, "mnuRotate90CCW", "Rotating design, please wait...", &T::RotateDesignCCW90},
+      {Transform::MirrorHorizontally, "mnuHorizontally", "Mirroring design, please wait...", &T::FlipDesignHorizontally},
+      {Transform::MirrorVertically, "mnuVertically", "Mirroring design, please wait...", &T::FlipDesignVertically},
+      {Transform::Centre, "mnuCentreDesign", "Centering design, please wait...", &T::CentreDesign},
+  }};
+  return commands[static_cast<size_t>(transform)];
+}
+
+}  // namespace hoopview

@@ -1,0 +1,46 @@
+#pragma once
+// What the conversion and transform commands show and ask, without widgets:
+// the Save As set-up for a design, and the reports of the engine's results.
+#include <cstdint>
+#include <string>
+
+#include "Dialogs.h"
+#include "clsTrackset.h"
+
+namespace hoopview {
+
+// The Save As dialog of "Save Design As" for the design `name` in `currentFolder`.
+// The current folder is offered only once a Save As folder has been stored.
+forms::SaveAsRequest DesignSaveAsRequest(const std::string& name, const std::string& currentFolder,
+                                         const std::string& storedSaveAsFolder);
+// The Save As dialog of the machine-disc read.
+forms::SaveAsRequest DiscReadSaveAsRequest(const std::string& name, const std::string& storedSaveAsFolder);
+// The folder of a chosen target, ending in "/", as the Save As folder is stored.
+std::string SaveAsFolderOf(const std::string& target);
+
+// What a command shows for an engine result: the status line and, for the
+// graver outcomes, a box (empty text = no box).
+struct ResultReport {
+  std::string status;
+  std::string boxText;
+  int boxStyle = 0;
+  std::string boxTitle;
+  bool copyDesignInfo = false;  // the design was written: its information file goes with it
+};
+
+// "name" is the converted design's file name, `target` the chosen path.
+ResultReport ConversionReport(int32_t result, const std::string& name, const std::string& target);
+ResultReport TransformReport(int32_t result);
+
+// The five transforms of the "&Tools" menu: each rewrites the design in place
+// through one engine member.
+enum class Transform { RotateCW90, RotateCCW90, MirrorHorizontally, MirrorVertically, Centre };
+struct TransformCommand {
+  Transform transform;
+  const char* control;  // the menu entry's name
+  const char* status;   // shown while it runs
+  int16_t (engine::_clsTrackset::*member)();
+};
+const TransformCommand& TransformOf(Transform transform);
+
+}  // namespace hoopview

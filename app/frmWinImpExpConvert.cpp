@@ -1,0 +1,192 @@
+// The main window's conversion commands: "Save Design As" (a conversion
+// through a Save As dialog, or a read from a machine disc), the five
+// transforms of the "&Tools" menu and the batch conversion of the folder.
+#include <QLineEdit>
+
+#include "BinaryFile.h"
+#include "ConversionCommands.h"
+#include "Controls.h"
+#include "Dialogs.h"
+#include "EngineObject.h"
+#include "FileSystem.h"
+#include "FolderView.h"
+#include "FormatList.h"
+#include "Hooks.h"
+#include "Numbers.h"
+#include "RuntimeError.h"
+#include "Strings.h"
+#include "frmSubFolderOptions.h"
+#include "frmWinImpExp.h"
+#include "modGeneral.h"
+#include "modImpExp.h"
+
+namespace hoopview {
+namespace {
+
+const std::string kCompanyTitle = "Vorla Consultancy";
+
+std::string InFolder(const std::string& folder, const std::string& name) {
+  return !folder.empty() && folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+void AskForDesign() {
+  forms::MsgBox("Sorry, you must select design first.  Please select a design and try again", forms::vbCritical,
+                "Please Select Design");
+}
+
+void Report(forms::StatusBar* statusBar, const ResultReport& report) {
+  ShowStatus(statusBar, report.status);
+  if (!report.boxText.empty()) forms::MsgBox(report.boxText, report.boxStyle, report.boxTitle);
+}
+
+// The design's information file goes with the new design. Its name is found
+// without regard to case, as the file may have been written in another case.
+void CopyDesignInfo(const std::string& source, const std::string& target) {
+  std::string info = rt::ResolveNoCase(source + ".ini");
+  if (!rt::FileExists(info)) return;
+  rt::WriteFileReplacing(target + ".ini", rt::ReadWholeFile(info));
+}
+
+std::string StoredSaveAsFolder() { return GetOwnSetting("ImportExportCommonDialog", "Folder"); }
+
+// However a command ends, the frames take input again and the pointer is normal.
+class CommandScope {
+ public:
+  explicit CommandScope(frmWinImpExp& window) : window_(window) {}
+  ~CommandScope() {
+    window_.EnableFrames();
+    forms::SetBusyPointer(false);
+  }
+  CommandScope(const CommandScope&) = delete;
+  CommandScope& operator=(const CommandScope&) = delete;
+
+ private:
+  frmWinImpExp& window_;
+};
+
+}  // namespace
+
+void frmWinImpExp::Process() {
+  if (txtFileName->text().isEmpty()) {
+    AskForDesign();
+    return;
+  }
+  // Folders carry no drive letters here and machine discs are reached through
+  // the first drive's medium, so there is no other drive to refuse.
+  try {
+    ConversionCommand();
+  } catch (const rt::RuntimeError&) {
+  }
+}
+
+void frmWinImpExp::ConversionCommand() {
+  if (!hiddenProcessCaption_ || rt::UCase(hiddenProcessCaption_->text().toStdString()) != "IMPORT") return;
+  if (IsMachineDiscCode(SelectedFormatCode())) ImportFDRFMXZSKFile();
+  else ImportDOSFile();
+}
+
+void frmWinImpExp::ImportDOSFile() {
+  long entry = File1.ListIndex();
+  if (entry < 0) return;
+  CommandScope scope(*this);
+  try {
+    std::string name = File1.List(entry);
+    std::string source = InFolder(CurrentFolder, name);
+    std::optional<std::string> chosen =
+        forms::SaveAsDialog(this, DesignSaveAsRequest(name, CurrentFolder, StoredSaveAsFolder()));
+    if (!chosen || chosen->empty()) return;
+    std::string target = *chosen;
+    SaveOwnSetting("ImportExportCommonDialog", "Folder", SaveAsFolderOf(target));
+
+    ShowStatus(StatusBar1, "Saving design " + name + ", Please wait...");
+    rt::DoEvents();
+    DisableFrames();
+    engine::_clsTrackset& engine = Engine();
+    engine.SourceDesign(source);
+    engine.DestinationDesign(target);
+    int16_t result = engine.ConvertDesign();
+
+    File1.Refresh();
+    long start = VScroll1->Value();
+    LoadDesigns(start);
+    EnableFrames();
+    ResultReport report = ConversionReport(result, name, target);
+    Report(StatusBar1, report);
+    if (report.copyDesignInfo) CopyDesignInfo(source, target);
+  } catch (const rt::RuntimeError&) {
+    // Ends the command without a box; what was reported stays.
+  }
+}
+
+void frmWinImpExp::ImportFDRFMXZSKFile() {
+  long entry = File1.ListIndex();
+  if (entry < 0) return;
+  CommandScope scope(*this);
+  std::string name = File1.List(entry);
+  try {
+    std::optional<std::string> chosen = forms::SaveAsDialog(this, DiscReadSaveAsRequest(name, StoredSaveAsFolder()));
+    if (!chosen || chosen->empty()) return;
+    std::string target = *chosen;
+    SaveOwnSetting("ImportExportCommonDialog", "Folder", SaveAsFolderOf(target));
+
+    ShowStatus(StatusBar1, "Reading design " + name + ", Please wait...");
+    rt::DoEvents();
+    int16_t result = Engine().ReadFromDisc(rt::CheckInt16(entry), "", target,
+                                           static_cast<int16_t>(SelectedFormatCode()), nullptr);
+    ShowStatus(StatusBar1, result != 0 ? "Error: Error while reading Design:" + name : "Design Read " + name);
+  } catch (const rt::RuntimeError& e) {
+    // A failed read must not leave "Please wait..." standing as if it still ran.
+    ShowStatus(StatusBar1, "Error: " + e.description());
+  }
+}
+
+void frmWinImpExp::RunTransform(Transform transform) {
+  const TransformCommand& command = TransformOf(transform);
+  std::string name = txtFileName->text().toStdString();
+  if (name.empty()) {
+    AskForDesign();
+    return;
+  }
+  // The box is editable: only a design of the current folder is rewritten.
+  if (!IsBareFileName(name)) {
+    forms::MsgBox("'" + name + "' is not a design of the current folder.", forms::vbCritical,
+                  kCompanyTitle + " - Error");
+    return;
+  }
+  forms::SetBusyPointer(true);
+  DisableFrames();
+  CommandScope scope(*this);
+  try {
+    std::string path = InFolder(CurrentFolder, name);
+    engine::_clsTrackset& engine = Engine();
+    engine.SourceDesign(path);
+    engine.DestinationDesign(path);
+    ShowStatus(StatusBar1, command.status);
+    int16_t result = (engine.*command.member)();
+
+    FolderView1->Refresh();
+    File1.Refresh();
+    long start = VScroll1->Value();
+    LoadDesigns(start);
+    EnableFrames();
+    forms::SetBusyPointer(false);
+    Report(StatusBar1, TransformReport(result));
+    std::string hoop = rt::Trim(engine.HoopSize());
+    if (result == 0 && !hoop.empty())
+      forms::MsgBox("Exporting PES design for the " + engine.HoopSize() + " hoop size", forms::vbInformation,
+                    kCompanyTitle);
+  } catch (const rt::RuntimeError& e) {
+    ShowStatus(StatusBar1, e.description());
+    forms::MsgBox("Disk Error", forms::vbCritical, kCompanyTitle + " - Disk Error");
+  }
+}
+
+void frmWinImpExp::mnuConvrtAllDesigns_Click() {
+  frmSubFolderOptions dialog(this);
+  dialog.SetSourceFolder(File1.Path());
+  dialog.SetCurrentFolder(CurrentFolder);
+  dialog.Load();
+  dialog.exec();
+}
+
+}  // namespace hoopview

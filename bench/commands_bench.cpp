@@ -1,0 +1,119 @@
+// Target: a folder tree of 1,000 designs (mixed formats, 20,000 stitches each)
+// converted to PES by the batch conversion at least 100 designs a second.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "BinaryFile.h"
+#include "ByteHelpers.h"
+#include "FileSystem.h"
+#include "FolderConversion.h"
+#include "ModuleState.h"
+#include "Strings.h"
+#include "clsTrackset.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kStitches = 20000;
+constexpr int kDesigns = 1000;
+constexpr int kFolders = 10;
+constexpr int kTextExtentsOffset = 38;  // "+X:", "-X:", "+Y:", "-Y:", 9 bytes each
+constexpr int kColourCountOffset = 103;
+constexpr int kPaletteOffset = 113;
+const char* const kSourceFormats[] = {"DST", "DSB", "DSZ", "KSM", "TAP", "T01", "EXP", "JEF", "PES", "QEP"};
+
+std::string TextField(const char* label, int value) {
+  std::string number = std::to_string(value);
+  return label + std::string(5 - number.size(), ' ') + number + "\r";
+}
+
+// A zigzag over 90 x 90 mm in four colours, so it fits every hoop.
+std::string QepDesign() {
+  std::string header(512, ' ');
+  const char* labels[] = {"+X:", "-X:", "+Y:", "-Y:"};
+  for (int i = 0; i < 4; ++i) header.replace(kTextExtentsOffset + 9 * i, 9, TextField(labels[i], 450));
+  header.replace(kColourCountOffset, 2, engine::Int16ToBytes(4));
+  header.replace(kPaletteOffset, 12, std::string("\xC0\x10\x10\x10\xC0\x10\x10\x10\xC0\xC0\xC0\x10", 12));
+  std::string records = std::string("\x05\0\0\0\0", 5);
+  for (int i = 0; i < kStitches; ++i) {
+    if (i > 0 && i % (kStitches / 4) == 0) records += std::string("\x02", 1) + std::string(4, '\0');
+    int row = i / 30, column = i % 30;
+    int x = -450 + (row % 2 == 0 ? column : 29 - column) * 30;
+    int y = -450 + (row * 3) % 900;
+    records += std::string(1, '\0') + engine::Int16ToBytes(x) + engine::Int16ToBytes(y);
+  }
+  return header + records + std::string("\x06\0\0\0\0", 5);
+}
+
+bool IsDesign(const std::string& name) {
+  std::string ext = rt::UCase(rt::Right(name, 3));
+  for (const char* f : kSourceFormats)
+    if (ext == f) return true;
+  return false;
+}
+
+class DesignTree {
+ public:
+  explicit DesignTree(engine::clsTrackset& engine) {
+    char pattern[] = "/tmp/commandsbench-XXXXXX";
+    root_ = ::mkdtemp(pattern);
+    engine.AppPathOverride(root_);
+    rt::WriteFileReplacing(root_ + "/design.qep", QepDesign());
+    // One design in each format, made by the engine from the QEP design.
+    for (const char* f : kSourceFormats) {
+      engine.SourceDesign(root_ + "/design.qep");
+      engine.DestinationDesign(root_ + "/made." + f);
+      engine.ConvertDesign();
+    }
+    for (int i = 0; i < kDesigns; ++i) {
+      const char* format = kSourceFormats[i % std::size(kSourceFormats)];
+      std::string folder = root_ + "/tree/folder" + std::to_string(i % kFolders);
+      fs::create_directories(folder);
+      fs::copy_file(root_ + "/made." + format, folder + "/d" + std::to_string(i) + "." + format);
+    }
+  }
+  ~DesignTree() { fs::remove_all(root_); }
+  std::string Tree() const { return root_ + "/tree"; }
+  std::string Root() const { return root_; }
+
+ private:
+  std::string root_;
+};
+
+void BM_BatchConversionToPes(benchmark::State& state) {
+  engine::clsTrackset engine;
+  engine.MaxStitchLen(50);
+  DesignTree tree(engine);
+  batch::Services services;
+  services.convert = [&engine](const std::string& source, const std::string& target) {
+    engine.SourceDesign(source);
+    engine.DestinationDesign(target);
+    return engine.ConvertDesign();
+  };
+  services.isDesign = IsDesign;
+  batch::FolderConversion conversion(services, tree.Root());
+  batch::Options options;
+  options.sourceFolder = tree.Tree();
+  options.currentFolder = tree.Tree();
+  options.includeSubFolders = true;
+  options.destinationExtension = "PES";
+  options.formatCaption = "Bernina/Brother/Babylock/Simplicity (PES)";
+  int64_t converted = 0;
+  for (auto _ : state) {
+    conversion.Convert(options);
+    converted += conversion.ConvertedCount();
+    if (conversion.ErrorCount() > 0) state.SkipWithError("some designs were not converted");
+  }
+  state.SetItemsProcessed(converted);
+  state.counters["designs_per_second"] = benchmark::Counter(static_cast<double>(converted), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BatchConversionToPes)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

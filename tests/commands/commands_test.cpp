@@ -1,0 +1,264 @@
+// "Save Design As", the machine-disc read and the transforms through the main
+// window, with the real engine and answered dialogs.
+#include <QGroupBox>
+#include <QLineEdit>
+#include <functional>
+
+#include "BinaryFile.h"
+#include "ComboBox.h"
+#include "CommandsTestSupport.h"
+#include "ConversionCommands.h"
+#include "Controls.h"
+#include "EngineTestSupport.h"
+#include "FileList.h"
+#include "FormatList.h"
+#include "frmWinImpExp.h"
+
+namespace hoopview {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int16_t kJefCode = 15;
+constexpr int16_t kPesCode = 18;
+
+class Commands : public commandstest::WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    forms::SaveSetting("hoopview", "ImportExport", "Folder", folder);
+  }
+  void TearDown() override {
+    if (window) {
+      window->hide();
+      window.reset();
+    }
+    Program().osKind = 0;
+    WindowTest::TearDown();
+  }
+  void Open() {
+    window = std::make_unique<frmWinImpExp>();
+    window->endProcess = [](int) {};
+    window->Load();
+    window->FolderSelected(folder);
+  }
+  void Select(const std::string& name) {
+    for (long i = 0; i < window->File1.ListCount(); ++i)
+      if (window->File1.List(i) == name) window->File1.SetListIndex(i);
+    window->txtFileName->setText(QString::fromStdString(name));
+  }
+  bool Listed(const std::string& name) const {
+    for (long i = 0; i < window->File1.ListCount(); ++i)
+      if (window->File1.List(i) == name) return true;
+    return false;
+  }
+  std::string Status() const { return window->StatusBar1->PanelText(1); }
+  void ExpectIdle() const {
+    EXPECT_TRUE(window->frFiles->isEnabled());
+    EXPECT_TRUE(window->frThumbnails->isEnabled());
+    EXPECT_TRUE(window->frLocation->isEnabled());
+    EXPECT_FALSE(forms::BusyPointer());
+  }
+  // A square design of 400 x 400 mm: too big for every hoop.
+  std::string WriteHugeDesign(const std::string& name) {
+    enginetest::QepBuilder b;
+    b.Extents(2000, 2000, 2000, 2000);
+    for (int x = -2000; x <= 2000; x += 40) b.Stitch(x, -2000);
+    for (int y = -2000; y <= 2000; y += 40) b.Stitch(2000, y);
+    std::string path = folder + "/" + name;
+    b.WriteTo(path);
+    return path;
+  }
+
+  std::unique_ptr<frmWinImpExp> window;
+};
+
+TEST_F(Commands, DstToQepConvertsShowsTheNewDesignAndTakesItsInformationFile) {
+  CopySample("random1-me.dst", "rose.dst");
+  // Written in another case than the design's name: still found.
+  rt::WriteFileReplacing(folder + "/ROSE.DST.ini", "[Design]\r\nnotes=for Anna\r\n");
+  Open();
+  Select("rose.dst");
+  saveAsAnswer = folder + "/rose.QEP";
+  window->Process();
+
+  EXPECT_EQ(Status(), "Design rose.dst Converted. Ready.");
+  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(Listed("rose.QEP"));
+  EXPECT_EQ(rt::ReadWholeFile(folder + "/rose.QEP.ini"), "[Design]\r\nnotes=for Anna\r\n");
+  EXPECT_EQ(rt::ReadWholeFile(folder + "/rose.QEP").size() % 5, 2u);  // 512-byte header and 5-byte records
+  ExpectIdle();
+  ASSERT_EQ(saveAsRequests.size(), 1u);
+  EXPECT_EQ(saveAsRequests[0].title, "Save rose.dst As");
+  EXPECT_EQ(saveAsRequests[0].fileName, "rose");
+  EXPECT_EQ(saveAsRequests[0].initialFolder, "");
+  EXPECT_EQ(forms::GetSetting("hoopview", "ImportExportCommonDialog", "Folder"), folder + "/");
+
+  // Once a Save As folder is stored, the dialog starts in the current folder.
+  Select("rose.dst");
+  saveAsAnswer = folder + "/again.DSB";
+  window->Process();
+  EXPECT_EQ(saveAsRequests.back().initialFolder, folder);
+  EXPECT_TRUE(Listed("again.DSB"));
+}
+
+TEST_F(Commands, CancelledSaveAsChangesNothing) {
+  CopySample("random1-me.dst", "rose.dst");
+  Open();
+  Select("rose.dst");
+  std::string before = Status();
+  window->Process();
+  EXPECT_EQ(saveAsRequests.size(), 1u);
+  EXPECT_EQ(Status(), before);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+  EXPECT_EQ(forms::GetSetting("hoopview", "ImportExportCommonDialog", "Folder", "<none>"), "<none>");
+  ExpectIdle();
+}
+
+TEST_F(Commands, EveryCommandAsksForADesignFirst) {
+  CopySample("random1-me.dst", "rose.dst");
+  Open();
+  const std::vector<std::function<void()>> commands = {
+      [this] { window->Process(); },
+      [this] { emit window->txtFileName->returnPressed(); },
+      [this] { window->RunTransform(Transform::RotateCW90); },
+      [this] { window->RunTransform(Transform::RotateCCW90); },
+      [this] { window->RunTransform(Transform::MirrorHorizontally); },
+      [this] { window->RunTransform(Transform::MirrorVertically); },
+      [this] { window->RunTransform(Transform::Centre); },
+  };
+  std::string before = rt::ReadWholeFile(folder + "/rose.dst");
+  for (const auto& command : commands) {
+    messages.clear();
+    window->txtFileName->clear();
+    command();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, "Please Select Design");
+    EXPECT_EQ(messages[0].style, forms::vbCritical);
+  }
+  EXPECT_TRUE(saveAsRequests.empty());
+  EXPECT_EQ(rt::ReadWholeFile(folder + "/rose.dst"), before);
+}
+
+TEST_F(Commands, CondensedDesignOffersOnlyQcd) {
+  rt::WriteFileReplacing(folder + "/rose.cnd", "");
+  Open();
+  Select("rose.cnd");
+  window->Process();
+  ASSERT_EQ(saveAsRequests.size(), 1u);
+  EXPECT_EQ(saveAsRequests[0].filter, "Vorla Condensed (*.QCD)|*.QCD|");
+  EXPECT_EQ(saveAsRequests[0].defaultExtension, "QCD");
+}
+
+TEST_F(Commands, DoubleClickConvertsWithoutTheChecks) {
+  CopySample("random1-me.dst", "rose.dst");
+  Open();
+  Select("rose.dst");
+  window->txtFileName->clear();  // the double-click does not look at the box
+  saveAsAnswer = folder + "/rose.T01";
+  window->Cells()[0].VorlaTN->onDblClick();
+  EXPECT_EQ(Status(), "Design rose.dst Converted. Ready.");
+  EXPECT_TRUE(fs::exists(folder + "/rose.T01"));
+}
+
+TEST_F(Commands, JefTooBigWarnsAndKeepsTheDesignAndItsInformation) {
+  if (!commandstest::FormatBuilt(kJefCode)) GTEST_SKIP() << "the engine has no JEF steps on this build yet";
+  WriteHugeDesign("big.qep");
+  rt::WriteFileReplacing(folder + "/big.qep.ini", "[Design]\r\n");
+  Open();
+  Select("big.qep");
+  saveAsAnswer = folder + "/big.JEF";
+  window->Process();
+  EXPECT_EQ(Status(), "Warning: Design too big to fit largest Hoop.  File still created");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].title, "Vorla Consultancy - Warning");
+  EXPECT_EQ(messages[0].style, forms::vbExclamation);
+  EXPECT_TRUE(fs::exists(folder + "/big.JEF"));
+  EXPECT_TRUE(fs::exists(folder + "/big.JEF.ini"));
+}
+
+TEST_F(Commands, PesTooBigRefusesAndWritesNothing) {
+  if (!commandstest::FormatBuilt(kPesCode)) GTEST_SKIP() << "the engine has no PES steps on this build yet";
+  WriteHugeDesign("big.qep");
+  rt::WriteFileReplacing(folder + "/big.qep.ini", "[Design]\r\n");
+  Open();
+  Select("big.qep");
+  saveAsAnswer = folder + "/big.PES";
+  window->Process();
+  EXPECT_EQ(Status(), "Error: Design too big to fit in Hoop");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "Design too big to fit in Hoop\r\n\r\nPlease resize design file to export in this format.");
+  EXPECT_FALSE(fs::exists(folder + "/big.PES"));
+  EXPECT_FALSE(fs::exists(folder + "/big.PES.ini"));
+}
+
+TEST_F(Commands, PesTransformShowsTheHoop) {
+  if (!commandstest::FormatBuilt(kPesCode)) GTEST_SKIP() << "the engine has no PES steps on this build yet";
+  CopySample("random1-me.pes", "rose.pes");
+  Open();
+  Select("rose.pes");
+  window->RunTransform(Transform::RotateCW90);
+  EXPECT_EQ(Status(), "Ready - Write OK");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text.rfind("Exporting PES design for the ", 0), 0u);
+  EXPECT_TRUE(messages[0].text.ends_with(" hoop size"));
+  EXPECT_EQ(messages[0].title, "Vorla Consultancy");
+}
+
+TEST_F(Commands, DstTransformsRewriteInPlaceWithoutAHoopBox) {
+  std::string rose = CopySample("random1-me.dst", "rose.dst");
+  Open();
+  Select("rose.dst");
+  std::string before = rt::ReadWholeFile(rose);
+  for (Transform t : {Transform::RotateCW90, Transform::MirrorHorizontally, Transform::Centre}) {
+    window->RunTransform(t);
+    EXPECT_EQ(Status(), "Ready - Write OK");
+    ExpectIdle();
+  }
+  EXPECT_TRUE(messages.empty());
+  EXPECT_NE(rt::ReadWholeFile(rose), before);
+  window->RunTransform(Transform::RotateCCW90);
+  window->RunTransform(Transform::MirrorVertically);
+  EXPECT_EQ(Status(), "Ready - Write OK");
+}
+
+TEST_F(Commands, TransformsTouchOnlyADesignOfTheCurrentFolder) {
+  std::string outside = CopySample("random1-me.dst", "../outside.dst");
+  std::string before = rt::ReadWholeFile(outside);
+  Open();
+  window->txtFileName->setText("../outside.dst");
+  window->RunTransform(Transform::RotateCW90);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].title, "Vorla Consultancy - Error");
+  EXPECT_EQ(rt::ReadWholeFile(outside), before);
+  fs::remove(outside);
+
+  messages.clear();
+  window->txtFileName->setText("gone.dst");
+  window->RunTransform(Transform::Centre);
+  EXPECT_EQ(Status(), "Error: File not found");
+}
+
+TEST_F(Commands, MachineDiscReadReportsTheEnginesError) {
+  Program().osKind = 1;  // offers the machine-disc kinds
+  rt::WriteFileReplacing(folder + "/0001.$$$", "");
+  Open();
+  long fmc = -1;
+  for (long i = 0; i < window->cbFileTypes->ListCount(); ++i)
+    if (window->cbFileTypes->ItemData(i) == kCodeBarudanFmc) fmc = i;
+  ASSERT_GE(fmc, 0);
+  window->cbFileTypes->SetListIndex(fmc);
+  Select("0001.$$$");
+  saveAsAnswer = folder + "/read.VST";
+  window->Process();
+  ASSERT_EQ(saveAsRequests.size(), 1u);
+  EXPECT_EQ(saveAsRequests[0].defaultExtension, "VST");
+  EXPECT_EQ(Status().rfind("Error: ", 0), 0u) << Status();
+  EXPECT_EQ(Status().find("Please wait"), std::string::npos);
+  EXPECT_TRUE(messages.empty());
+  ExpectIdle();
+}
+
+}  // namespace
+}  // namespace hoopview

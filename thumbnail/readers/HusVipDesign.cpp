@@ -1,0 +1,97 @@
+#include "HusVipDesign.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "CKLhDecompressor.h"
+#include "CKWinMemory.h"
+
+namespace thumb {
+namespace {
+
+constexpr int64_t kStitchCountAt = 4;  // 32-bit
+constexpr int64_t kMaxXAt = 12, kMaxYAt = 14, kMinXAt = 16, kMinYAt = 18;
+constexpr int64_t kSectionOffsetsAt[] = {20, 24, 28};  // 32-bit each
+constexpr int16_t kExpanderLevel = 4;
+constexpr int kMemoryCaseHandling = 2;
+constexpr uint8_t kColourChange = 0x84;
+constexpr size_t kHusVipKeepAbove = 1;
+
+// Expands one compressed section into `plain`, which holds the stitch count.
+void ExpandSection(const DesignBytes& file, int64_t begin, int64_t end, std::vector<uint8_t>& plain) {
+  std::string packed = file.Slice(begin, end - begin);
+  CKWinMemory input("", nullptr, 0, kMemoryCaseHandling);
+  CKWinMemory output("", nullptr, 0, kMemoryCaseHandling);
+  input.Create(-1);
+  output.Create(-1);
+  input.WriteBuffer(packed.data(), static_cast<int32_t>(packed.size()));
+  input.Seek(0);
+  output.Seek(0);
+  // What a damaged stream yields is drawn: the expander's status is not looked at.
+  std::unique_ptr<CKLhDecompressor> expander(new CKLhDecompressor(kExpanderLevel));
+  expander->Decompress(input, output, -1);
+  const std::vector<uint8_t>& expanded = output.data();
+  size_t count = std::min(expanded.size(), plain.size());
+  std::copy_n(expanded.begin(), count, plain.begin());
+}
+
+}  // namespace
+
+HusVipSections ExpandHusVipSections(const DesignBytes& file) {
+  const int64_t stitches = std::min<int64_t>(file.U32(kStitchCountAt), kMaxHusVipStitches);
+  int64_t bounds[4];
+  for (int k = 0; k < 3; ++k) bounds[k] = file.U32(kSectionOffsetsAt[k]);
+  bounds[3] = file.Size();
+  for (int k = 0; k < 3; ++k)
+    if (bounds[k] > bounds[k + 1]) throw BadDesignFile();
+  HusVipSections sections;
+  std::vector<uint8_t>* buffers[] = {&sections.attributes, &sections.xMoves, &sections.yMoves};
+  for (int k = 0; k < 3; ++k) {
+    buffers[k]->assign(static_cast<size_t>(stitches), 0);
+    ExpandSection(file, bounds[k], bounds[k + 1], *buffers[k]);
+  }
+  return sections;
+}
+
+void ReadHusVipBlocks(const DesignBytes& file, const HusVipSections& sections,
+                      const HusVipRules& rules, DesignBuilder& out) {
+  DesignExtents extents;  // from the header: there is no extents pass
+  extents.maxX = file.S16(kMaxXAt);
+  extents.maxY = file.S16(kMaxYAt);
+  extents.minX = file.S16(kMinXAt);
+  extents.minY = file.S16(kMinYAt);
+  out.SetExtents(extents);
+
+  const auto count = static_cast<int64_t>(sections.attributes.size());
+  int16_t x = extents.CentreX(), y = extents.CentreY();
+  int32_t changes = 0;
+  ThumbColour colour = rules.colour(0, 0);
+  int64_t u = 0;
+  while (u < count) {
+    const ThumbColour blockColour = colour;
+    const uint8_t* attributes = sections.attributes.data();
+    int64_t t = std::find(attributes + u, attributes + count, kColourChange) - attributes;
+    bool changesColour = t < count;
+    if (changesColour) {
+      out.CountNeedleChange();
+      colour = rules.colour(++changes, out.Colours());
+    } else {
+      t = count - 1;
+    }
+    if (t == u && changesColour) {  // a block that opens with the change makes none
+      u += rules.openingChangeStitches;
+      continue;
+    }
+    std::vector<ThumbPoint> points;
+    for (int64_t i = u; i <= t; ++i) {
+      if (!rules.draws(attributes[i])) continue;
+      x = Wrap16(x + static_cast<int8_t>(sections.xMoves[static_cast<size_t>(i)]));
+      y = Wrap16(y + static_cast<int8_t>(sections.yMoves[static_cast<size_t>(i)]));
+      points.push_back({x, -int32_t{y}});
+    }
+    out.RecordBlock(std::move(points), blockColour, out.NextBlockNumber(), kHusVipKeepAbove);
+    u = t + 1;
+  }
+}
+
+}  // namespace thumb

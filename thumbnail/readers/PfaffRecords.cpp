@@ -1,0 +1,53 @@
+#include "PfaffRecords.h"
+
+#include <vector>
+
+#include "BlockCutter.h"
+#include "PfaffCoordinates.h"
+
+namespace thumb {
+namespace {
+
+constexpr size_t kPfaffKeepAbove = 1;
+
+}  // namespace
+
+void ReadPfaffRecords(std::string& buffer, const PfaffLayout& layout, ThumbColour firstColour,
+                      DesignBuilder& out) {
+  auto at = [&](int64_t i) { return static_cast<size_t>(layout.firstRecord + i * kPfaffRecordBytes); };
+  auto isChange = [&](int64_t i) {
+    return static_cast<uint8_t>(buffer[at(i) + static_cast<size_t>(layout.typeAt)]) == kPfaffColourChange;
+  };
+  auto point = [&](int64_t i) {
+    return ThumbPoint{DecodePfaffX(buffer, at(i), layout.mode), DecodePfaffY(buffer, at(i), layout.mode)};
+  };
+
+  DesignExtents extents;
+  for (int64_t i = 0; i < layout.recordCount; ++i)
+    if (!isChange(i)) {
+      ThumbPoint p = point(i);
+      extents.Include(Wrap16(p.x), Wrap16(p.y));
+    }
+  out.SetExtents(extents);
+
+  int32_t x0 = extents.CentreX(), y0 = extents.CentreY();
+  ThumbColour colour = firstColour;
+  std::vector<ThumbPoint> points;
+  CutBlocks(
+      layout.recordCount, isChange,
+      [&](int64_t i) {
+        ThumbPoint p = point(i);
+        points.push_back({Wrap16(p.x + x0), -int32_t{Wrap16(p.y + y0)}});
+      },
+      [&] {
+        out.RecordBlock(std::move(points), colour, out.NextBlockNumber(), kPfaffKeepAbove);
+        points = {};
+      },
+      [&](int64_t i, bool closesBlock) {
+        if (closesBlock || layout.countsOpeningChange) out.CountNeedleChange();
+        colour = layout.changeColour(i);
+        return true;
+      });
+}
+
+}  // namespace thumb

@@ -1,0 +1,92 @@
+// PES, read through its PEC part: the PEC header's thread list, the stitch
+// header's size and start, then compact relative stitches (Y down).
+#include <vector>
+
+#include "../ThreadColours.h"
+#include "DesignBytes.h"
+#include "PecValues.h"
+#include "Readers.h"
+
+namespace thumb {
+namespace {
+
+constexpr int64_t kPecOffsetAt = 8;  // 32-bit
+constexpr int64_t kPecHeaderBytes = 512;
+constexpr int64_t kThreadNumbersAt = 49;  // in the PEC header, one byte a block
+constexpr int64_t kStitchBudgetAt = 514;  // 24-bit, plus 21
+constexpr int64_t kStitchBudgetBias = 21;
+constexpr int64_t kFirstPositionAt = 528;
+constexpr int64_t kColourChangeBytes = 3;  // FE B0 and the byte after it
+constexpr int64_t kColourChangeCost = 2;   // what it takes of the budget
+constexpr size_t kPesKeepAbove = 1;
+
+// Walks the stitches from `first` until the end of the file or of the stitch
+// budget: move(dx, dy) for each move, change() at each colour change.
+template <typename Move, typename Change>
+void WalkStitches(const DesignBytes& file, int64_t first, int64_t budget, Move move, Change change) {
+  PecReader reader(file, first);
+  auto spent = [&] { return reader.Position() - first - reader.Saved(); };
+  while (reader.Position() < file.Size() && spent() < budget) {
+    if (reader.AtColourChange()) {
+      reader.Skip(kColourChangeBytes, kColourChangeBytes - kColourChangeCost);
+      change();
+      continue;
+    }
+    PecMove m = reader.Move();
+    move(m.dx, m.dy);
+  }
+}
+
+}  // namespace
+
+int32_t ReadPes(const std::string& path, DesignBuilder& out) {
+  std::string bytes;
+  if (int32_t r = ReadDesignBytes(path, 0, bytes); r != kThumbLoaded) return r;
+  DesignBytes file(bytes);
+  int64_t pec = file.U32(kPecOffsetAt);
+  if (pec + kPecHeaderBytes > file.Size()) return kThumbUnreadable;
+
+  const int64_t budget = int64_t{file.U24(pec + kStitchBudgetAt)} - kStitchBudgetBias;
+  PecReader start(file, pec + kFirstPositionAt);
+  start.StartValue();
+  start.StartValue();
+  const int64_t first = start.Position();
+  out.ResetFigures();
+
+  // Other programs write the hoop's size where the design's belongs, so the
+  // extents come from the stitches themselves.
+  DesignExtents extents;
+  int16_t x = 0, y = 0;
+  auto apply = [&](int32_t dx, int32_t dy) {
+    x = Wrap16(x + dx);
+    y = Wrap16(y + dy);
+  };
+  WalkStitches(file, first, budget, [&](int32_t dx, int32_t dy) { apply(dx, dy), extents.Include(x, y); },
+               [] {});
+  out.SetExtents(extents);
+
+  x = extents.CentreX(), y = extents.CentreY();
+  int32_t block = 0;
+  std::vector<ThumbPoint> points;
+  auto recordBlock = [&] {
+    int64_t threadAt = pec + kThreadNumbersAt + block;
+    ThumbColour colour = PecThreadColour(file.Has(threadAt, 1) ? file.U8(threadAt) : block + 1);
+    out.RecordBlock(std::move(points), colour, out.NextBlockNumber(), kPesKeepAbove);
+    points = {};
+  };
+  WalkStitches(
+      file, first, budget,
+      [&](int32_t dx, int32_t dy) {
+        apply(dx, dy);
+        points.push_back({x, y});
+      },
+      [&] {
+        recordBlock();
+        out.CountNeedleChange();
+        ++block;
+      });
+  recordBlock();
+  return kThumbLoaded;
+}
+
+}  // namespace thumb
