@@ -1,6 +1,6 @@
 #pragma once
-// Moving a file to the desktop's trash, as the freedesktop.org trash
-// specification lays it out: the file goes to Trash/files/ and a matching
+// Moving a file to the desktop's trash in the freedesktop.org trash layout:
+// the file goes to Trash/files/ and a matching
 // Trash/info/<name>.trashinfo records where it came from and when, so a file
 // manager can restore it. The home trash is $XDG_DATA_HOME/Trash (else
 // ~/.local/share/Trash); a file on another file system goes to the

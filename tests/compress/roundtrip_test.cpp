@@ -143,11 +143,15 @@ TEST(LzHuffRoundTrip, BoundedExpansionStopsAtTheBound) {
   Bytes packed = CompressBytes(input, 0).output;
   EngineResult full = ExpandBytes(packed, 4, static_cast<int32_t>(packed.size()));
   EXPECT_EQ(full.output, input);
-  // A bound of 700 bytes: the rest of the stream is never read, the call still succeeds.
-  EngineResult cut = ExpandBytes(packed, 4, 700);
-  EXPECT_EQ(cut.status, 0);
-  EXPECT_LT(cut.output.size(), input.size());
-  EXPECT_TRUE(std::equal(cut.output.begin(), cut.output.begin() + 600, input.begin()));
+  // A bound of 700 bytes: refills of 512 and 188 bytes, then only failed
+  // reads; the call still succeeds with what was decoded.
+  CKWinMemory in("input", packed.data(), static_cast<int32_t>(packed.size()));
+  CKWinMemory out("output", nullptr, 0);
+  in.Open();
+  EXPECT_EQ(CKLhDecompressor(4).Decompress(in, out, 700), 0);
+  EXPECT_EQ(in.Tell(), 700);
+  EXPECT_LT(out.data().size(), input.size());
+  EXPECT_TRUE(std::equal(out.data().begin(), out.data().begin() + 600, input.begin()));
 }
 
 }  // namespace

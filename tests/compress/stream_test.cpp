@@ -85,8 +85,8 @@ uint16_t BlockSymbolCount(const Bytes& stream, size_t byteOffset) {
 }
 
 TEST(LzHuffStream, LiteralsOnlyGiveBlocksOf7256Symbols) {
-  // Every 3-byte prefix of a de Bruijn-like sequence over distinct pairs is
-  // unique enough that no match forms: use bytes whose triples never repeat.
+  // Pairs (a, b) for every b under each a: no three bytes ever repeat, so
+  // every symbol is a literal.
   Bytes input;
   for (int a = 0; input.size() < 20000; ++a)
     for (int b = 0; b < 256 && input.size() < 20000; ++b) {
