@@ -130,6 +130,7 @@ int32_t ReadVp3(const std::string& path, DesignBuilder& out) {
   out.SetExtents(extents);
 
   int16_t x0 = extents.CentreX(), y0 = extents.CentreY();
+  x = 0, y = 0;  // the block pass starts where the extents pass did
   bool centred = false;
   for (const ColourSection& s : sections) {
     // A section that goes on from the one before is centred only when no
