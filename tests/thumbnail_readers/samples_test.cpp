@@ -20,6 +20,8 @@ constexpr int32_t kRandom1Width = 947;   // EXTENTS_WIDTH 947.39
 constexpr int32_t kRandom1Height = 969;  // EXTENTS_HEIGHT 968.85
 constexpr int32_t kOneMillimetre = 10;
 constexpr int16_t kRandom1Blocks = 10;
+// random1 has 40 stitches; Brother's PES files hold the fewest moves, 29.
+constexpr int32_t kFewestStitches = 29;
 const ThumbColour kRandom1Colours[kRandom1Blocks] = {
     Rgb(0x5d, 0x72, 0x7e), Rgb(0x6a, 0x56, 0x97), Rgb(0x50, 0x22, 0xc1), Rgb(0xa3, 0xe7, 0x5b),
     Rgb(0xb0, 0xa2, 0xf6), Rgb(0xe8, 0x57, 0x42), Rgb(0xa3, 0xfd, 0x56), Rgb(0x4f, 0x3e, 0x6a),
@@ -70,7 +72,7 @@ TEST(ReaderSamplesTest, LoadWithTheDesignsExtentsAndBlocks) {
     EXPECT_NEAR(design.DesignHeight(), kRandom1Height, kOneMillimetre);
     EXPECT_EQ(design.Colours(), sample.blocks);
     EXPECT_EQ(design.NeedleChanges(), sample.blocks - 1);
-    EXPECT_GE(design.Stitches(), 30);
+    EXPECT_GE(design.Stitches(), kFewestStitches);
     if (!sample.ownColours) continue;
     for (int16_t n = 1; n <= kRandom1Blocks; ++n)
       EXPECT_EQ(readertest::BlockColour(design, n), kRandom1Colours[n - 1]) << "block " << n;

@@ -18,6 +18,10 @@ constexpr int64_t kStitchBudgetBias = 21;
 constexpr int64_t kFirstPositionAt = 528;
 constexpr int64_t kColourChangeBytes = 3;  // FE B0 and the byte after it
 constexpr int64_t kColourChangeCost = 2;   // what it takes of the budget
+// Ends the stitches. The budget counts a colour change as one byte less than
+// it takes, so without this test the walk runs on into the marker and the
+// bytes after it and draws a last move that is not in the design.
+constexpr uint8_t kEndMarker = 0xFF;
 constexpr size_t kPesKeepAbove = 1;
 
 // Walks the stitches from `first` until the end of the file or of the stitch
@@ -27,6 +31,7 @@ void WalkStitches(const DesignBytes& file, int64_t first, int64_t budget, Move m
   PecReader reader(file, first);
   auto spent = [&] { return reader.Position() - first - reader.Saved(); };
   while (reader.Position() < file.Size() && spent() < budget) {
+    if (file.U8(reader.Position()) == kEndMarker) break;
     if (reader.AtColourChange()) {
       reader.Skip(kColourChangeBytes, kColourChangeBytes - kColourChangeCost);
       change();
