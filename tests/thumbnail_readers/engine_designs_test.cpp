@@ -1,0 +1,170 @@
+// A QEP design of three colours, converted by the engine into each format
+// these readers serve, loads with the size and the colour blocks the engine
+// wrote, and draws a picture that covers the QEP design's own.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "DesignFiles.h"
+#include "DesignMembers.h"
+#include "EngineTestSupport.h"
+#include "LookupTables.h"
+#include "RasterCanvas.h"
+
+using namespace thumb;
+using enginetest::QepBuilder;
+
+namespace {
+
+constexpr ThumbColour kWhite = 0xFFFFFF;
+constexpr int32_t kCanvasPixels = 240;
+constexpr int16_t kBlocks = 3;
+const ThumbColour kPalette[kBlocks] = {Rgb(200, 30, 30), Rgb(30, 160, 60), Rgb(40, 60, 200)};
+
+struct Point {
+  int x, y;  // 0.1 mm, Y grows downwards
+};
+
+// Three runs of short stitches around the origin, as designs read from other
+// files lie, none of them symmetric, so that a turned or mirrored picture does
+// not cover the original. Each colour change stands where the block before
+// it ended. The first stitch is sewn twice: PES keeps the first stitch as its
+// start position only, and a thumbnail draws no point there.
+std::vector<std::vector<Point>> DesignBlocks() {
+  std::vector<std::vector<Point>> blocks(kBlocks);
+  blocks[0].push_back({-70, -65});
+  for (int i = 1; i <= 10; ++i) blocks[0].push_back({30 * i - 100, i % 2 == 0 ? -125 : -65});
+  for (int i = 1; i <= 10; ++i) blocks[1].push_back({i % 2 == 0 ? 200 : 160, 25 * i - 125});
+  for (int i = 1; i <= 10; ++i) blocks[2].push_back({200 - 40 * i, 125 - 15 * i});
+  return blocks;
+}
+
+struct Extents {
+  int minX = 0, maxX = 0, minY = 0, maxY = 0;  // the start point lies inside
+};
+
+Extents DesignExtents() {
+  Extents e;
+  for (const auto& block : DesignBlocks())
+    for (const Point& p : block) {
+      e.minX = std::min(e.minX, p.x), e.maxX = std::max(e.maxX, p.x);
+      e.minY = std::min(e.minY, p.y), e.maxY = std::max(e.maxY, p.y);
+    }
+  return e;
+}
+
+// The design as the engine writes a QEP file: the header's extent texts and
+// the centre offsets that put the middle of the extents at the origin.
+std::string SourceQep() {
+  const Extents e = DesignExtents();
+  std::string palette;
+  for (ThumbColour c : kPalette)
+    for (int shift : {0, 8, 16}) palette.push_back(static_cast<char>((c >> shift) & 0xFF));
+  QepBuilder qep;
+  qep.Extents(e.maxX, -e.minX, -e.minY, e.maxY).Colours(kBlocks, palette);
+  const auto blocks = DesignBlocks();
+  for (size_t k = 0; k < blocks.size(); ++k) {
+    if (k > 0) qep.Record(engine::kColourChange, blocks[k - 1].back().x, blocks[k - 1].back().y);
+    for (const Point& p : blocks[k]) qep.Stitch(p.x, p.y);
+  }
+  std::string bytes = qep.Bytes();
+  bytes.replace(499, 2, engine::Int16ToBytes((-e.minX - e.maxX) / 2));
+  bytes.replace(501, 2, engine::Int16ToBytes((e.maxY + e.minY) / 2));
+  bytes.replace(503, 8, std::string(8, '\0'));
+  return bytes;
+}
+
+// Which pixels the design draws in a square control, with no border.
+struct Mask {
+  std::vector<bool> drawn = std::vector<bool>(kCanvasPixels * kCanvasPixels, false);
+  int count = 0;
+  bool At(int x, int y) const {
+    return x >= 0 && y >= 0 && x < kCanvasPixels && y < kCanvasPixels && drawn[y * kCanvasPixels + x];
+  }
+};
+
+Mask Render(CThumbDesign& design) {
+  design.SetDrawMode(1);
+  design.SetBorderSize(0);
+  design.SetBackColor(kWhite);
+  RasterCanvas canvas(kCanvasPixels, kCanvasPixels);
+  design.DrawDesign(canvas, {0, 0, kCanvasPixels, kCanvasPixels});
+  Mask mask;
+  for (int y = 0; y < kCanvasPixels; ++y)
+    for (int x = 0; x < kCanvasPixels; ++x)
+      if (canvas.Pixel(x, y) != kWhite) mask.drawn[y * kCanvasPixels + x] = true, ++mask.count;
+  return mask;
+}
+
+// Pixels of `original` with no pixel of `copy` at most one pixel away: the
+// formats split and round moves differently, which shifts a line by a pixel.
+int Uncovered(const Mask& original, const Mask& copy) {
+  int missing = 0;
+  for (int y = 0; y < kCanvasPixels; ++y)
+    for (int x = 0; x < kCanvasPixels; ++x) {
+      if (!original.At(x, y)) continue;
+      bool near = false;
+      for (int dy = -1; dy <= 1 && !near; ++dy)
+        for (int dx = -1; dx <= 1 && !near; ++dx) near = copy.At(x + dx, y + dy);
+      missing += !near;
+    }
+  return missing;
+}
+
+struct Target {
+  const char* extension;
+  bool keepsRgb;  // the file (or its ColFile) holds the design's own RGB values
+};
+
+const Target kTargets[] = {
+    {"vst", true},  {"qep", true},  {"xxx", true},  {"jef", false}, {"sew", false},
+    {"emd", true},  {"vp3", true},  {"pes", false}, {"pcm", false}, {"pcs", true},
+    {"shv", false}, {"hus", false}, {"vip", true},
+};
+
+class EngineDesignsTest : public enginetest::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    setenv("APPDATA", folder_.c_str(), 1);
+    engine::FillLookupTables();
+  }
+  void TearDown() override {
+    engine::ClearLookupTables();
+    unsetenv("APPDATA");
+    EngineTest::TearDown();
+  }
+};
+
+TEST_F(EngineDesignsTest, EveryFormatTheEngineWritesLoadsAsTheQepDesign) {
+  enginetest::WriteBytes(Path("source.qep"), SourceQep());
+  CThumbDesign source;
+  ASSERT_EQ(source.LoadThumbDesign(Path("source.qep")), 0);
+  const Extents e = DesignExtents();
+  ASSERT_EQ(source.DesignWidth(), e.maxX - e.minX);
+  ASSERT_EQ(source.DesignHeight(), e.maxY - e.minY);
+  ASSERT_EQ(source.Colours(), kBlocks);
+  const Mask original = Render(source);
+  ASSERT_GT(original.count, 100);
+
+  for (const Target& target : kTargets) {
+    SCOPED_TRACE(target.extension);
+    const std::string path = Path(std::string("design-") + target.extension + "." + target.extension);
+    ASSERT_EQ(engine::ConvertDesign(Path("source.qep"), path), 0) << engine::Module().errorMessage;
+    CThumbDesign design;
+    ASSERT_EQ(design.LoadThumbDesign(path), 0);
+    EXPECT_EQ(design.DesignWidth(), source.DesignWidth());
+    EXPECT_EQ(design.DesignHeight(), source.DesignHeight());
+    EXPECT_EQ(design.Colours(), kBlocks);
+    EXPECT_EQ(design.NeedleChanges(), kBlocks - 1);
+    for (int16_t n = 1; target.keepsRgb && n <= kBlocks; ++n)
+      EXPECT_EQ(readertest::BlockColour(design, n), kPalette[n - 1]) << "block " << n;
+    const Mask picture = Render(design);
+    EXPECT_EQ(Uncovered(original, picture), 0) << picture.count << " pixels drawn, " << original.count
+                                               << " in the QEP design";
+  }
+}
+
+}  // namespace
