@@ -1,5 +1,5 @@
 // The worked values of the readers: Pfaff coordinates, PEC displacements,
-// PCM thread numbers and the end of an SHV colour block.
+// PCM thread numbers and PCS palette slots, and the end of an SHV colour block.
 #include <gtest/gtest.h>
 
 #include "DesignBytes.h"
@@ -102,6 +102,46 @@ TEST(WorkedValuesTest, PcmOfHeaderOnlyLoadsWithoutBlocks) {
   EXPECT_EQ(readertest::LoadBytes(design, folder, "h.pcm", bytes), 0);
   EXPECT_TRUE(design.Blocks().empty());
   EXPECT_EQ(readertest::LoadBytes(design, folder, "s.pcm", bytes.substr(0, 41)), -2);
+}
+
+// A PCS design of two palette colours, red and blue: records at 14, the
+// X and Y triples in PCS order (fraction, thirds, whole).
+std::string PcsFile(const std::vector<std::vector<int>>& records, int positions) {
+  FileBytes file;
+  file.Bytes({0x32, 0x03, 2, 0}).Bytes({255, 0, 0, 0, 0, 0, 255, 0}).Le16(positions);
+  for (const std::vector<int>& r : records) {
+    if (r[0] < 0) file.Bytes({-r[0] - 1, 0, 0, 0, 0, 0, 0, 0, 3});   // change to colour -r[0] - 1
+    else file.Bytes({0, 3 * r[0], 1, 0, 0, 3 * r[1], 1, 0, 0});   // whole 1, fraction 0
+  }
+  return file.Str();
+}
+
+TEST(WorkedValuesTest, PcsBlocksFillThePaletteFromItsFirstSlot) {
+  thumbtest::TempFolder folder;
+  struct Case {
+    const char* name;
+    std::vector<std::vector<int>> records;
+    ThumbColour first, second;
+    int16_t needleChanges;
+  };
+  const Case cases[] = {
+      // The usual file opens with a change; the first block takes its colour.
+      {"opening.pcs", {{-2}, {34, 29}, {36, 29}, {-1}, {36, 31}, {38, 31}}, Rgb(0, 0, 255), Rgb(255, 0, 0), 1},
+      // Without one the first block takes byte 0 of its first record and
+      // still fills slot 1 rather than the slot before it.
+      {"plain.pcs", {{34, 29}, {36, 29}, {-2}, {36, 31}, {38, 31}}, Rgb(255, 0, 0), Rgb(0, 0, 255), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CThumbDesign design;
+    ASSERT_EQ(readertest::LoadBytes(design, folder, c.name, PcsFile(c.records, 4)), 0);
+    ASSERT_EQ(design.Colours(), 2);
+    EXPECT_EQ(design.NeedleChanges(), c.needleChanges);
+    EXPECT_EQ(readertest::BlockColour(design, 1), c.first);
+    EXPECT_EQ(readertest::BlockColour(design, 2), c.second);
+    EXPECT_EQ(design.DesignWidth(), 20);  // X 0 to 20, Y 0 to 10
+    EXPECT_EQ(design.DesignHeight(), 10);
+  }
 }
 
 // An SHV design: name "ab", a small 2 x 2 image, the colour records and the
