@@ -23,7 +23,9 @@ void ExpandSection(const DesignBytes& file, int64_t begin, int64_t end, std::vec
   CKWinMemory input("", nullptr, 0, kMemoryCaseHandling);
   CKWinMemory output("", nullptr, 0, kMemoryCaseHandling);
   input.Create(-1);
-  output.Create(-1);
+  // Only the stitch count is read back: a damaged or hostile stream that
+  // expands to far more stops at that bound instead of filling memory.
+  output.Create(static_cast<int32_t>(plain.size()));
   input.WriteBuffer(packed.data(), static_cast<int32_t>(packed.size()));
   input.Seek(0);
   output.Seek(0);
