@@ -46,13 +46,13 @@ TEST(SampleConversions, EverySampleConvertsToQepWithItsStitchesAndColours) {
       {"random1.jef", 0, 9},           {"random1-ew.jef", 0, 9},          {"random1-janome.jef", 2, 9},
       {"random1-me.jef", 0, 9},        {"random1-premier.jef", 0, 9},     {"random1-me.sew", 0, 9},
       {"random1-wilcom.SEW", 0, 9},
-      // A PES design starts at its first stitch, which QEP keeps as no record of its own.
-      {"random1.pes", 1, 9},           {"random1-brother-v1.pes", 1, 9},  {"random1-brother-v2.pes", 1, 9},
-      {"random1-brother-v3.pes", 1, 9}, {"random1-brother-v4.pes", 1, 9}, {"random1-brother-v5.pes", 1, 9},
-      {"random1-brother-v6.pes", 1, 9}, {"random1-ew.pes", 1, 9},         {"random1-me.pes", 1, 9},
-      {"random1-premier-v2.pes", 1, 0}, {"random1-premier-v4.pes", 1, 0}, {"random1-premier-v6.pes", 1, 9},
-      {"random1-premier-v9.pes", 1, 9}, {"random1-premier-v10.pes", 1, 0}, {"random1-wilcom-v1.PES", 1, 9},
-      {"random1-wilcom-v4.PES", 1, 9},  {"random1-wilcom-v5.PES", 1, 9},  {"random1-wilcom-v6.PES", 1, 9},
+      // A PES design's start point (Brother's first stitch) comes as a jump of its own.
+      {"random1.pes", 0, 9},           {"random1-brother-v1.pes", 0, 9},  {"random1-brother-v2.pes", 0, 9},
+      {"random1-brother-v3.pes", 0, 9}, {"random1-brother-v4.pes", 0, 9}, {"random1-brother-v5.pes", 0, 9},
+      {"random1-brother-v6.pes", 0, 9}, {"random1-ew.pes", 0, 9},         {"random1-me.pes", 0, 9},
+      {"random1-premier-v2.pes", 0, 0}, {"random1-premier-v4.pes", 0, 0}, {"random1-premier-v6.pes", 0, 9},
+      {"random1-premier-v9.pes", 0, 9}, {"random1-premier-v10.pes", 0, 0}, {"random1-wilcom-v1.PES", 0, 9},
+      {"random1-wilcom-v4.PES", 0, 9},  {"random1-wilcom-v5.PES", 0, 9},  {"random1-wilcom-v6.PES", 0, 9},
   };
   for (const auto& c : cases) {
     TempFolder dir;
