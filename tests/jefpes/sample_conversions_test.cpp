@@ -79,6 +79,17 @@ TEST(SampleConversions, CatalogueColoursBecomeTheQepPalette) {
     EXPECT_EQ(Byte(header, 115 + 3 * i), t->blue) << i;
   }
 
+  for (const char* name : {"random1-me.sew", "random1-wilcom.SEW"}) {
+    const std::string sew = ReadFile(sample::Path(name));
+    const std::string sewHeader = ReadFile(SampleToQep(dir, name));
+    for (int i = 0; i < 10; ++i) {
+      const threads::ThreadColour* t = threads::FindThread(threads::JefThreads, Byte(sew, 2 + 2 * i));
+      ASSERT_NE(t, nullptr) << name << " " << i;
+      EXPECT_EQ(Byte(sewHeader, 113 + 3 * i), t->red) << name << " " << i;
+      EXPECT_EQ(Byte(sewHeader, 115 + 3 * i), t->blue) << name << " " << i;
+    }
+  }
+
   const std::string pesQep = SampleToQep(dir, "random1-brother-v1.pes");
   const std::string pes = ReadFile(dir / "random1-brother-v1.pes");
   const size_t pec = Byte(pes, 8) | Byte(pes, 9) << 8 | Byte(pes, 10) << 16;
