@@ -111,7 +111,7 @@ TEST_F(ControlTest, StateKeepsThePictureAndBorderStyleOnly) {
   EXPECT_EQ(other.DrawNeedle(), 0);
   EXPECT_EQ(other.size(), control.size());
 
-  for (const std::string damaged : {std::string("Version=9999999\n"), std::string("garbage"),
+  for (const std::string& damaged : {std::string("Version=9999999\n"), std::string("garbage"),
                                     state.substr(0, state.find("ControlPicture=") + 20) + "!!\n"}) {
     CHoopthumbCtrl fresh;
     EXPECT_FALSE(fresh.LoadState(damaged));
