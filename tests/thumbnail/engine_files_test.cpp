@@ -5,8 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "../engine/EngineTestSupport.h"
-#include "StitchConvert.h"
+#include "../tajima/ConversionSupport.h"
 #include "ThumbDesign.h"
 
 namespace {
@@ -60,20 +59,8 @@ HeaderExtents TextHeaderExtents(const string& header) {
           TextField(header, "-Y:")};
 }
 
-class EngineFilesTest : public enginetest::EngineTest {
- protected:
-  int16_t Convert(const string& from, const string& to) {
-    engine::Module().sidecarSourcePath = from;
-    engine::Module().sidecarDestPath = to;
-    engine::Module().colDestPath = to;
-    engine::StitchConvertRequest request;
-    request.sourceCode = engine::FormatCodeOfFile(from);
-    request.destCode = engine::FormatCodeOfFile(to);
-    request.sourcePath = from;
-    request.destPath = to;
-    return engine::StitchConvert(request);
-  }
-};
+// The converter between files of the test's own folder, by their extensions.
+class EngineFilesTest : public ConversionTest {};
 
 }  // namespace
 
