@@ -5,18 +5,31 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "RasterCanvas.h"
 #include "ThumbDesign.h"
 
 namespace {
 
-// Every extension the control knows; the first input byte chooses one.
-const char* const kExtensions[] = {"vst", "qep", "exp", "dst", "xxx", "jef", "sew", "emd", "u01",
-                                   "10o", "pcm", "pcs", "pes", "shv", "tap", "ksm", "dsb", "dsz",
-                                   "t01", "t03", "t04", "t05", "hus", "vip", "vp3"};
-constexpr size_t kExtensionCount = sizeof(kExtensions) / sizeof(kExtensions[0]);
+// The extensions of the readers under test, separated by commas; the first
+// input byte chooses one. A target of one reader family names its own.
+#ifndef HOOP_FUZZ_THUMB_EXTENSIONS
+#define HOOP_FUZZ_THUMB_EXTENSIONS \
+  "vst,qep,exp,dst,xxx,jef,sew,emd,u01,10o,pcm,pcs,pes,shv,tap,ksm,dsb,dsz,t01,t03,t04,t05,hus,vip,vp3"
+#endif
+
+const std::vector<std::string>& Extensions() {
+  static const std::vector<std::string> extensions = [] {
+    std::vector<std::string> list;
+    std::stringstream all(HOOP_FUZZ_THUMB_EXTENSIONS);
+    for (std::string extension; std::getline(all, extension, ',');) list.push_back(extension);
+    return list;
+  }();
+  return extensions;
+}
 
 const std::string& Folder() {
   static const std::string folder = [] {
@@ -32,7 +45,7 @@ const std::string& Folder() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  std::string path = Folder() + "/design." + kExtensions[data[0] % kExtensionCount];
+  std::string path = Folder() + "/design." + Extensions()[data[0] % Extensions().size()];
   {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));

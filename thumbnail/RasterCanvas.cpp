@@ -33,7 +33,13 @@ bool ClipToBox(double& x0, double& y0, double& x1, double& y1, double lo_x, doub
   return true;
 }
 
-int64_t RoundPixel(double v) { return static_cast<int64_t>(std::floor(v + 0.5)); }
+// floor(v + 0.5) without a library call per end point; v lies on or near the
+// canvas, far inside the 64-bit range.
+int64_t RoundPixel(double v) {
+  double t = v + 0.5;
+  auto whole = static_cast<int64_t>(t);
+  return static_cast<double>(whole) > t ? whole - 1 : whole;
+}
 
 }  // namespace
 

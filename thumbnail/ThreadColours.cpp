@@ -8,6 +8,9 @@ namespace thumb {
 namespace {
 
 constexpr int32_t kPcmOutOfTableNumber = 14;
+// A JEF or SEW thread number the table does not hold shows as thread 1, as
+// the engine converts it.
+constexpr int32_t kJefOutOfTableNumber = 1;
 
 ThumbColour EntryColour(std::span<const threads::ThreadColour> table, int32_t entry) {
   auto count = static_cast<int32_t>(table.size());
@@ -20,7 +23,10 @@ ThumbColour EntryColour(std::span<const threads::ThreadColour> table, int32_t en
 }  // namespace
 
 ThumbColour PecThreadColour(int32_t entry) { return EntryColour(threads::PecThreads, entry); }
-ThumbColour JefThreadColour(int32_t entry) { return EntryColour(threads::JefThreads, entry); }
+ThumbColour JefThreadColour(int32_t entry) {
+  if (entry < 1 || entry > static_cast<int32_t>(threads::JefThreads.size())) entry = kJefOutOfTableNumber;
+  return EntryColour(threads::JefThreads, entry);
+}
 
 ThumbColour PcmThreadColour(int32_t number) {
   auto count = static_cast<int32_t>(threads::PcmThreads.size());

@@ -11,8 +11,8 @@ namespace thumb {
 // table start over at entry 1, so a design of many blocks still gets a colour
 // for each.
 ThumbColour PecThreadColour(int32_t entry);
-// JefThreads entry `entry` (from 1): JEF and SEW thread numbers; numbers
-// outside the table start over as above.
+// JefThreads entry `entry` (from 1): JEF and SEW thread numbers; a number
+// outside the table gives entry 1, as the engine reads it.
 ThumbColour JefThreadColour(int32_t entry);
 // A PCM thread number (0 to 15); numbers from 16 on take number 14, as the
 // machines' own software shows them.

@@ -81,7 +81,10 @@ std::string StitchWriter::FlushWith(long x, long y) {
 }
 
 // Before anything is written, jumps only move the start, and the first stitch
-// becomes the start point of the stitch header.
+// becomes the start point of the stitch header. The stitch data then begins
+// with a record that ends on that stitch (a move of nothing, or the jump from
+// a start halfway there): readers take the first record for the move to the
+// first stitch, so the stitch after it is read as a stitch, not swallowed.
 std::string StitchWriter::First(const Record& r, bool& handled) {
   handled = true;
   if (r.kind == PecKind::Jump) return "";
@@ -98,7 +101,7 @@ std::string StitchWriter::First(const Record& r, bool& handled) {
   }
   startX_ = rt::CLng(r.posX);
   startY_ = rt::CLng(r.posY);
-  return "";
+  return ZeroMove();
 }
 
 StitchWriter::Output StitchWriter::Write(const Record& r) {

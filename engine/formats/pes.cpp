@@ -253,6 +253,14 @@ class PesFormat : public FormatSteps {
       c.deltaY = rt::CheckInt16(-start.y0);
       if (start.sourceRotated) c.deltaX = rt::CheckInt16(start.x0);
       c.pipelineCurrentRecord = true;
+    } else if ((c.destCode == kQep || c.destCode == kQcd) && (start.posX != 0 || start.posY != 0)) {
+      // QEP keeps absolute positions but starts at the origin: without a record
+      // of its own the start point, often the design's first stitch, would be
+      // lost. A jump without move keeps it and sews nothing that is not there.
+      c.recordType = kJump;
+      c.deltaX = 0;
+      c.deltaY = 0;
+      c.pipelineCurrentRecord = true;
     }
   }
 

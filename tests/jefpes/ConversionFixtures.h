@@ -119,20 +119,19 @@ inline std::vector<QepRecord> ReadQep(const std::string& path) {
 }
 
 // The stitches of `a` all come back in `b`, in order and exactly, up to one
-// shift of the whole design; `b` may lack `a`'s first point (a PES start point).
+// shift of the whole design (a PES start point may come back as a jump).
 inline std::string SameNeedlePositions(const std::vector<QepRecord>& a, const std::vector<QepRecord>& b) {
   std::vector<QepRecord> stitches;
   for (const auto& r : a)
     if (r.type == 0) stitches.push_back(r);
   if (stitches.empty()) return "no stitches";
-  for (size_t skip = 0; skip < 2; ++skip)
-    for (size_t anchor = 0; anchor < b.size(); ++anchor) {
-      const int dx = b[anchor].x - stitches[skip].x, dy = b[anchor].y - stitches[skip].y;
-      size_t matched = skip;
-      for (size_t i = anchor; i < b.size() && matched < stitches.size(); ++i)
-        if (b[i].x - dx == stitches[matched].x && b[i].y - dy == stitches[matched].y) ++matched;
-      if (matched == stitches.size()) return "";
-    }
+  for (size_t anchor = 0; anchor < b.size(); ++anchor) {
+    const int dx = b[anchor].x - stitches[0].x, dy = b[anchor].y - stitches[0].y;
+    size_t matched = 0;
+    for (size_t i = anchor; i < b.size() && matched < stitches.size(); ++i)
+      if (b[i].x - dx == stitches[matched].x && b[i].y - dy == stitches[matched].y) ++matched;
+    if (matched == stitches.size()) return "";
+  }
   return "stitch positions differ";
 }
 

@@ -14,10 +14,11 @@ using Rec = StitchWriter::Record;
 
 namespace {
 
-// A writer past its start: the first stitch at the origin sets the start point.
+// A writer past its start: the first stitch at the origin sets the start point
+// and is written as a move of nothing, which readers take for the first move.
 StitchWriter StartedWriter() {
   StitchWriter w;
-  EXPECT_EQ(w.Write({PecKind::Stitch, 0, 0, 0, 0}).bytes, "");
+  EXPECT_EQ(w.Write({PecKind::Stitch, 0, 0, 0, 0}).bytes, Bytes({0, 0}));
   return w;
 }
 
@@ -63,7 +64,7 @@ TEST(PecCoding, JumpsFoldUntilTheyReachTheLimit) {
   EXPECT_EQ(v.Write({PecKind::Jump, 500, 0}).bytes, "");
   EXPECT_EQ(v.Write({PecKind::Jump, 500, 0}).bytes, "");
   EXPECT_EQ(v.Write({PecKind::Jump, 500, 0}).bytes, Bytes({0xA5, 0xDC, 0xA0, 0x00, 0, 0}));
-  EXPECT_EQ(v.ByteCount(), 6);
+  EXPECT_EQ(v.ByteCount(), 8);  // with the start's move of nothing
 }
 
 TEST(PecCoding, FoldedJumpsBeyondTwelveBitsAreChained) {
@@ -92,7 +93,7 @@ TEST(PecCoding, FoldedJumpsBeyondTwelveBitsAreChained) {
 TEST(PecCoding, StartPointAndFirstJump) {
   StitchWriter near;
   EXPECT_EQ(near.Write({PecKind::Jump, 30, 0, 30, 0}).bytes, "");
-  EXPECT_EQ(near.Write({PecKind::Stitch, 10, 0, 40, -7}).bytes, "");
+  EXPECT_EQ(near.Write({PecKind::Stitch, 10, 0, 40, -7}).bytes, Bytes({0, 0}));
   EXPECT_EQ(near.StartX(), 40);
   EXPECT_EQ(near.StartY(), -7);
 
@@ -172,9 +173,8 @@ TEST(PecCoding, WrittenStitchPositionsReadBackUnchanged) {
         startX = x;
         startY = y;
         first = false;
-      } else if (expected.empty() || expected.back() != std::pair{x, y}) {
-        expected.emplace_back(x, y);
       }
+      if (expected.empty() || expected.back() != std::pair{x, y}) expected.emplace_back(x, y);
     }
   }
   ASSERT_LT(std::max(std::labs(startX), std::labs(startY)), 800);
@@ -189,8 +189,8 @@ TEST(PecCoding, WrittenStitchPositionsReadBackUnchanged) {
       actual.emplace_back(rx, ry);
     firstRead = false;
   }
-  // Every stitch comes back in order; the only extra points are the needle
-  // drops at the ends of folded jumps.
+  // Every stitch comes back in order, the first one (the start point) too;
+  // the only extra points are the needle drops at the ends of folded jumps.
   size_t matched = 0;
   for (const auto& p : actual)
     if (matched < expected.size() && p == expected[matched]) ++matched;

@@ -121,6 +121,30 @@ TEST(PesConversion, LongFoldedJumpsAndLargeDesignsReadBackExactly) {
   EXPECT_EQ(SameNeedlePositions(ReadQep(dir / "many.qep"), ReadQep(dir / "many-jef.qep")), "");
 }
 
+TEST(PesConversion, FirstStitchAndStartPointComeBackExactly) {
+  // Odd sizes whose halves a rounding would push up (X -401..402, Y -301..302)
+  // leave the design where it is: the start value holds half the size
+  // truncated, and the reader takes it back the same way.
+  TempFolder dir;
+  QepDesign d;
+  d.records = {{0, -30, -20}, {0, -10, -10}, {0, -401, -301}, {0, 402, 302}, {0, 0, 0}};
+  WriteQep(dir / "a.qep", d);
+  ASSERT_EQ(Convert(dir / "a.qep", dir / "a.pes"), 0);
+  ASSERT_EQ(Convert(dir / "a.pes", dir / "b.qep"), 0);
+  const std::vector<QepRecord> back = ReadQep(dir / "b.qep");
+  ASSERT_FALSE(back.empty());
+  // The first stitch is the start point, kept as a record; the stitch after
+  // it is sewn, not taken for the move to the start.
+  EXPECT_EQ(back.front().x, -30);
+  EXPECT_EQ(back.front().y, -20);
+  std::vector<std::pair<int, int>> stitches;
+  for (const auto& r : back)
+    if (r.type == 0) stitches.emplace_back(r.x, r.y);
+  ASSERT_FALSE(stitches.empty());
+  EXPECT_EQ(stitches.front(), std::make_pair(-10, -10));
+  EXPECT_EQ(stitches.back(), std::make_pair(0, 0));
+}
+
 TEST(PesConversion, PesToPesReadsTheBlocksAndMissingThreadsTakeTheLast) {
   TempFolder dir;
   QepDesign d;  // one palette colour, three blocks

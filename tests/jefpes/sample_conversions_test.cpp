@@ -46,13 +46,13 @@ TEST(SampleConversions, EverySampleConvertsToQepWithItsStitchesAndColours) {
       {"random1.jef", 0, 9},           {"random1-ew.jef", 0, 9},          {"random1-janome.jef", 2, 9},
       {"random1-me.jef", 0, 9},        {"random1-premier.jef", 0, 9},     {"random1-me.sew", 0, 9},
       {"random1-wilcom.SEW", 0, 9},
-      // A PES design starts at its first stitch, which QEP keeps as no record of its own.
-      {"random1.pes", 1, 9},           {"random1-brother-v1.pes", 1, 9},  {"random1-brother-v2.pes", 1, 9},
-      {"random1-brother-v3.pes", 1, 9}, {"random1-brother-v4.pes", 1, 9}, {"random1-brother-v5.pes", 1, 9},
-      {"random1-brother-v6.pes", 1, 9}, {"random1-ew.pes", 1, 9},         {"random1-me.pes", 1, 9},
-      {"random1-premier-v2.pes", 1, 0}, {"random1-premier-v4.pes", 1, 0}, {"random1-premier-v6.pes", 1, 9},
-      {"random1-premier-v9.pes", 1, 9}, {"random1-premier-v10.pes", 1, 0}, {"random1-wilcom-v1.PES", 1, 9},
-      {"random1-wilcom-v4.PES", 1, 9},  {"random1-wilcom-v5.PES", 1, 9},  {"random1-wilcom-v6.PES", 1, 9},
+      // A PES design's start point (Brother's first stitch) comes as a jump of its own.
+      {"random1.pes", 0, 9},           {"random1-brother-v1.pes", 0, 9},  {"random1-brother-v2.pes", 0, 9},
+      {"random1-brother-v3.pes", 0, 9}, {"random1-brother-v4.pes", 0, 9}, {"random1-brother-v5.pes", 0, 9},
+      {"random1-brother-v6.pes", 0, 9}, {"random1-ew.pes", 0, 9},         {"random1-me.pes", 0, 9},
+      {"random1-premier-v2.pes", 0, 0}, {"random1-premier-v4.pes", 0, 0}, {"random1-premier-v6.pes", 0, 9},
+      {"random1-premier-v9.pes", 0, 9}, {"random1-premier-v10.pes", 0, 0}, {"random1-wilcom-v1.PES", 0, 9},
+      {"random1-wilcom-v4.PES", 0, 9},  {"random1-wilcom-v5.PES", 0, 9},  {"random1-wilcom-v6.PES", 0, 9},
   };
   for (const auto& c : cases) {
     TempFolder dir;
@@ -77,6 +77,17 @@ TEST(SampleConversions, CatalogueColoursBecomeTheQepPalette) {
     EXPECT_EQ(Byte(header, 113 + 3 * i), t->red) << i;
     EXPECT_EQ(Byte(header, 114 + 3 * i), t->green) << i;
     EXPECT_EQ(Byte(header, 115 + 3 * i), t->blue) << i;
+  }
+
+  for (const char* name : {"random1-me.sew", "random1-wilcom.SEW"}) {
+    const std::string sew = ReadFile(sample::Path(name));
+    const std::string sewHeader = ReadFile(SampleToQep(dir, name));
+    for (int i = 0; i < 10; ++i) {
+      const threads::ThreadColour* t = threads::FindThread(threads::JefThreads, Byte(sew, 2 + 2 * i));
+      ASSERT_NE(t, nullptr) << name << " " << i;
+      EXPECT_EQ(Byte(sewHeader, 113 + 3 * i), t->red) << name << " " << i;
+      EXPECT_EQ(Byte(sewHeader, 115 + 3 * i), t->blue) << name << " " << i;
+    }
   }
 
   const std::string pesQep = SampleToQep(dir, "random1-brother-v1.pes");

@@ -86,7 +86,9 @@ TEST_F(StepsTest, DsbStartColourComesBeforeTheFirstRecordUnlessItIsAColourChange
     string bytes = Written();
     EXPECT_EQ(c.startColourWritten, k.inserted) << k.firstType;
     EXPECT_EQ(bytes.size(), k.inserted ? 9u : 6u) << k.firstType;
-    if (k.inserted) EXPECT_EQ(bytes.substr(0, 3), engine::kDsbStartColourRecord.Bytes());
+    if (k.inserted) {
+      EXPECT_EQ(bytes.substr(0, 3), engine::kDsbStartColourRecord.Bytes());
+    }
   }
 }
 

@@ -77,18 +77,25 @@ TEST_F(ControlTest, StockEventsCarryWindowsCodes) {
     seen.push_back("MouseDown " + std::to_string(b) + " " + std::to_string(s) + " " + std::to_string(x) + " " +
                    std::to_string(y));
   });
+  QObject::connect(&control, &CHoopthumbCtrl::MouseMove, [&](int16_t b, int16_t s, int32_t x, int32_t y) {
+    seen.push_back("MouseMove " + std::to_string(b) + " " + std::to_string(s) + " " + std::to_string(x) + " " +
+                   std::to_string(y));
+  });
   QObject::connect(&control, &CHoopthumbCtrl::KeyUp, [&](int16_t& code, int16_t shift) {
     seen.push_back("KeyUp " + std::to_string(code) + " " + std::to_string(shift));
   });
   QPointF at(10, 20);
   QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::RightButton, Qt::RightButton, Qt::ShiftModifier);
   QMouseEvent release(QEvent::MouseButtonRelease, at, at, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+  QMouseEvent drag(QEvent::MouseMove, QPointF(12, 21), QPointF(12, 21), Qt::NoButton, Qt::LeftButton,
+                   Qt::AltModifier);
   QMouseEvent twice(QEvent::MouseButtonDblClick, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
   QKeyEvent del(QEvent::KeyRelease, Qt::Key_Delete, Qt::ControlModifier);
   QKeyEvent letter(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier);
-  for (QEvent* e : std::initializer_list<QEvent*>{&press, &release, &twice, &del, &letter})
+  for (QEvent* e : std::initializer_list<QEvent*>{&press, &release, &drag, &twice, &del, &letter})
     QCoreApplication::sendEvent(&control, e);
-  EXPECT_EQ(seen, (std::vector<std::string>{"MouseDown 2 1 10 20", "Click", "MouseDown 1 0 10 20", "DblClick",
+  EXPECT_EQ(seen, (std::vector<std::string>{"MouseDown 2 1 10 20", "Click", "MouseMove 1 4 12 21",
+                                            "MouseDown 1 0 10 20", "DblClick",
                                             "KeyUp 46 2", "KeyUp 65 0"}));
 }
 
@@ -111,7 +118,7 @@ TEST_F(ControlTest, StateKeepsThePictureAndBorderStyleOnly) {
   EXPECT_EQ(other.DrawNeedle(), 0);
   EXPECT_EQ(other.size(), control.size());
 
-  for (const std::string damaged : {std::string("Version=9999999\n"), std::string("garbage"),
+  for (const std::string& damaged : {std::string("Version=9999999\n"), std::string("garbage"),
                                     state.substr(0, state.find("ControlPicture=") + 20) + "!!\n"}) {
     CHoopthumbCtrl fresh;
     EXPECT_FALSE(fresh.LoadState(damaged));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -134,6 +135,10 @@ TEST_F(ReaderTest, OnlyRegularFilesAreRead) {
   ASSERT_EQ(mkfifo((folder.Path() + "/pipe.exp").c_str(), 0600), 0);
   EXPECT_EQ(design.LoadThumbDesign(folder.Path() + "/pipe.exp"), -2);
   EXPECT_EQ(design.LoadThumbDesign(folder.Path() + "/missing.dst"), -2);
+  // Larger than the 64 MB read whole (a sparse file, so nothing is written).
+  std::string huge = folder.Write("huge.tap", "");
+  ASSERT_EQ(truncate(huge.c_str(), (int64_t{64} << 20) + 1), 0);
+  EXPECT_EQ(design.LoadThumbDesign(huge), -2);
 }
 
 TEST_F(ReaderTest, DstOpeningColourChangeMakesAOnePointBlock) {

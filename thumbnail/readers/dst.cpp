@@ -1,5 +1,7 @@
 // DST, TAP and T01: records whose displacements are sums of balanced-ternary
 // digits spread over the three bytes; the third byte also carries the type.
+#include <array>
+
 #include "Readers.h"
 #include "ThreeByteFamily.h"
 
@@ -20,15 +22,31 @@ constexpr Digit kLowDigits[] = {{0x80, 0, 1},  {0x40, 0, -1}, {0x20, 0, 9}, {0x1
                                 {0x08, -9, 0}, {0x04, 9, 0},  {0x02, -1, 0}, {0x01, 1, 0}};
 constexpr Digit kHighDigits[] = {{0x20, 0, 81}, {0x10, 0, -81}, {0x08, -81, 0}, {0x04, 81, 0}};
 
+struct ByteMove {
+  int8_t x = 0, y = 0;
+};
+using ByteMoves = std::array<ByteMove, 256>;
+
+// What each value of one record byte adds; a large design is decoded several
+// times over, so the digits are summed once here rather than per record.
+template <size_t N>
+constexpr ByteMoves MovesOf(const Digit (&digits)[N], int scale) {
+  ByteMoves moves{};
+  for (int value = 0; value < 256; ++value)
+    for (const Digit& d : digits)
+      if (value & d.bit) {
+        moves[value].x = static_cast<int8_t>(moves[value].x + scale * d.x);
+        moves[value].y = static_cast<int8_t>(moves[value].y + scale * d.y);
+      }
+  return moves;
+}
+constexpr ByteMoves kFirstByteMoves = MovesOf(kLowDigits, 1);
+constexpr ByteMoves kSecondByteMoves = MovesOf(kLowDigits, 3);
+constexpr ByteMoves kThirdByteMoves = MovesOf(kHighDigits, 1);
+
 ThreeByteRecord DecodeDst(const uint8_t* r) {
-  int x = 0, y = 0;
-  for (const Digit& d : kLowDigits) {
-    if (r[0] & d.bit) x += d.x, y += d.y;
-    if (r[1] & d.bit) x += 3 * d.x, y += 3 * d.y;
-  }
-  for (const Digit& d : kHighDigits)
-    if (r[2] & d.bit) x += d.x, y += d.y;
-  return {static_cast<int16_t>(x), static_cast<int16_t>(y), r[2]};
+  const ByteMove &a = kFirstByteMoves[r[0]], &b = kSecondByteMoves[r[1]], &c = kThirdByteMoves[r[2]];
+  return {static_cast<int16_t>(a.x + b.x + c.x), static_cast<int16_t>(a.y + b.y + c.y), r[2]};
 }
 
 bool IsDstEnd(uint8_t f) { return f == kDstEnd; }

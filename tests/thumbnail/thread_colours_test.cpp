@@ -1,0 +1,18 @@
+#include <gtest/gtest.h>
+
+#include "ThreadColours.h"
+#include "ThreadTables.h"
+
+using namespace thumb;
+
+// Numbers a table does not hold never read past it: JEF and SEW numbers fall
+// back to thread 1 as the engine converts them; default colours start over.
+TEST(ThreadColoursTest, NumbersOutsideATableFallBack) {
+  const auto jefCount = static_cast<int32_t>(threads::JefThreads.size());
+  for (int32_t outside : {0, -3, jefCount + 1, 255})
+    EXPECT_EQ(JefThreadColour(outside), JefThreadColour(1)) << outside;
+  EXPECT_NE(JefThreadColour(jefCount), JefThreadColour(1));
+  const auto pecCount = static_cast<int32_t>(threads::PecThreads.size());
+  EXPECT_EQ(PecThreadColour(pecCount + 1), PecThreadColour(1));
+  EXPECT_EQ(PecThreadColour(pecCount + 2), PecThreadColour(2));
+}
