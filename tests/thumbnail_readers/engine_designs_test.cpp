@@ -30,11 +30,9 @@ struct Point {
 // Three runs of short stitches around the origin, as designs read from other
 // files lie, none of them symmetric, so that a turned or mirrored picture does
 // not cover the original. Each colour change stands where the block before
-// it ended. The first stitch is sewn twice: PES keeps the first stitch as its
-// start position only, and a thumbnail draws no point there.
+// it ended.
 std::vector<std::vector<Point>> DesignBlocks() {
   std::vector<std::vector<Point>> blocks(kBlocks);
-  blocks[0].push_back({-70, -65});
   for (int i = 1; i <= 10; ++i) blocks[0].push_back({30 * i - 100, i % 2 == 0 ? -125 : -65});
   for (int i = 1; i <= 10; ++i) blocks[1].push_back({i % 2 == 0 ? 200 : 160, 25 * i - 125});
   for (int i = 1; i <= 10; ++i) blocks[2].push_back({200 - 40 * i, 125 - 15 * i});
