@@ -109,14 +109,19 @@ TEST(PackedReadersTest, AShortSectionNeverShowsTheSectionBefore) {
   EXPECT_EQ(points[5].x, points[3].x + 10);
 }
 
-TEST(PackedReadersTest, AHugeStitchCountIsCapped) {
+// A header claiming billions of stitches reads only the three the attribute
+// section holds; one claiming two reads two.
+TEST(PackedReadersTest, StitchesAreThoseTheHeaderClaimsAndTheAttributesHold) {
   thumbtest::TempFolder folder;
   std::vector<PackedStitch> stitches = {{kStitch, 1, 1}, {kStitch, 1, 1}, {kEnd, 0, 0}};
-  FileBytes file;
-  file.Text(PackedDesign(false, stitches, kNoThread, 1)).PutLe32(4, 0xFFFFFFFF);
-  CThumbDesign design;
-  ASSERT_EQ(LoadBytes(design, folder, "d.hus", file.Str()), 0);
-  EXPECT_EQ(design.Stitches(), kMaxHusVipStitches);
+  for (auto [claimed, read] : {std::pair<int64_t, int32_t>{0xFFFFFFFF, 3}, {2, 2}}) {
+    SCOPED_TRACE(claimed);
+    FileBytes file;
+    file.Text(PackedDesign(false, stitches, kNoThread, 1)).PutLe32(4, claimed);
+    CThumbDesign design;
+    ASSERT_EQ(LoadBytes(design, folder, "d.hus", file.Str()), 0);
+    EXPECT_EQ(design.Stitches(), read);
+  }
 }
 
 }  // namespace

@@ -17,15 +17,15 @@ constexpr int kMemoryCaseHandling = 2;
 constexpr uint8_t kColourChange = 0x84;
 constexpr size_t kHusVipKeepAbove = 1;
 
-// Expands one compressed section into `plain`, which holds the stitch count.
-void ExpandSection(const DesignBytes& file, int64_t begin, int64_t end, std::vector<uint8_t>& plain) {
+// Expands one compressed section, keeping at most `limit` bytes.
+std::vector<uint8_t> ExpandSection(const DesignBytes& file, int64_t begin, int64_t end, int64_t limit) {
   std::string packed = file.Slice(begin, end - begin);
   CKWinMemory input("", nullptr, 0, kMemoryCaseHandling);
   CKWinMemory output("", nullptr, 0, kMemoryCaseHandling);
   input.Create(-1);
   // Only the stitch count is read back: a damaged or hostile stream that
   // expands to far more stops at that bound instead of filling memory.
-  output.Create(static_cast<int32_t>(plain.size()));
+  output.Create(static_cast<int32_t>(limit));
   input.WriteBuffer(packed.data(), static_cast<int32_t>(packed.size()));
   input.Seek(0);
   output.Seek(0);
@@ -33,25 +33,28 @@ void ExpandSection(const DesignBytes& file, int64_t begin, int64_t end, std::vec
   std::unique_ptr<CKLhDecompressor> expander(new CKLhDecompressor(kExpanderLevel));
   expander->Decompress(input, output, -1);
   const std::vector<uint8_t>& expanded = output.data();
-  size_t count = std::min(expanded.size(), plain.size());
-  std::copy_n(expanded.begin(), count, plain.begin());
+  return {expanded.begin(), expanded.begin() + std::min<int64_t>(limit, static_cast<int64_t>(expanded.size()))};
 }
 
 }  // namespace
 
 HusVipSections ExpandHusVipSections(const DesignBytes& file) {
-  const int64_t stitches = std::min<int64_t>(file.U32(kStitchCountAt), kMaxHusVipStitches);
+  const int64_t claimed = std::min<int64_t>(file.U32(kStitchCountAt), kMaxHusVipStitches);
   int64_t bounds[4];
   for (int k = 0; k < 3; ++k) bounds[k] = file.U32(kSectionOffsetsAt[k]);
   bounds[3] = file.Size();
   for (int k = 0; k < 3; ++k)
     if (bounds[k] > bounds[k + 1]) throw BadDesignFile();
   HusVipSections sections;
-  std::vector<uint8_t>* buffers[] = {&sections.attributes, &sections.xMoves, &sections.yMoves};
-  for (int k = 0; k < 3; ++k) {
-    buffers[k]->assign(static_cast<size_t>(stitches), 0);
-    ExpandSection(file, bounds[k], bounds[k + 1], *buffers[k]);
-  }
+  // A stitch needs its attribute: a header that claims more stitches than the
+  // attribute section holds would otherwise make millions of points of
+  // nothing out of a few bytes. Moves a short section lacks are 0.
+  sections.attributes = ExpandSection(file, bounds[0], bounds[1], claimed);
+  const auto stitches = static_cast<int64_t>(sections.attributes.size());
+  sections.xMoves = ExpandSection(file, bounds[1], bounds[2], stitches);
+  sections.yMoves = ExpandSection(file, bounds[2], bounds[3], stitches);
+  sections.xMoves.resize(static_cast<size_t>(stitches), 0);
+  sections.yMoves.resize(static_cast<size_t>(stitches), 0);
   return sections;
 }
 

@@ -19,10 +19,11 @@ struct HusVipSections {
   std::vector<uint8_t> attributes, xMoves, yMoves;  // one byte a stitch each
 };
 
-// Expands the three sections of the file into buffers of the header's stitch
-// count (capped at kMaxHusVipStitches). Each section is expanded on its own
-// into a fresh buffer, so bytes a short section does not fill stay 0.
-// Throws BadDesignFile when a section offset lies outside the file.
+// Expands the three sections of the file, each on its own into a fresh
+// buffer. The stitches are those of the attribute section, at most the
+// header's stitch count (capped at kMaxHusVipStitches); moves a short X or Y
+// section does not hold are 0. Throws BadDesignFile when a section offset
+// lies outside the file.
 HusVipSections ExpandHusVipSections(const DesignBytes& file);
 
 struct HusVipRules {
