@@ -11,6 +11,7 @@ constexpr int32_t kPcmOutOfTableNumber = 14;
 // A JEF or SEW thread number the table does not hold shows as thread 1, as
 // the engine converts it.
 constexpr int32_t kJefOutOfTableNumber = 1;
+constexpr int32_t kPesOutOfTableNumber = 20;
 
 ThumbColour EntryColour(std::span<const threads::ThreadColour> table, int32_t entry) {
   auto count = static_cast<int32_t>(table.size());
@@ -23,6 +24,10 @@ ThumbColour EntryColour(std::span<const threads::ThreadColour> table, int32_t en
 }  // namespace
 
 ThumbColour PecThreadColour(int32_t entry) { return EntryColour(threads::PecThreads, entry); }
+ThumbColour PesThreadColour(int32_t number) {
+  if (number < 1 || number > static_cast<int32_t>(threads::PecThreads.size())) number = kPesOutOfTableNumber;
+  return EntryColour(threads::PecThreads, number);
+}
 ThumbColour JefThreadColour(int32_t entry) {
   if (entry < 1 || entry > static_cast<int32_t>(threads::JefThreads.size())) entry = kJefOutOfTableNumber;
   return EntryColour(threads::JefThreads, entry);

@@ -7,10 +7,12 @@
 namespace thumb {
 
 // PecThreads entry `entry` (from 1), the default colours of designs without
-// colours of their own, and the thread numbers of PES designs. Numbers past the
-// table start over at entry 1, so a design of many blocks still gets a colour
-// for each.
+// colours of their own. Numbers past the table start over at entry 1, so a
+// design of many blocks still gets a colour for each.
 ThumbColour PecThreadColour(int32_t entry);
+// A PES thread number; one outside the table shows as thread 20, as the engine
+// converts it.
+ThumbColour PesThreadColour(int32_t number);
 // JefThreads entry `entry` (from 1): JEF and SEW thread numbers; a number
 // outside the table gives entry 1, as the engine reads it.
 ThumbColour JefThreadColour(int32_t entry);

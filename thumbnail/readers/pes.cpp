@@ -75,7 +75,7 @@ int32_t ReadPes(const std::string& path, DesignBuilder& out) {
   std::vector<ThumbPoint> points;
   auto recordBlock = [&] {
     int64_t threadAt = pec + kThreadNumbersAt + block;
-    ThumbColour colour = PecThreadColour(file.Has(threadAt, 1) ? file.U8(threadAt) : block + 1);
+    ThumbColour colour = file.Has(threadAt, 1) ? PesThreadColour(file.U8(threadAt)) : PecThreadColour(block + 1);
     out.RecordBlock(std::move(points), colour, out.NextBlockNumber(), kPesKeepAbove);
     points = {};
   };
