@@ -82,7 +82,8 @@ int16_t PaletteComponent(int component, int colour) {
   if (component < 1 || component > 3) return 0;
   const std::string& palette = Module().sourcePalette;
   long index = 3L * colour - (3 - component);  // 1-based character position
-  if (colour < 1 || index > static_cast<long>(palette.size())) rt::Raise(rt::kSubscriptOutOfRange);
+  // As the runtime's Asc of a character outside the text: invalid argument.
+  if (colour < 1 || index > static_cast<long>(palette.size())) rt::Raise(rt::kInvalidArgument);
   return static_cast<unsigned char>(palette[static_cast<size_t>(index - 1)]);
 }
 

@@ -1,6 +1,5 @@
 #include "DesignMembers.h"
 
-#include <cstdlib>
 #include <new>
 
 #include "BinaryFile.h"
@@ -212,10 +211,11 @@ int16_t ConvertDesign(const std::string& sourceDesign, const std::string& destin
   ModuleState& m = Module();
   try {
     m.progressOn = false;
-    const char* appData = std::getenv("APPDATA");
     m.errorMessage = "|CD src: " + sourceDesign;
     AddItem("|CD dst: " + destinationDesign);
-    AddItem("|CD Environ App Data Folder: " + std::string(appData ? appData : ""));
+    // The per-user data folder the engine's folder is made from, also when
+    // APPDATA is unset and the desktop's data folder stands in for it.
+    AddItem("|CD Environ App Data Folder: " + rt::AppDataFolder());
     AddItem("|Actual App Path Used: " + m.workFolder);
     return RunBothSteps(sourceDesign, destinationDesign, {0, 0, false});
   } catch (const rt::RuntimeError& error) {

@@ -37,6 +37,27 @@ TEST_F(FrameTest, ACodeThatNamesNoFormatWritesNothing) {
   EXPECT_FALSE(rt::FileExists(Path("out.xyz")));
 }
 
+// The PES flag and the hoop text are the converter's: every start sets them
+// from the destination, whatever a caller or an earlier conversion left.
+TEST_F(FrameTest, EveryStartSetsThePesFlagAndEmptiesTheHoopText) {
+  QepBuilder().Extents(100, 100, 100, 100).Stitch(1, 1).WriteTo(Path("small.qep"));
+  engine::Module().pesAbsolute = true;  // as PESAbosulte let True leaves it
+  ASSERT_EQ(StitchConvert({engine::kQep, engine::kPes, Path("small.qep"), Path("out.pes")}), 0);
+  EXPECT_EQ(engine::Module().hoopSize, "100mm x 100mm");
+  EXPECT_FALSE(engine::Module().pesAbsolute) << "a completed PES conversion ends False";
+
+  engine::Module().pesAbsolute = true;
+  ASSERT_EQ(StitchConvert({engine::kQep, engine::kDst, Path("small.qep"), Path("out.dst")}), 0);
+  EXPECT_EQ(engine::Module().hoopSize, "");
+  EXPECT_FALSE(engine::Module().pesAbsolute);
+
+  QepBuilder().Extents(1100, 1100, 1100, 1100).Stitch(1, 1).WriteTo(Path("big.qep"));
+  EXPECT_EQ(StitchConvert({engine::kQep, engine::kPes, Path("big.qep"), Path("out.pes")}), -100);
+  EXPECT_TRUE(engine::Module().pesAbsolute) << "a PES conversion that failed before its third pass";
+  EXPECT_EQ(engine::Module().hoopSize, "");
+  EXPECT_FALSE(rt::FileExists(Path("out.pes")));
+}
+
 TEST_F(FrameTest, ThreeHundredColourBlocksConvertAndTheNextOneFails) {
   for (int blocks : {300, 301}) {
     QepBuilder design;

@@ -56,6 +56,38 @@ TEST_F(RoadTest, OtherSourcesAreConvertedIntoThePivotFirst) {
   EXPECT_TRUE(WorkFiles().empty());
 }
 
+TEST_F(RoadTest, TheDataFolderItemShowsTheFolderUsedWhenAppDataIsUnset) {
+  QepBuilder().Stitch(1, 1).WriteTo(Path("in.qep"));
+  const char* saved = std::getenv("XDG_DATA_HOME");
+  const std::string savedXdg = saved ? saved : "";
+  unsetenv("APPDATA");
+  setenv("XDG_DATA_HOME", Path("xdg").c_str(), 1);
+  engine::ConvertDesign(Path("in.qep"), Path("out.qcd"));
+  if (saved) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+  else unsetenv("XDG_DATA_HOME");
+  EXPECT_NE(engine::Module().errorMessage.find("|CD Environ App Data Folder: " + Path("xdg") + "|Actual App Path Used: "),
+            std::string::npos)
+      << engine::Module().errorMessage;
+}
+
+// The second step converts the pivot "~temp.qep" into "$TEMP.TMP": the label
+// is the pivot's name and the tag comes from the "P" that ends "$TEMP.TMP".
+TEST_F(RoadTest, ADstMadeByConvertDesignCarriesThePivotsLabelAndTheQepTag) {
+  QepBuilder().Colours(1, std::string("\xff\x00\x00", 3)).Stitch(30, -20).Stitch(-10, 45).WriteTo(Path("in.qep"));
+  ASSERT_EQ(engine::ConvertDesign(Path("in.qep"), Path("out.dst")), 0);
+  std::string out = ReadBytes(Path("out.dst"));
+  ASSERT_GT(out.size(), 512u);
+  EXPECT_EQ(out.substr(0, 94),
+            "LA:~temp.qe DSC.QEP\rST:      4\rCO:  1\r+X:   30\r-X:   10\r+Y:   20\r-Y:   45\rAX:-   10\rAY:-   45\r");
+  EXPECT_EQ(out.substr(94, 499 - 94), std::string(499 - 94, ' '));
+  EXPECT_EQ(Int16At(out, 499), -10);  // X sums from -10 to 30
+  EXPECT_EQ(Int16At(out, 501), 12);   // upward Y sums from -45 to 20, cut toward zero
+  EXPECT_EQ(out.substr(503, 9), std::string(9, ' ')) << "the zero bytes belong to QEP and QCD";
+  EXPECT_EQ(out.substr(512, 3), std::string("\x00\x00\x83", 3));
+  EXPECT_EQ(ReadBytes(Path("out.RGB")), std::string("\xff\x00\x00\x00", 4));
+  EXPECT_TRUE(WorkFiles().empty());
+}
+
 TEST_F(RoadTest, TransformsKeepTheTextAndTurnTheDesignInPlace) {
   QepBuilder().Stitch(10, 0).Stitch(10, -20).WriteTo(Path("d.qep"));
   ASSERT_EQ(engine::ConvertDesign(Path("d.qep"), Path("d.qep")), 0);

@@ -59,9 +59,9 @@ TEST(ByteHelpers, PaletteComponentNeverReadsOutsideTheSourcePalette) {
   EXPECT_EQ(PaletteComponent(1, 1), 10);
   EXPECT_EQ(PaletteComponent(3, 2), 250);
   EXPECT_EQ(PaletteComponent(4, 1), 0);  // another component gives the empty value
-  EXPECT_EQ(comtest::ErrorNumberOf([] { PaletteComponent(1, 3); }), rt::kSubscriptOutOfRange);
-  EXPECT_EQ(comtest::ErrorNumberOf([] { PaletteComponent(2, 0); }), rt::kSubscriptOutOfRange);
+  EXPECT_EQ(comtest::ErrorNumberOf([] { PaletteComponent(1, 3); }), rt::kInvalidArgument);
+  EXPECT_EQ(comtest::ErrorNumberOf([] { PaletteComponent(2, 0); }), rt::kInvalidArgument);
   Module().sourcePalette = B({1, 2});  // a palette cut short inside a colour
-  EXPECT_EQ(comtest::ErrorNumberOf([] { PaletteComponent(3, 1); }), rt::kSubscriptOutOfRange);
+  EXPECT_EQ(comtest::ErrorNumberOf([] { PaletteComponent(3, 1); }), rt::kInvalidArgument);
   Module().sourcePalette.clear();
 }
