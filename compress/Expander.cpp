@@ -364,46 +364,46 @@ int ExpandEngine::CopyMatch(char8_t* window, int i, int j, int length) {
 // The symbols of a block are decoded with the reader in a local, so it stays
 // in registers; it goes back to the member around every block start, which
 // works on the member.
-void ExpandEngine::ExpandStream() {
+[[gnu::noinline]] void ExpandEngine::ExpandStream() {
   symbolsLeft_ = 0;
   ResetBitReader();
-  char8_t* window = window_.get();
   int i = 0;
   bool stop = false;
   while (!stop && failedReads_ < kFailedReadLimit) {
     if (symbolsLeft_ == 0 && !StartBlock()) break;
-    // The reader in scalars of this function, so that they stay in registers.
+    // The reader in scalars of this function, so that they stay in registers;
+    // few values live across the calls, so none has to wait in memory.
     uint64_t bits = reader_.bits;
     int valid = reader_.valid;
     const uint8_t* next = reader_.next;
-    const uint8_t* end = reader_.end;
     auto take = [&](int n) __attribute__((always_inline)) {
       bits <<= n;
       valid -= n;
       if (valid >= kLookAheadBits) return;
-      if (end - next >= 8) {
+      if (reader_.end - next >= 8) {
         const int bytes = (63 - valid) >> 3;
         bits |= (LoadBigEndian64(next) & ~(~uint64_t{0} >> (8 * bytes))) >> valid;
         next += bytes;
         valid += 8 * bytes;
         return;
       }
-      reader_ = BitReader{bits, valid, next, end};
+      reader_.bits = bits;
+      reader_.valid = valid;
+      reader_.next = next;
       FillMember();
       bits = reader_.bits;
       valid = reader_.valid;
       next = reader_.next;
-      end = reader_.end;
     };
-    auto lookAhead = [&] { return static_cast<uint16_t>(bits >> 48); };
     uint16_t left = symbolsLeft_;
     do {
       --left;
+      char8_t* const window = window_.get();
       unsigned entry = symbolTable_[bits >> (64 - kSymbolTableBits)];
       int c = static_cast<int>(entry & kEntrySymbolMask);
       int length = static_cast<int>(entry >> kEntrySymbolBits);
       if (c >= kSymbolCount) {
-        c = WalkTree(entry, kSymbolCount, 1u << (kLookAheadBits - kSymbolTableBits - 1), lookAhead());
+        c = WalkTree(entry, kSymbolCount, 1u << (kLookAheadBits - kSymbolTableBits - 1), static_cast<uint16_t>(bits >> 48));
         if (c < 0) {
           stop = true;
           break;
@@ -426,7 +426,7 @@ void ExpandEngine::ExpandStream() {
       unsigned slotEntry = smallTable_[bits >> (64 - kSmallTableBits)];
       int slot = static_cast<int>(slotEntry & kEntrySymbolMask);
       if (slot >= kDistanceSlots) {
-        slot = WalkTree(slotEntry, kDistanceSlots, 1u << (kLookAheadBits - kSmallTableBits - 1), lookAhead());
+        slot = WalkTree(slotEntry, kDistanceSlots, 1u << (kLookAheadBits - kSmallTableBits - 1), static_cast<uint16_t>(bits >> 48));
         if (slot < 0) {
           stop = true;
           break;
@@ -435,7 +435,7 @@ void ExpandEngine::ExpandStream() {
       take(smallLengths_[slot]);
       int distance = slot;  // slots 0 and 1 are their own values
       if (slot >= 2) {
-        distance = (1 << (slot - 1)) + (lookAhead() >> (kLookAheadBits - (slot - 1)));
+        distance = (1 << (slot - 1)) + (static_cast<uint16_t>(bits >> 48) >> (kLookAheadBits - (slot - 1)));
         take(slot - 1);
       }
       const int matchLength = c - kMatchLengthBias;
@@ -448,7 +448,9 @@ void ExpandEngine::ExpandStream() {
         if (i < 0) return;
       }
     } while (left != 0 && failedReads_ < kFailedReadLimit);
-    reader_ = BitReader{bits, valid, next, end};
+    reader_.bits = bits;
+    reader_.valid = valid;
+    reader_.next = next;
     symbolsLeft_ = left;
   }
   if (i > 0) WriteWindow(i);
