@@ -36,23 +36,11 @@ void Expand(Digest& digest, const Bytes& stream, int16_t level, int32_t length) 
   digest.Add(out.data());
 }
 
-Bytes Text(size_t n) {
-  static const char* words[] = {"hoop ", "needle ", "thread ", "satin ", "fill ", "jump ", "trim ", "colour\n"};
-  Bytes bytes;
-  TestRandom random(17);
-  while (bytes.size() < n) {
-    const char* w = words[random.Next() % 8];
-    bytes.insert(bytes.end(), w, w + std::char_traits<char>::length(w));
-  }
-  bytes.resize(n);
-  return bytes;
-}
-
 std::vector<Bytes> SoundStreams() {
   Bytes periodic;
   Bytes pattern = TestRandom(5).Fill(700);
   while (periodic.size() < 30000) periodic.insert(periodic.end(), pattern.begin(), pattern.end());
-  return {CompressBytes(Text(20000), 0).output, CompressBytes(Text(40000), 4).output,
+  return {CompressBytes(WordText(20000, 17), 0).output, CompressBytes(WordText(40000, 17), 4).output,
           CompressBytes(TestRandom(3).Fill(3000), 0).output, CompressBytes(periodic, 2).output};
 }
 
