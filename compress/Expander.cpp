@@ -42,6 +42,18 @@ uint64_t LoadBigEndian64(const uint8_t* bytes) {
   return value;
 }
 
+// Tops up bits (most significant first, zero below valid, valid below 16) with
+// as many whole bytes as fit, when the chunk still holds eight or more.
+[[gnu::always_inline]] inline bool FillEightAtOnce(uint64_t& bits, int& valid, const uint8_t*& next,
+                                                  const uint8_t* end) {
+  if (end - next < 8) return false;
+  const int bytes = (63 - valid) >> 3;
+  bits |= (LoadBigEndian64(next) & ~(~uint64_t{0} >> (8 * bytes))) >> valid;
+  next += bytes;
+  valid += 8 * bytes;
+  return true;
+}
+
 // The stream's bits, most significant first: the look-ahead is the top 16 of
 // `bits`; bits below `valid` are zero. Bytes come from the current chunk.
 struct BitReader {
@@ -59,14 +71,7 @@ struct BitReader {
   // refill is observable, and it still happens when the look-ahead needs a
   // byte beyond the chunk.
   bool FillFromChunk() {
-    if (end - next >= 8) {
-      const int bytes = (63 - valid) >> 3;
-      const uint64_t word = LoadBigEndian64(next) & ~(~uint64_t{0} >> (8 * bytes));
-      bits |= word >> valid;
-      next += bytes;
-      valid += 8 * bytes;
-      return true;
-    }
+    if (FillEightAtOnce(bits, valid, next, end)) return true;
     while (next != end && valid <= 56) AddByte(*next++);
     return valid >= kLookAheadBits;
   }
@@ -90,26 +95,18 @@ class ExpandEngine {
   CKStatus& status() { return status_; }
 
  private:
-  // Keeps at least 16 bits in the look-ahead. Inline while the chunk has
-  // bytes; the refill of the chunk itself is out of line.
-  void Fill(BitReader& r) {
-    if (r.valid < kLookAheadBits && !r.FillFromChunk()) {
-      // Through the member, so that the caller's reader never has its
-      // address taken and can live in registers.
-      reader_ = r;
-      RefillChunk();
-      r = reader_;
-    }
+  // Keeps at least 16 bits in the look-ahead; the chunk's refill is out of line.
+  void Fill() {
+    if (reader_.valid < kLookAheadBits && !reader_.FillFromChunk()) RefillChunk();
   }
   void RefillChunk();
-  [[gnu::noinline]] void FillMember() { Fill(reader_); }
-  void Take(BitReader& r, int n) {
-    r.Drop(n);
-    Fill(r);
-  }
+  [[gnu::noinline]] void FillOutOfLine() { Fill(); }
   void ResetBitReader();
   uint16_t LookAhead() const { return reader_.LookAhead(); }
-  void TakeBits(int n) { Take(reader_, n); }
+  void TakeBits(int n) {
+    reader_.Drop(n);
+    Fill();
+  }
   unsigned GetBits(int n);
 
   bool Fail(const char* detail);
@@ -148,7 +145,7 @@ class ExpandEngine {
 void ExpandEngine::ResetBitReader() {
   reader_ = BitReader{};
   reader_.next = reader_.end = chunk_;
-  Fill(reader_);
+  Fill();
 }
 
 // Called when the look-ahead needs a byte and the chunk has none. A refill
@@ -379,18 +376,11 @@ int ExpandEngine::CopyMatch(char8_t* window, int i, int j, int length) {
     auto take = [&](int n) __attribute__((always_inline)) {
       bits <<= n;
       valid -= n;
-      if (valid >= kLookAheadBits) return;
-      if (reader_.end - next >= 8) {
-        const int bytes = (63 - valid) >> 3;
-        bits |= (LoadBigEndian64(next) & ~(~uint64_t{0} >> (8 * bytes))) >> valid;
-        next += bytes;
-        valid += 8 * bytes;
-        return;
-      }
+      if (valid >= kLookAheadBits || FillEightAtOnce(bits, valid, next, reader_.end)) return;
       reader_.bits = bits;
       reader_.valid = valid;
       reader_.next = next;
-      FillMember();
+      FillOutOfLine();
       bits = reader_.bits;
       valid = reader_.valid;
       next = reader_.next;
