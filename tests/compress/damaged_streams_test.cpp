@@ -44,7 +44,7 @@ std::vector<Bytes> SoundStreams() {
           CompressBytes(TestRandom(3).Fill(3000), 0).output, CompressBytes(periodic, 2).output};
 }
 
-TEST(LzHuffDamaged, CutBoundedAndFlippedStreamsExpandAsBefore) {
+TEST(LzHuffDamaged, CutBoundedAndFlippedStreamsGiveTheirKnownResults) {
   Digest digest;
   TestRandom random(2024);
   for (const Bytes& stream : SoundStreams()) {
