@@ -6,6 +6,7 @@
 // without end: every count, run, length and tree walk is bounded, and a fault
 // ends the expansion with -1989 after the bytes decoded so far are written.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 
@@ -26,8 +27,59 @@ constexpr int kFailedReadLimit = 5;
 constexpr int kFailedTableBuild = 10;  // above the limit: the expansion stops at once
 constexpr int kFastCopyMargin = 257;   // matches starting below W - 257 never wrap
 
+// A decode table entry: the symbol (or, for codes longer than the table, the
+// root of its tree) in the low bits and, for a symbol, its code length above.
+constexpr unsigned kEntrySymbolBits = 10;  // every symbol and tree node is below 1021
+constexpr unsigned kEntrySymbolMask = (1u << kEntrySymbolBits) - 1;
+
 constexpr const char* kIncompleteCode = "Internal 1 error in LzHuff Decompression routine";
 constexpr const char* kTableOverrun = "Internal 2 error in LzHuff Decompression routine";
+
+uint64_t LoadBigEndian64(const uint8_t* bytes) {
+  uint64_t value;
+  std::memcpy(&value, bytes, sizeof value);
+  if constexpr (std::endian::native == std::endian::little) value = __builtin_bswap64(value);
+  return value;
+}
+
+// Tops up bits (most significant first, zero below valid, valid below 16) with
+// as many whole bytes as fit, when the chunk still holds eight or more.
+[[gnu::always_inline]] inline bool FillEightAtOnce(uint64_t& bits, int& valid, const uint8_t*& next,
+                                                  const uint8_t* end) {
+  if (end - next < 8) return false;
+  const int bytes = (63 - valid) >> 3;
+  bits |= (LoadBigEndian64(next) & ~(~uint64_t{0} >> (8 * bytes))) >> valid;
+  next += bytes;
+  valid += 8 * bytes;
+  return true;
+}
+
+// The stream's bits, most significant first: the look-ahead is the top 16 of
+// `bits`; bits below `valid` are zero. Bytes come from the current chunk.
+struct BitReader {
+  uint64_t bits = 0;
+  int valid = 0;
+  const uint8_t* next = nullptr;
+  const uint8_t* end = nullptr;
+
+  uint16_t LookAhead() const { return static_cast<uint16_t>(bits >> 48); }
+  void Drop(int n) {
+    bits <<= n;
+    valid -= n;
+  }
+  // Bytes that the chunk already holds may be taken early; only the chunk's
+  // refill is observable, and it still happens when the look-ahead needs a
+  // byte beyond the chunk.
+  bool FillFromChunk() {
+    if (FillEightAtOnce(bits, valid, next, end)) return true;
+    while (next != end && valid <= 56) AddByte(*next++);
+    return valid >= kLookAheadBits;
+  }
+  void AddByte(uint8_t byte) {
+    bits |= static_cast<uint64_t>(byte) << (56 - valid);
+    valid += 8;
+  }
+};
 
 class ExpandEngine {
  public:
@@ -43,28 +95,19 @@ class ExpandEngine {
   CKStatus& status() { return status_; }
 
  private:
-  // Bit reader: the next 16 bits of the stream are the look-ahead; bytes are
-  // fetched only when consuming bits leaves fewer than 16, as a byte-at-a-time
-  // reader would, so refills and failed reads happen at the same points.
+  // Keeps at least 16 bits in the look-ahead; the chunk's refill is out of line.
+  void Fill() {
+    if (reader_.valid < kLookAheadBits && !reader_.FillFromChunk()) RefillChunk();
+  }
+  void RefillChunk();
+  [[gnu::noinline]] void FillOutOfLine() { Fill(); }
   void ResetBitReader();
-  uint16_t LookAhead() const { return static_cast<uint16_t>(bits_ >> 16); }
+  uint16_t LookAhead() const { return reader_.LookAhead(); }
   void TakeBits(int n) {
-    bits_ <<= n;
-    validBits_ -= n;
-    while (validBits_ < kLookAheadBits) {
-      bits_ |= static_cast<uint32_t>(FetchByte()) << (24 - validBits_);
-      validBits_ += 8;
-    }
+    reader_.Drop(n);
+    Fill();
   }
   unsigned GetBits(int n);
-  uint8_t FetchByte() {
-    if (chunkLeft_ > 0) {
-      --chunkLeft_;
-      return chunk_[chunkPos_++];
-    }
-    return RefillAndFetch();
-  }
-  uint8_t RefillAndFetch();
 
   bool Fail(const char* detail);
   bool StartBlock();
@@ -74,6 +117,7 @@ class ExpandEngine {
   int WalkTree(unsigned entry, int n, unsigned mask, uint16_t lookAhead);
   int DecodeSmall(int n);
   bool WriteWindow(int count);
+  int CopyMatch(char8_t* window, int i, int j, int length);
 
   CKStorage& input_;
   CKStorage& output_;
@@ -95,33 +139,37 @@ class ExpandEngine {
 
   int failedReads_ = 0;
   uint16_t symbolsLeft_ = 0;
-  uint32_t bits_ = 0;   // the look-ahead, then the rest of the current byte, from bit 31 down
-  int validBits_ = 0;   // 16 plus the bits left in the current byte
-  int chunkLeft_ = 0;
-  int chunkPos_ = 0;
+  BitReader reader_;
 };
 
 void ExpandEngine::ResetBitReader() {
-  bits_ = 0;
-  validBits_ = 0;
-  chunkLeft_ = 0;
-  TakeBits(0);
+  reader_ = BitReader{};
+  reader_.next = reader_.end = chunk_;
+  Fill();
 }
 
-// A refill that yields nothing counts as a failed read; the byte taken is then
+// Called when the look-ahead needs a byte and the chunk has none. A refill
+// that yields nothing counts as a failed read; the byte taken is then
 // whatever the chunk buffer starts with, so a stream cut short decodes to
 // garbage only until the failed-read limit stops it.
-uint8_t ExpandEngine::RefillAndFetch() {
-  int32_t want = bound_ < 0 ? kChunkSize : std::min<int32_t>(kChunkSize, bound_);
-  int32_t got = want > 0 ? input_.ReadBuffer(chunk_, want) : 0;
-  if (got <= 0) {
-    ++failedReads_;
-    return chunk_[0];
+[[gnu::noinline]] void ExpandEngine::RefillChunk() {
+  BitReader& r = reader_;
+  while (r.valid < kLookAheadBits) {
+    if (r.next != r.end) {
+      r.FillFromChunk();
+      continue;
+    }
+    int32_t want = bound_ < 0 ? kChunkSize : std::min<int32_t>(kChunkSize, bound_);
+    int32_t got = want > 0 ? input_.ReadBuffer(chunk_, want) : 0;
+    if (got <= 0) {
+      ++failedReads_;
+      r.AddByte(chunk_[0]);
+      continue;
+    }
+    if (bound_ >= 0) bound_ -= got;
+    r.next = chunk_;
+    r.end = chunk_ + got;
   }
-  if (bound_ >= 0) bound_ -= got;
-  chunkLeft_ = got - 1;
-  chunkPos_ = 1;
-  return chunk_[0];
 }
 
 unsigned ExpandEngine::GetBits(int n) {
@@ -232,7 +280,7 @@ bool ExpandEngine::BuildDecodeTable(int n, const uint8_t* lengths, int tableBits
     uint32_t next = start[length] + step[length];
     if (length <= tableBits) {
       if (next > tableSize) return Fail(kTableOverrun);
-      std::fill(table + start[length], table + next, static_cast<uint16_t>(s));
+      std::fill(table + start[length], table + next, static_cast<uint16_t>(s | (length << kEntrySymbolBits)));
     } else {
       uint16_t code = static_cast<uint16_t>(start[length]);
       uint16_t* slot = &table[code >> dropBits];
@@ -241,7 +289,7 @@ bool ExpandEngine::BuildDecodeTable(int n, const uint8_t* lengths, int tableBits
           if (nextNode >= static_cast<unsigned>(kTreeNodes)) return Fail(kTableOverrun);
           left_[nextNode] = right_[nextNode] = 0;
           *slot = static_cast<uint16_t>(nextNode++);
-        } else if (*slot < n) {
+        } else if (*slot < n || *slot > kEntrySymbolMask) {
           return Fail(kTableOverrun);  // a shorter code is a prefix of this one
         }
         slot = (code & branchMask) ? &right_[*slot] : &left_[*slot];
@@ -269,8 +317,9 @@ int ExpandEngine::WalkTree(unsigned entry, int n, unsigned mask, uint16_t lookAh
 }
 
 int ExpandEngine::DecodeSmall(int n) {
-  int symbol = smallTable_[LookAhead() >> (kLookAheadBits - kSmallTableBits)];
-  if (symbol >= n) symbol = WalkTree(symbol, n, 1u << (kLookAheadBits - kSmallTableBits - 1), LookAhead());
+  unsigned entry = smallTable_[LookAhead() >> (kLookAheadBits - kSmallTableBits)];
+  int symbol = static_cast<int>(entry & kEntrySymbolMask);
+  if (symbol >= n) symbol = WalkTree(entry, n, 1u << (kLookAheadBits - kSmallTableBits - 1), LookAhead());
   if (symbol >= 0) TakeBits(smallLengths_[symbol]);
   return symbol;
 }
@@ -279,38 +328,79 @@ bool ExpandEngine::WriteWindow(int count) {
   return output_.WriteBuffer(window_.get(), count) == count;
 }
 
-// The symbols of a block are decoded with the reader's state in locals, so it
-// stays in registers; it goes back to the members around every block start,
-// which works on the members.
-void ExpandEngine::ExpandStream() {
+// Copies a match as the byte-at-a-time copy from j to i would, wrapping both
+// at the window's end and writing the window out each time i reaches it.
+// Returns the new output position, or -1 when that write falls short.
+int ExpandEngine::CopyMatch(char8_t* window, int i, int j, int length) {
+  while (length > 0) {
+    const int n = std::min({length, windowSize_ - i, windowSize_ - j});
+    const int ahead = i - j;  // how far the destination runs ahead of the source
+    if (ahead < 0 || ahead >= n) {
+      // A source ahead of the destination is read before it is overwritten.
+      std::memmove(window + i, window + j, static_cast<size_t>(n));
+    } else if (ahead == 1) {
+      std::memset(window + i, window[j], static_cast<size_t>(n));
+    } else if (ahead >= 8) {
+      // Each piece repeats bytes written by the piece before.
+      for (int k = 0; k < n; k += ahead)
+        std::memcpy(window + i + k, window + j + k, static_cast<size_t>(std::min(ahead, n - k)));
+    } else if (ahead > 0) {
+      for (int k = 0; k < n; ++k) window[i + k] = window[j + k];
+    }
+    i += n;
+    j = (j + n) & windowMask_;
+    length -= n;
+    if (i == windowSize_) {
+      i = 0;
+      if (!WriteWindow(windowSize_)) return -1;
+    }
+  }
+  return i;
+}
+
+// The symbols of a block are decoded with the reader in a local, so it stays
+// in registers; it goes back to the member around every block start, which
+// works on the member.
+[[gnu::noinline]] void ExpandEngine::ExpandStream() {
   symbolsLeft_ = 0;
   ResetBitReader();
-  char8_t* window = window_.get();
   int i = 0;
   bool stop = false;
   while (!stop && failedReads_ < kFailedReadLimit) {
     if (symbolsLeft_ == 0 && !StartBlock()) break;
-    uint32_t bits = bits_;
-    int valid = validBits_;
-    uint16_t left = symbolsLeft_;
-    auto take = [&](int n) {
+    // The reader in scalars of this function, so that they stay in registers;
+    // few values live across the calls, so none has to wait in memory.
+    uint64_t bits = reader_.bits;
+    int valid = reader_.valid;
+    const uint8_t* next = reader_.next;
+    auto take = [&](int n) __attribute__((always_inline)) {
       bits <<= n;
       valid -= n;
-      while (valid < kLookAheadBits) {
-        bits |= static_cast<uint32_t>(FetchByte()) << (24 - valid);
-        valid += 8;
-      }
+      if (valid >= kLookAheadBits || FillEightAtOnce(bits, valid, next, reader_.end)) return;
+      reader_.bits = bits;
+      reader_.valid = valid;
+      reader_.next = next;
+      FillOutOfLine();
+      bits = reader_.bits;
+      valid = reader_.valid;
+      next = reader_.next;
     };
-    auto lookAhead = [&] { return static_cast<uint16_t>(bits >> 16); };
+    uint16_t left = symbolsLeft_;
     do {
       --left;
-      int c = symbolTable_[lookAhead() >> (kLookAheadBits - kSymbolTableBits)];
-      if (c >= kSymbolCount) c = WalkTree(c, kSymbolCount, 1u << (kLookAheadBits - kSymbolTableBits - 1), lookAhead());
-      if (c < 0) {
-        stop = true;
-        break;
+      char8_t* const window = window_.get();
+      unsigned entry = symbolTable_[bits >> (64 - kSymbolTableBits)];
+      int c = static_cast<int>(entry & kEntrySymbolMask);
+      int length = static_cast<int>(entry >> kEntrySymbolBits);
+      if (c >= kSymbolCount) {
+        c = WalkTree(entry, kSymbolCount, 1u << (kLookAheadBits - kSymbolTableBits - 1), static_cast<uint16_t>(bits >> 48));
+        if (c < 0) {
+          stop = true;
+          break;
+        }
+        length = symbolLengths_[c];
       }
-      take(symbolLengths_[c]);
+      take(length);
       if (c < kFirstMatchSymbol) {
         window[i++] = static_cast<char8_t>(c);
         if (i == windowSize_) {
@@ -323,37 +413,34 @@ void ExpandEngine::ExpandStream() {
         stop = true;
         break;
       }
-      int slot = smallTable_[lookAhead() >> (kLookAheadBits - kSmallTableBits)];
-      if (slot >= kDistanceSlots)
-        slot = WalkTree(slot, kDistanceSlots, 1u << (kLookAheadBits - kSmallTableBits - 1), lookAhead());
-      if (slot < 0) {
-        stop = true;
-        break;
+      unsigned slotEntry = smallTable_[bits >> (64 - kSmallTableBits)];
+      int slot = static_cast<int>(slotEntry & kEntrySymbolMask);
+      if (slot >= kDistanceSlots) {
+        slot = WalkTree(slotEntry, kDistanceSlots, 1u << (kLookAheadBits - kSmallTableBits - 1), static_cast<uint16_t>(bits >> 48));
+        if (slot < 0) {
+          stop = true;
+          break;
+        }
       }
       take(smallLengths_[slot]);
       int distance = slot;  // slots 0 and 1 are their own values
       if (slot >= 2) {
-        distance = (1 << (slot - 1)) + (lookAhead() >> (kLookAheadBits - (slot - 1)));
+        distance = (1 << (slot - 1)) + (static_cast<uint16_t>(bits >> 48) >> (kLookAheadBits - (slot - 1)));
         take(slot - 1);
       }
-      const int length = c - kMatchLengthBias;
-      int j = (i - distance - 1) & windowMask_;
-      if (j < windowSize_ - kFastCopyMargin && i < windowSize_ - kFastCopyMargin) {
-        // Byte by byte: a source that overlaps the destination repeats what was just written.
-        for (int k = 0; k < length; ++k) window[i++] = window[j++];
-        continue;
-      }
-      for (int k = 0; k < length; ++k) {
-        window[i++] = window[j];
-        if (i == windowSize_) {
-          i = 0;
-          if (!WriteWindow(windowSize_)) return;
-        }
-        j = (j + 1) & windowMask_;
+      const int matchLength = c - kMatchLengthBias;
+      const int j = (i - distance - 1) & windowMask_;
+      if (j < windowSize_ - kFastCopyMargin && i < windowSize_ - kFastCopyMargin && i - j >= matchLength) {
+        std::memcpy(window + i, window + j, static_cast<size_t>(matchLength));
+        i += matchLength;
+      } else {
+        i = CopyMatch(window, i, j, matchLength);
+        if (i < 0) return;
       }
     } while (left != 0 && failedReads_ < kFailedReadLimit);
-    bits_ = bits;
-    validBits_ = valid;
+    reader_.bits = bits;
+    reader_.valid = valid;
+    reader_.next = next;
     symbolsLeft_ = left;
   }
   if (i > 0) WriteWindow(i);

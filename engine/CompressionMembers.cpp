@@ -1,7 +1,8 @@
 // The engine's compression members. They reach the LzHuff engine only through
 // the compression kit's flat calls (ck21fvb, bound at the first call), as file
-// or memory storages that are created and deleted here. The kit's statuses are
-// not looked at: a source that cannot be opened leaves an empty destination.
+// or memory storages that are created and deleted here. The public members do
+// not look at the kit's statuses: a source that cannot be opened leaves an
+// empty destination.
 #include "CompressionMembers.h"
 
 #include <memory>
@@ -64,12 +65,16 @@ std::string StorageBytes(const compkit::FlatCalls& kit, const KitHandle& storage
 }  // namespace
 
 int32_t CompressFileExtern(const std::string& sourceFile, const std::string& destinationFile) {
+  CompressFileStatus(sourceFile, destinationFile);
+  return 0;
+}
+
+int32_t CompressFileStatus(const std::string& sourceFile, const std::string& destinationFile) {
   const compkit::FlatCalls& kit = compkit::KitFlatCalls();
   KitHandle source = FileStorage(kit, sourceFile);
   KitHandle destination = FileStorage(kit, destinationFile);
   KitHandle compressor = Compressor(kit);
-  kit.CKCompress(compressor.get(), source.get(), destination.get());
-  return 0;
+  return kit.CKCompress(compressor.get(), source.get(), destination.get());
 }
 
 int32_t DecompressFileExtern(const std::string& sourceFile, const std::string& destinationFile) {

@@ -133,6 +133,14 @@ void FollowPosition(Conversion& c) {
   c.endY = RoundedPosition(c.posY);
 }
 
+// QCD holds CND records, whose function records decode to positions that are
+// no places of the needle; between QEP and QCD, which both keep absolute
+// positions, a long move needs no pieces, and pieces would lead there.
+bool BetweenPivotsWithQcd(const Conversion& c) {
+  const bool pivots = (c.sourceCode == kQep || c.sourceCode == kQcd) && (c.destCode == kQep || c.destCode == kQcd);
+  return pivots && (c.sourceCode == kQcd || c.destCode == kQcd);
+}
+
 }  // namespace
 
 void RunPipeline(Conversion& c) {
@@ -140,7 +148,7 @@ void RunPipeline(Conversion& c) {
   if (c.sourceCode != kCnd && c.destCode != kCnd) {
     c.byte1 = c.byte2 = c.byte3 = 0;
     if (c.destCode == kPes) HalvePesMove(c);
-    else SplitLongMove(c);
+    else if (!BetweenPivotsWithQcd(c)) SplitLongMove(c);
     TransformMove(c);
     c.posX += c.deltaX;
     c.posY -= c.deltaY;

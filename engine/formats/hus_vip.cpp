@@ -188,15 +188,25 @@ class HusVipFormat : public FormatSteps {
     for (rt::BinaryFile& file : s.sections) file.Close();
 
     std::array<std::string, 3> packed;
-    for (size_t k = 0; k < packed.size(); ++k) {
-      CompressFileExtern(WorkPath(kPlainSectionNames[k]), WorkPath(kCompressedSectionNames[k]));
-      packed[k] = rt::ReadWholeFile(WorkPath(kCompressedSectionNames[k]));
+    try {
+      for (size_t k = 0; k < packed.size(); ++k) packed[k] = CompressedSection(k);
+    } catch (...) {
+      DeleteSectionFiles();
+      throw;
     }
-    c.dest.Write(Header(c, s.records, packed) + ColourTable(c) + packed[0] + packed[1] + packed[2]);
     DeleteSectionFiles();
+    c.dest.Write(Header(c, s.records, packed) + ColourTable(c) + packed[0] + packed[1] + packed[2]);
   }
 
  private:
+  // A section that did not compress would make a design that reads short, so
+  // a failed compression is an error of the conversion.
+  static std::string CompressedSection(size_t k) {
+    if (CompressFileStatus(WorkPath(kPlainSectionNames[k]), WorkPath(kCompressedSectionNames[k])) != 0)
+      rt::Raise(rt::kPathFileAccessError);
+    return rt::ReadWholeFile(WorkPath(kCompressedSectionNames[k]));
+  }
+
   static void WriteSectionRecord(SectionWriteState& s, uint8_t attribute, int deltaX, int deltaY) {
     s.sections[0].Write(std::string(1, static_cast<char>(attribute)));
     s.sections[1].Write(std::string(1, LowByte(deltaX)));
@@ -209,14 +219,19 @@ class HusVipFormat : public FormatSteps {
     const int64_t length = c.source.Length();
     std::array<int64_t, 3> offsets{};
     for (size_t k = 0; k < offsets.size(); ++k) offsets[k] = Int32At(c.source, kSectionOffsetFields[k]);
-    if (offsets[0] < 0 || offsets[0] > offsets[1] || offsets[1] > offsets[2]) rt::Raise(rt::kInvalidArgument);
+    // The header and the colour table come first, then the sections in order,
+    // each inside the file.
+    const int64_t colourCount = Int32At(c.source, kColourCountOffset);
+    if (colourCount < 0 || colourCount > INT16_MAX) rt::Raise(rt::kInvalidArgument);
+    const int64_t tableEnd = kind_.headerSize + colourCount * kind_.colourEntrySize;
+    if (offsets[0] < tableEnd || offsets[0] > offsets[1] || offsets[1] > offsets[2] || offsets[2] > length)
+      rt::Raise(rt::kInvalidArgument);
     const std::array<int64_t, 4> bounds = {offsets[0], offsets[1], offsets[2], length};
     for (size_t k = 0; k < kCompressedSectionNames.size(); ++k) {
       WriteFileBytes(WorkPath(kCompressedSectionNames[k]),
                      ReadFileBytes(c.source, length, bounds[k], bounds[k + 1] - bounds[k]));
     }
-    int64_t colours = std::max<int16_t>(c.sourceColours, 0);
-    Colours().storedTable = ReadFileBytes(c.source, length, kind_.headerSize, colours * kind_.colourEntrySize);
+    Colours().storedTable = ReadFileBytes(c.source, length, kind_.headerSize, colourCount * kind_.colourEntrySize);
     if (kind_.vip) Colours().vipTable = UnscrambleVipColours(Colours().storedTable);
   }
 

@@ -52,3 +52,16 @@ class TestRandom {
  private:
   uint32_t state_;
 };
+
+// Text of a few words in a seeded order: matches of every length and distance.
+inline Bytes WordText(size_t n, uint32_t seed) {
+  static const char* words[] = {"hoop ", "needle ", "thread ", "satin ", "fill ", "jump ", "trim ", "colour\n"};
+  Bytes bytes;
+  TestRandom random(seed);
+  while (bytes.size() < n) {
+    const char* w = words[random.Next() % 8];
+    bytes.insert(bytes.end(), w, w + std::char_traits<char>::length(w));
+  }
+  bytes.resize(n);
+  return bytes;
+}

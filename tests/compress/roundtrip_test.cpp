@@ -32,18 +32,6 @@ Bytes SmallMoves(size_t n, uint32_t seed) {
   return bytes;
 }
 
-Bytes Text(size_t n) {
-  static const char* words[] = {"hoop ", "needle ", "thread ", "satin ", "fill ", "jump ", "trim ", "colour\n"};
-  Bytes bytes;
-  TestRandom random(42);
-  while (bytes.size() < n) {
-    const char* w = words[random.Next() % 8];
-    bytes.insert(bytes.end(), w, w + std::char_traits<char>::length(w));
-  }
-  bytes.resize(n);
-  return bytes;
-}
-
 Bytes LongRepeats(size_t n) {
   // A 9000-byte random phrase repeated: matches only the larger windows reach.
   Bytes phrase = TestRandom(99).Fill(9000);
@@ -63,7 +51,7 @@ std::vector<Sample> Samples() {
       {"random 70000", TestRandom(3).Fill(70000)},
       {"attributes", StitchAttributes(60000, 4)},
       {"moves", SmallMoves(40000, 5)},
-      {"text", Text(100000)},
+      {"text", WordText(100000, 42)},
       {"long repeats", LongRepeats(50000)},
       {"zeros 1025", Bytes(1025, 0)},
       {"window plus one", TestRandom(6).Fill(16385)},
@@ -97,11 +85,11 @@ TEST(LzHuffRoundTrip, EveryLevelGivesTheInputBack) {
 
 TEST(LzHuffRoundTrip, StructuredDataShrinks) {
   EXPECT_LT(CompressBytes(StitchAttributes(60000, 4), 0).output.size(), 6000u);
-  EXPECT_LT(CompressBytes(Text(100000), 0).output.size(), 40000u);
+  EXPECT_LT(CompressBytes(WordText(100000, 42), 0).output.size(), 40000u);
 }
 
 TEST(LzHuffRoundTrip, LevelZeroStreamExpandsAtEveryLevel) {
-  Bytes input = Text(30000);
+  Bytes input = WordText(30000, 42);
   Bytes packed = CompressBytes(input, 0).output;
   for (int16_t level = 0; level <= 4; ++level) EXPECT_EQ(ExpandBytes(packed, level).output, input) << level;
 }
@@ -128,7 +116,7 @@ TEST(LzHuffRoundTrip, MatchesNeverReachPastTheWindow) {
 }
 
 TEST(LzHuffRoundTrip, ContinuesFromTheInputsPosition) {
-  Bytes input = Text(5000);
+  Bytes input = WordText(5000, 42);
   CKWinMemory in("input", input.data(), static_cast<int32_t>(input.size()));
   CKWinMemory out("output", nullptr, 0);
   in.Open();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "../com/TestSupport.h"
 #include "BinaryFile.h"
@@ -79,4 +80,58 @@ TEST_F(Server, HostReportsAFailedCallOnStandardErrorAndExits1) {
   EXPECT_EQ(Err(), "Error 429: ActiveX component can't create object\n");
   EXPECT_EQ(Host(std::string("/unregserver '") + HOOPCONV_LIBRARY + "'"), 0) << Err();
   EXPECT_EQ(Host("Hoopconv.clsTrackset MaxStitchLen"), 1);
+}
+
+namespace {
+
+// A QEP design of three colours with a trim, long jumps and long stitches.
+std::string ThreeColourQep() {
+  std::string header(512, ' ');
+  header.replace(103, 2, std::string("\x03\x00", 2));
+  header.replace(113, 9, std::string("\xFF\x00\x00\x00\x00\xFF\x00\xC8\x00", 9));
+  struct Record {
+    int type, x, y;
+  } records[] = {{5, 0, 0},      {0, 10, 0},     {0, 50, -30},   {1, 200, 100},   {1, 260, 120},
+                 {0, 270, 110},  {20, 270, 110}, {0, 280, 115},  {2, 280, 115},   {0, 260, 150},
+                 {0, -100, 200}, {1, -300, -400}, {0, -290, -380}, {2, -290, -380}, {0, -280, -370},
+                 {0, 0, 0},      {0, -7, 9},     {6, 0, 0}};
+  std::string body;
+  for (const Record& r : records) {
+    body += static_cast<char>(r.type);
+    for (int v : {r.x, r.y}) body += std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
+  }
+  return header + body;
+}
+
+int16_t ColourCountOf(const std::string& qep) {
+  return static_cast<int16_t>(static_cast<uint8_t>(qep[103]) | (static_cast<uint8_t>(qep[104]) << 8));
+}
+
+}  // namespace
+
+TEST_F(Server, EveryFormatConvertsFromQepAndBackThroughTheHost) {
+  ASSERT_EQ(Host(std::string("/regserver '") + HOOPCONV_LIBRARY + "'"), 0) << Err();
+  std::filesystem::create_directories(Path("appdata/Vorla"));
+  rt::BinaryFile(Path("design.qep"), rt::BinaryFile::Mode::Create).Write(ThreeColourQep());
+  auto convert = [this](const std::string& from, const std::string& to) {
+    return Host("Hoopconv.clsTrackset \"SourceDesign=" + Path(from) + "\" \"DestinationDesign=" + Path(to) +
+                "\" ConvertDesign") == 0
+               ? Out()
+               : Err();
+  };
+  // CND designs come back as QCD; a name without extension is padded to three blanks.
+  for (std::string ext : {"DST", "DSB", "DSZ", "KSM", "T01", "EXP", "T03", "10O", "VST", "XXX", "EMD", "JEF", "SEW",
+                          "U01", "PES", "PCM", "PCS", "HUS", "VIP", "SHV", "TAP", "T04", "T05", "VP3", "   "}) {
+    std::string written = "design." + ext;
+    if (ext == "   ") written = "design   ";
+    ASSERT_EQ(convert("design.qep", written), "0\n") << ext;
+    ASSERT_EQ(convert(written, "back.qep"), "0\n") << ext;
+    // These formats carry each colour change as one record of their own.
+    if (std::string("EXP VST XXX EMD PCM PCS VP3 SHV HUS VIP").find(ext) != std::string::npos) {
+      EXPECT_EQ(ColourCountOf(rt::ReadWholeFile(Path("back.qep"))), 3) << ext;
+    }
+  }
+  ASSERT_EQ(convert("design.qep", "design.QCD"), "0\n");
+  ASSERT_EQ(convert("design.QCD", "design.CND"), "0\n");
+  ASSERT_EQ(convert("design.CND", "back.QCD"), "0\n");
 }

@@ -2,6 +2,7 @@
 // and the writer's jump mode.
 #include <gtest/gtest.h>
 
+#include "DesignMembers.h"
 #include "OtherFormatsTest.h"
 #include "TestBytes.h"
 #include "cnd.h"
@@ -70,4 +71,16 @@ TEST_F(Cnd, FunctionsWithAParameterKeepItInTheQcdRecord) {
   EXPECT_EQ(Int16At(ReadBytes(Path("f.qcd")), 103), 2);
   ASSERT_EQ(Convert(engine::kQcd, "f.qcd", engine::kCnd, "back.cnd"), 0);
   EXPECT_EQ(ReadBytes(Path("back.cnd")), ReadBytes(Path("f.cnd")));
+}
+
+// ConvertDesign goes through ~temp.qep in two steps; neither may cut long
+// moves into pieces, which would lead to where function records "stand".
+TEST_F(Cnd, TheTwoStepRoadBetweenCndAndQcdAddsNoPieces) {
+  QepBuilder().Stitch(10, 0).Record(1, 200, 0).Stitch(210, 100).Record(20, 210, 100).Stitch(0, 0).WriteTo(Path("j.qep"));
+  ASSERT_EQ(Convert(engine::kQep, "j.qep", engine::kCnd, "j.cnd"), 0);
+  ASSERT_EQ(Convert(engine::kCnd, "j.cnd", engine::kQcd, "direct.qcd"), 0);
+  ASSERT_EQ(engine::ConvertDesign(Path("j.cnd"), Path("road.qcd")), 0) << engine::Module().errorMessage;
+  EXPECT_EQ(QepBody(Path("road.qcd")), QepBody(Path("direct.qcd")));
+  ASSERT_EQ(engine::ConvertDesign(Path("road.qcd"), Path("back.cnd")), 0) << engine::Module().errorMessage;
+  EXPECT_EQ(ReadBytes(Path("back.cnd")), ReadBytes(Path("j.cnd")));
 }

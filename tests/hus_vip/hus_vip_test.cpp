@@ -157,19 +157,43 @@ TEST_F(HusVipTest, EndAttributeEndsOnlyWithoutAMove) {
   EXPECT_EQ(QepBody(Path("stop.qep")).size(), 1u);
 }
 
-TEST_F(HusVipTest, SectionOffsetsOutOfOrderOrPastTheEndAreSafe) {
+TEST_F(HusVipTest, SectionOffsetsAndColourCountOutsideTheFileAreRefused) {
   Sections plain{std::string("\x80\x80", 2), std::string("\x01\x01", 2), std::string("\x01\x01", 2)};
-  std::string file = BuildContainer("\x5B\xAF\xC8\x00", 42, 1, std::string(2, '\0'), plain);
-  std::string backwards = file;
-  backwards.replace(24, 4, engine::Int32ToBytes(10));
-  WriteBytes(Path("backwards.hus"), backwards);
-  EXPECT_EQ(Convert(Path("backwards.hus"), Path("a.qep"), engine::kHus, engine::kQep), rt::kInvalidArgument);
-  std::string far = file;
-  far.replace(28, 4, engine::Int32ToBytes(2000000000.0));
-  far.replace(24, 4, engine::Int32ToBytes(1000000000.0));
-  WriteBytes(Path("far.hus"), far);
-  EXPECT_EQ(Convert(Path("far.hus"), Path("b.qep"), engine::kHus, engine::kQep), 0);
-  EXPECT_TRUE(NoSectionFilesLeft());
+  const std::string file = BuildContainer("\x5B\xAF\xC8\x00", 42, 1, std::string(2, '\0'), plain);
+  WriteBytes(Path("good.hus"), file);
+  ASSERT_EQ(Convert(Path("good.hus"), Path("good.qep"), engine::kHus, engine::kQep), 0);
+  struct {
+    const char* fault;
+    size_t field;
+    double value;
+  } cases[] = {
+      {"second section before the first", 24, 10},
+      {"third section past the end", 28, 2000000000.0},
+      {"first section inside the colour table", 20, 43},
+      {"colour table running into the sections", 8, 2},
+      {"negative colour count", 8, -1},
+      {"first section before the file", 20, -5},
+  };
+  for (const auto& bad : cases) {
+    std::string damaged = file;
+    damaged.replace(bad.field, 4, engine::Int32ToBytes(bad.value));
+    WriteBytes(Path("bad.hus"), damaged);
+    EXPECT_EQ(Convert(Path("bad.hus"), Path("bad.qep"), engine::kHus, engine::kQep), rt::kInvalidArgument) << bad.fault;
+    EXPECT_FALSE(std::filesystem::exists(Path("bad.qep"))) << bad.fault;
+    EXPECT_TRUE(NoSectionFilesLeft()) << bad.fault;
+  }
+}
+
+TEST_F(HusVipTest, AFailedSectionCompressionLeavesNoDesign) {
+  WriteTwoColourQep(Path("two.qep"));
+  // A folder in the place of the second compressed section cannot be replaced.
+  std::filesystem::create_directories(WorkPath("$temp.sc2") + "/held");
+  for (int16_t code : {engine::kHus, engine::kVip}) {
+    std::string out = Path(code == engine::kHus ? "two.hus" : "two.vip");
+    EXPECT_NE(Convert(Path("two.qep"), out, engine::kQep, code), 0);
+    EXPECT_FALSE(std::filesystem::exists(out));
+    EXPECT_FALSE(std::filesystem::exists(WorkPath("$temp.sd1")));
+  }
 }
 
 TEST_F(HusVipTest, ABombSectionIsCutAtAMillionRecords) {
@@ -226,6 +250,9 @@ TEST_F(HusVipTest, CompressionMembersOverFilesAndBytes) {
 
   EXPECT_EQ(engine::CompressFileExtern(Path("missing.bin"), Path("empty.bin")), 0);
   EXPECT_EQ(ReadBytes(Path("empty.bin")), "");
+  // The status the destination step looks at.
+  EXPECT_EQ(engine::CompressFileStatus(Path("plain.bin"), Path("packed2.bin")), 0);
+  EXPECT_LT(engine::CompressFileStatus(Path("missing.bin"), Path("empty2.bin")), 0);
 }
 
 }  // namespace
