@@ -57,6 +57,9 @@ class TenOFormat : public FormatSteps {
   ReadOutcome ReadRecord(Conversion& c) const override {
     std::optional<TripleRecord> record = ReadTriple(c);
     if (!record) return ReadOutcome::End;
+    // The closing record is not a colour change: read as one, every 10O file
+    // would gain an empty colour block at its end.
+    if (*record == k10oEndRecord && c.source.Tell() >= c.sourceLength) return ReadOutcome::End;
     return TakeDecoded(c, Read10oRecord(*record));
   }
 

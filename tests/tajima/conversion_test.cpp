@@ -94,6 +94,17 @@ TEST_F(ConversionTest, DstSourceIntoQepGetsTheDefaultPaletteInBlockOrder) {
   EXPECT_EQ(ReadBytes(Path("plain.qep")).substr(113, 6), string("\xff\x00\x00\x00\x00\xff", 6));
 }
 
+// 10O ends with 87 00 00; only there is it not a colour change.
+TEST_F(ConversionTest, TenOClosingRecordAddsNoColourBlock) {
+  ASSERT_EQ(Convert(kFixture, Path("closing.10o")), 0);
+  ASSERT_EQ(Convert(Path("closing.10o"), Path("closing.qep")), 0);
+  EXPECT_EQ(ColourChanges(QepRecords(Path("closing.qep"))), ColourChanges(QepRecords(kFixture)));
+
+  WriteBytes(Path("inner.10o"), string("\x80\x01\x01\x87\x00\x00\x80\x02\x02", 9));
+  ASSERT_EQ(Convert(Path("inner.10o"), Path("inner.qep")), 0);
+  EXPECT_EQ(ColourChanges(QepRecords(Path("inner.qep"))), 1);
+}
+
 TEST_F(ConversionTest, ArbitraryBytesGiveAResultNeverACrash) {
   string noise;
   for (int i = 0; i < 3000; ++i) noise += char((i * 7919 + 13) % 256);
