@@ -124,6 +124,7 @@ class frmWinImpExp : public QMainWindow {
   void SetContextMenu(const std::string& name);
   void ShowContextMenu(const std::string& name);
   void SelectCell(int index);
+  int CellOfSelectedDesign() const;  // -1 when the selected design is not on the page
   void ChangeGridSize(int buttonIndex);
   Unit CurrentUnit() const;
   DesignFigures FiguresOf(int cell) const;

@@ -79,6 +79,13 @@ QString LiteralToolTip(const std::string& text) {
   return "<p style='white-space:pre'>" + QString::fromStdString(text).toHtmlEscaped() + "</p>";
 }
 
+// The caption is one short line: its font is sized to fit it.
+QFont CaptionFont() {
+  QFont font;
+  font.setPixelSize(forms::TwipsToPixels(kCaptionHeightTwips) - 3);
+  return font;
+}
+
 }  // namespace
 
 int frmWinImpExp::WhichButton() const {
@@ -121,7 +128,8 @@ void frmWinImpExp::PlaceDesignControls(bool loading, int n) {
       cell.Shape1->setPalette(palette);
       cell.Shape1->hide();
       cell.VorlaTN = MakeThumbnailCell(picContainer);
-      cell.lbDesInfo = forms::PlainLabel("", picContainer);
+      cell.lbDesInfo = new forms::ElidedLabel(picContainer);
+      cell.lbDesInfo->setFont(CaptionFont());
       cell.lbDesInfo->setAlignment(Qt::AlignCenter);
       cell.lbDesInfo->setFrameShape(QFrame::Box);
       cell.PicBlank = new QLabel(picContainer);
@@ -309,11 +317,21 @@ void frmWinImpExp::CellMouseDown(int i, int button, bool fromThumbnail) {
   EnableFrames();
 }
 
+int frmWinImpExp::CellOfSelectedDesign() const {
+  long cell = File1.ListIndex() - VScroll1->Value();
+  if (File1.ListIndex() < 0 || cell < 0 || cell >= WhichButton() * WhichButton() || cell >= static_cast<long>(cells_.size()))
+    return -1;
+  return static_cast<int>(cell);
+}
+
 void frmWinImpExp::DisplayDesignInfo(int index, int designStyle) {
   if (designStyle != 0) return;
-  // A cell that shows no design has no figures to read.
-  if (index < 0 || index >= static_cast<int>(cells_.size()) || !cells_[static_cast<size_t>(index)].lbDesInfo->isVisible())
+  // A cell that shows no design has no figures to read; figures left from
+  // before would be in the wrong unit now.
+  if (index < 0 || index >= static_cast<int>(cells_.size()) || cells_[static_cast<size_t>(index)].lbDesInfo->isHidden()) {
+    for (int i = 0; i < 4; ++i) lbDesignInfo[i]->clear();
     return;
+  }
   // A design that could not be drawn has no figures: the control's are not its own.
   if (cells_[static_cast<size_t>(index)].drawn) {
     DesignFigures f = FiguresOf(index);

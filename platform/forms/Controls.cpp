@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QPainter>
 
 #include "RuntimeError.h"
 
@@ -12,6 +13,17 @@ QLabel* PlainLabel(const std::string& text, QWidget* parent) {
   label->setTextFormat(Qt::PlainText);
   label->setText(QString::fromStdString(text));
   return label;
+}
+
+ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
+
+void ElidedLabel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  drawFrame(&painter);
+  QRect area = contentsRect().adjusted(margin() + 2, margin(), -margin() - 2, -margin());
+  QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+  painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+  painter.drawText(area, static_cast<int>(alignment()) | Qt::TextSingleLine, shown);
 }
 
 QString LiteralCaption(const std::string& text) { return QString::fromStdString(text).replace("&", "&&"); }
