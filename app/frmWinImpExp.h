@@ -55,6 +55,7 @@ enum ToolbarButton : int {
 };
 
 enum class Transform;
+class FolderNames;
 
 class frmWinImpExp : public QMainWindow {
  public:
@@ -183,7 +184,7 @@ class frmWinImpExp : public QMainWindow {
   void SwitchViewStyle();
   void LoadGridView(long& startValue);
   void LoadGalleryView();
-  void DrawCell(int i, long entry);
+  void DrawCell(int i, long entry, const FolderNames& names);
   void HideCell(int i);
   void WireCell(int i);
   void RemoveExtraCells();

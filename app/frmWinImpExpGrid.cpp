@@ -229,9 +229,10 @@ void frmWinImpExp::LoadGridView(long& startValue) {
   if (CellToolTips.size() < cells_.size() + 1) CellToolTips.resize(cells_.size() + 1);
   int cellCount = std::min<int>(n * n, static_cast<int>(cells_.size()));
   long lastDrawn = -1;
+  FolderNames names(CurrentFolder);  // the page's information files, with one reading of the folder
   for (int i = 0; i < static_cast<int>(cells_.size()); ++i) {
     if (i < cellCount && top + i < count) {
-      DrawCell(i, top + i);
+      DrawCell(i, top + i, names);
       lastDrawn = top + i;
     } else {
       HideCell(i);
@@ -252,7 +253,7 @@ void frmWinImpExp::HideCell(int i) {
   cell.drawn = false;
 }
 
-void frmWinImpExp::DrawCell(int i, long entry) {
+void frmWinImpExp::DrawCell(int i, long entry, const FolderNames& names) {
   Cell& cell = cells_[static_cast<size_t>(i)];
   const std::string name = File1.List(entry);
   const std::string path = PathInFolder(CurrentFolder, name);
@@ -271,7 +272,7 @@ void frmWinImpExp::DrawCell(int i, long entry) {
   cell.lbDesInfo->setText(QString::fromStdString(caption));
   cell.lbDesInfo->setToolTip(LiteralToolTip(caption));
 
-  std::string tip = CellTipText(path, figures, CurrentUnit(), ReadDesignNotes(path));
+  std::string tip = CellTipText(path, figures, CurrentUnit(), ReadDesignNotes(path, &names));
   auto& slot = CellToolTips[static_cast<size_t>(i) + 1];
   if (!slot) slot = std::make_unique<cToolTip>();
   slot->Destroy();

@@ -3,10 +3,12 @@
 
 #include <map>
 
+#include "DesignInfo.h"
 #include "FormatList.h"
 #include "GridLayout.h"
 #include "modGeneral.h"
 #include "modImpExp.h"
+#include "TempEnv.h"
 
 namespace hoopview {
 namespace {
@@ -167,6 +169,22 @@ TEST(Folders, SelectLastFolderWalksUpToTheNearestExistingFolder) {
   FakeTree none{{}, {}};
   SelectLastFolderIn(none, "");
   EXPECT_EQ(none.selected, (std::vector<std::string>{""}));
+}
+
+TEST(DesignNotes, InformationFilesAreFoundWithoutRegardToCase) {
+  testenv::ScratchFolder scratch;
+  std::string folder = scratch.Make("designs");
+  scratch.Touch("designs/ROSE.DST.INI", "[Data]\r\nNotes = red<br>blue \r\n");
+  scratch.Touch("designs/tulip.pes.ini", "[other]\r\nnotes=not these\r\n");
+  const FolderNames names(folder);
+  for (const FolderNames* index : {static_cast<const FolderNames*>(nullptr), &names}) {
+    EXPECT_EQ(ReadDesignNotes(folder + "/Rose.dst", index), "red<br>blue");
+    EXPECT_EQ(ReadDesignNotes(folder + "/tulip.pes", index), "");
+    EXPECT_EQ(ReadDesignNotes(folder + "/none.jef", index), "");
+  }
+  // A file written after the folder was read is still found when spelt as written.
+  scratch.Touch("designs/lily.jef.ini", "[data]\r\nnotes=late\r\n");
+  EXPECT_EQ(ReadDesignNotes(folder + "/Lily.JEF", &names), "late");
 }
 
 }  // namespace
