@@ -4,6 +4,7 @@
 #include <map>
 
 #include "DesignInfo.h"
+#include "FileList.h"
 #include "FormatList.h"
 #include "GridLayout.h"
 #include "modGeneral.h"
@@ -105,6 +106,11 @@ TEST(FormatList, EntriesOrderCodesAndParts) {
 TEST(FormatList, AllFormatsPatternCoversTheDesignsItNames) {
   std::string pattern = kAllFormatsPattern;
   EXPECT_EQ(std::count(pattern.begin(), pattern.end(), ';'), 35);
+  // The grid's filter and the batch conversion's test of what is a design.
+  for (const char* design : {"a.cnd", "b.QCD", "c.u01", "D.U9Z", "e.Vp3", "f.10o", "g.t05"})
+    EXPECT_TRUE(forms::AnyPatternMatches(design, pattern)) << design;
+  for (const char* other : {"notes.txt", "x.u1", "y.u100", "z.ua1", "dst", "rose.dst.ini", "a.$$$"})
+    EXPECT_FALSE(forms::AnyPatternMatches(other, pattern)) << other;
 }
 
 TEST(General, PathAndByteHelpers) {

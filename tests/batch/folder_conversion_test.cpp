@@ -174,6 +174,22 @@ TEST_F(Batch, NamesThatCannotBeShownAreSkippedAndLogged) {
   EXPECT_EQ(userLog_[0], "Batch converison reports: File with invalid characters in it, ignoring: " + D("what?.dst"));
 }
 
+TEST_F(Batch, QuotesCommasAndLineBreaksInNamesCannotRedirectAConversion) {
+  // Read back from a list file, the first would name the target "q.dst" in the
+  // current folder; a quote is no character of a design name, so it is refused.
+  Touch("x\", \"q.dst");
+  Touch("b\r\nc.dst");
+  Touch("e, f.dst");
+  ASSERT_TRUE(conversion_->Convert(options_));
+  EXPECT_EQ(conversion_->ErrorCount(), 1);
+  ASSERT_EQ(calls_.size(), 2u);
+  for (const auto& [source, target] : calls_) {
+    EXPECT_EQ(rt::FolderOf(source), rt::FolderOf(D("a")));
+    EXPECT_EQ(target, source.substr(0, source.size() - 3) + "QEP");
+  }
+  EXPECT_FALSE(fs::exists("q.dst"));
+}
+
 TEST_F(Batch, SavingInOneFolderSendsEveryTargetThere) {
   Touch("a.dst");
   Touch("sub/a.dst");
