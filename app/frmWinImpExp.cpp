@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGroupBox>
@@ -263,6 +264,7 @@ void frmWinImpExp::Load() {
   WriteLog("Loading form started...");
   WriteLog("Opening DB connection...");
   // The cost database and its currency text belong to the costs window.
+  QApplication::setWindowIcon(WindowIcon(forms::App().path));  // every window of the program shows it
   WriteLog("Opening DB connection...DONE");
 
   SetFileMenuCaptions("");
