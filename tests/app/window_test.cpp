@@ -423,6 +423,7 @@ TEST_F(Window, RenameRefusesExistingAndUnsafeNames) {
   window->SelectCell(0);
   window->mnuRename_Click();
   EXPECT_TRUE(rt::FileExists(folder + "/ Rose.dst"));
+  EXPECT_EQ(window->File1.FileName(), " Rose.dst");  // still the selected design
   typed = std::nullopt;  // cancelled
   size_t before = messages.size();
   window->mnuRename_Click();
