@@ -1,8 +1,5 @@
 #include "DesignInfo.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include "BinaryFile.h"
 #include "FileSystem.h"
 #include "RuntimeError.h"
@@ -13,34 +10,16 @@ namespace {
 
 constexpr int64_t kMaxInfoFileBytes = 1 << 20;
 
-std::string InFolder(const std::string& folder, const std::string& name) {
-  return folder.empty() ? name : folder == "/" ? "/" + name : folder + "/" + name;
-}
-
 }  // namespace
 
-std::string FolderNames::Resolve(const std::string& name) const {
-  struct stat st {};
-  if (::lstat(InFolder(folder_, name).c_str(), &st) == 0) return InFolder(folder_, name);
-  if (!byLowerName_) {
-    byLowerName_.emplace();
-    if (DIR* dir = ::opendir(folder_.empty() ? "." : folder_.c_str())) {
-      while (dirent* entry = ::readdir(dir)) byLowerName_->emplace(rt::LCase(entry->d_name), entry->d_name);
-      ::closedir(dir);
-    }
-  }
-  auto found = byLowerName_->find(rt::LCase(name));
-  return InFolder(folder_, found == byLowerName_->end() ? name : found->second);
-}
-
-std::string DesignInfoFileOf(const std::string& designPath, const FolderNames* names) {
+std::string DesignInfoFileOf(const std::string& designPath, rt::NoCaseResolver* names) {
   std::string folder = rt::FolderOf(designPath);
   std::string name = rt::LCase(rt::NameOf(designPath)) + ".ini";
-  if (names) return names->Resolve(name);
-  return rt::ResolveNoCase(folder.empty() ? name : folder + "/" + name);
+  std::string path = folder.empty() ? name : folder + "/" + name;
+  return names ? names->Resolve(path) : rt::ResolveNoCase(path);
 }
 
-std::string ReadDesignNotes(const std::string& designPath, const FolderNames* names) {
+std::string ReadDesignNotes(const std::string& designPath, rt::NoCaseResolver* names) {
   std::string text;
   try {
     std::string file = DesignInfoFileOf(designPath, names);

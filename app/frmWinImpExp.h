@@ -32,6 +32,10 @@ class StatusBar;
 class Toolbar;
 }  // namespace forms
 
+namespace rt {
+class NoCaseResolver;
+}
+
 namespace hoopview {
 
 // Toolbar buttons by index.
@@ -55,7 +59,6 @@ enum ToolbarButton : int {
 };
 
 enum class Transform;
-class FolderNames;
 
 class frmWinImpExp : public QMainWindow {
  public:
@@ -184,7 +187,7 @@ class frmWinImpExp : public QMainWindow {
   void SwitchViewStyle();
   void LoadGridView(long& startValue);
   void LoadGalleryView();
-  void DrawCell(int i, long entry, const FolderNames& names);
+  void DrawCell(int i, long entry, rt::NoCaseResolver& names);
   void HideCell(int i);
   void WireCell(int i);
   void RemoveExtraCells();

@@ -11,6 +11,7 @@
 #include "ComboBox.h"
 #include "Controls.h"
 #include "Dialogs.h"
+#include "FileSystem.h"
 #include "FormatList.h"
 #include "DesignInfo.h"
 #include "Icons.h"
@@ -229,7 +230,7 @@ void frmWinImpExp::LoadGridView(long& startValue) {
   if (CellToolTips.size() < cells_.size() + 1) CellToolTips.resize(cells_.size() + 1);
   int cellCount = std::min<int>(n * n, static_cast<int>(cells_.size()));
   long lastDrawn = -1;
-  FolderNames names(CurrentFolder);  // the page's information files, with one reading of the folder
+  rt::NoCaseResolver names;  // the page's information files, with one reading of the folder
   for (int i = 0; i < static_cast<int>(cells_.size()); ++i) {
     if (i < cellCount && top + i < count) {
       DrawCell(i, top + i, names);
@@ -253,7 +254,7 @@ void frmWinImpExp::HideCell(int i) {
   cell.drawn = false;
 }
 
-void frmWinImpExp::DrawCell(int i, long entry, const FolderNames& names) {
+void frmWinImpExp::DrawCell(int i, long entry, rt::NoCaseResolver& names) {
   Cell& cell = cells_[static_cast<size_t>(i)];
   const std::string name = File1.List(entry);
   const std::string path = PathInFolder(CurrentFolder, name);

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "DesignInfo.h"
+#include "FileSystem.h"
 #include "FileList.h"
 #include "FormatList.h"
 #include "GridLayout.h"
@@ -182,8 +183,8 @@ TEST(DesignNotes, InformationFilesAreFoundWithoutRegardToCase) {
   std::string folder = scratch.Make("designs");
   scratch.Touch("designs/ROSE.DST.INI", "[Data]\r\nNotes = red<br>blue \r\n");
   scratch.Touch("designs/tulip.pes.ini", "[other]\r\nnotes=not these\r\n");
-  const FolderNames names(folder);
-  for (const FolderNames* index : {static_cast<const FolderNames*>(nullptr), &names}) {
+  rt::NoCaseResolver names;
+  for (rt::NoCaseResolver* index : {static_cast<rt::NoCaseResolver*>(nullptr), &names}) {
     EXPECT_EQ(ReadDesignNotes(folder + "/Rose.dst", index), "red<br>blue");
     EXPECT_EQ(ReadDesignNotes(folder + "/tulip.pes", index), "");
     EXPECT_EQ(ReadDesignNotes(folder + "/none.jef", index), "");

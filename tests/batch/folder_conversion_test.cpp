@@ -153,6 +153,16 @@ TEST_F(Batch, TargetsDifferingOnlyInCaseReplaceTheExistingFile) {
   EXPECT_FALSE(fs::exists(D("rose.DST")));
 }
 
+TEST_F(Batch, ATargetWrittenEarlierInTheRunIsReplacedWhateverItsCase) {
+  Touch("a.dst");
+  Touch("A.pes");
+  ASSERT_TRUE(conversion_->Convert(options_));
+  ASSERT_EQ(calls_.size(), 2u);
+  EXPECT_EQ(calls_[0].second, D("a.QEP"));
+  EXPECT_EQ(calls_[1].second, D("a.QEP"));
+  EXPECT_FALSE(fs::exists(D("A.QEP")));
+}
+
 TEST_F(Batch, TargetsWithForbiddenCharactersAreRefusedAndLogged) {
   Touch("rose.dst");
   options_.destinationExtension = "U??";
