@@ -17,10 +17,18 @@ QLabel* PlainLabel(const std::string& text, QWidget* parent) {
 
 ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
 
+namespace {
+constexpr int kElidedTextInset = 2;  // pixels kept free at each end of the text
+}  // namespace
+
+QSize ElidedLabel::sizeHint() const { return QLabel::sizeHint() + QSize(2 * kElidedTextInset, 0); }
+
+QSize ElidedLabel::minimumSizeHint() const { return {fontMetrics().horizontalAdvance("..."), QLabel::minimumSizeHint().height()}; }
+
 void ElidedLabel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   drawFrame(&painter);
-  QRect area = contentsRect().adjusted(margin() + 2, margin(), -margin() - 2, -margin());
+  QRect area = contentsRect().adjusted(margin() + kElidedTextInset, margin(), -margin() - kElidedTextInset, -margin());
   QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
   painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
   painter.drawText(area, static_cast<int>(alignment()) | Qt::TextSingleLine, shown);
@@ -99,7 +107,7 @@ void Toolbar::Click(int index) { Button(index)->trigger(); }
 StatusBar::StatusBar(QWidget* parent, int panels) : QStatusBar(parent) {
   setSizeGripEnabled(true);
   for (int i = 0; i < panels; ++i) {
-    QLabel* label = PlainLabel("", this);
+    QLabel* label = new ElidedLabel(this);
     label->setContentsMargins(4, 0, 4, 0);
     if (i == 0) addWidget(label, 1);
     else addPermanentWidget(label);
