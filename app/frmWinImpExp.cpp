@@ -206,7 +206,9 @@ void frmWinImpExp::BuildFrames() {
   frmDesigns->hide();
 
   frColourLayers = Frame("Colour Layers", central);
-  forms::PlainLabel("Colour layers are not available yet.", frColourLayers)->setGeometry(8, 24, 130, 40);
+  layersNotice_ = forms::PlainLabel("Colour layers are not available yet.", frColourLayers);
+  layersNotice_->setWordWrap(true);
+  layersNotice_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   frColourLayers->hide();
 }
 
@@ -428,6 +430,7 @@ void frmWinImpExp::LayOut() {
   if (ColourLayersShown) {
     int panelHeight = H - 3300;
     PlaceTwips(frColourLayers, W - 2350, top, kColourPanelWidth, panelHeight);
+    layersNotice_->setGeometry(8, 24, std::max(frColourLayers->width() - 16, 1), 60);
     gridWidth -= 2250;
   }
   if (ViewStyle == 0) {

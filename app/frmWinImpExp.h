@@ -210,6 +210,7 @@ class frmWinImpExp : public QMainWindow {
   QFont TipFont;
   bool tipFontMade_ = false;
   QLabel* galleryNotice_ = nullptr;
+  QLabel* layersNotice_ = nullptr;
   QPushButton* cmdEditNotes_ = nullptr;
   QLabel* hiddenProcessCaption_ = nullptr;
   int SplitterGrabX = 0;
