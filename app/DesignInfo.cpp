@@ -12,16 +12,17 @@ constexpr int64_t kMaxInfoFileBytes = 1 << 20;
 
 }  // namespace
 
-std::string DesignInfoFileOf(const std::string& designPath) {
+std::string DesignInfoFileOf(const std::string& designPath, rt::NoCaseResolver* names) {
   std::string folder = rt::FolderOf(designPath);
   std::string name = rt::LCase(rt::NameOf(designPath)) + ".ini";
-  return rt::ResolveNoCase(folder.empty() ? name : folder + "/" + name);
+  std::string path = folder.empty() ? name : folder + "/" + name;
+  return names ? names->Resolve(path) : rt::ResolveNoCase(path);
 }
 
-std::string ReadDesignNotes(const std::string& designPath) {
+std::string ReadDesignNotes(const std::string& designPath, rt::NoCaseResolver* names) {
   std::string text;
   try {
-    std::string file = DesignInfoFileOf(designPath);
+    std::string file = DesignInfoFileOf(designPath, names);
     if (!rt::FileExists(file)) return {};
     text = rt::ReadWholeFile(file, kMaxInfoFileBytes);
   } catch (const rt::RuntimeError&) {

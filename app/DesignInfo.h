@@ -3,10 +3,16 @@
 // ".ini", found without regard to case; section "data", key "notes").
 #include <string>
 
+namespace rt {
+class NoCaseResolver;
+}
+
 namespace hoopview {
 
-std::string DesignInfoFileOf(const std::string& designPath);
+// `names`, when given, finds the file for a whole page of designs with one
+// reading of their folder.
+std::string DesignInfoFileOf(const std::string& designPath, rt::NoCaseResolver* names = nullptr);
 // The stored notes; "" when the file or the key is absent or unreadable.
-std::string ReadDesignNotes(const std::string& designPath);
+std::string ReadDesignNotes(const std::string& designPath, rt::NoCaseResolver* names = nullptr);
 
 }  // namespace hoopview

@@ -10,7 +10,6 @@ namespace {
 
 constexpr int kCellMargin = 100;
 constexpr int kCaptionGap = 50;
-constexpr int kCaptionHeight = 210;
 constexpr int kRowGap = 300;
 constexpr int kSelectionMargin = 50;
 
@@ -34,7 +33,7 @@ CellPlacement PlaceCell(int index, int n, CellSize size) {
   int top = kCellMargin + row * (size.height + kRowGap);
   CellPlacement p;
   p.thumbnail = {left, top, size.width, size.height};
-  p.caption = {left, top + size.height + kCaptionGap, size.width, kCaptionHeight};
+  p.caption = {left, top + size.height + kCaptionGap, size.width, kCaptionHeightTwips};
   p.selection = {left - kSelectionMargin, top - kSelectionMargin, size.width + 2 * kSelectionMargin,
                  size.height + 2 * kSelectionMargin};
   return p;

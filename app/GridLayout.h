@@ -12,6 +12,8 @@ struct TwipsRect {
   bool operator==(const TwipsRect&) const = default;
 };
 
+constexpr int kCaptionHeightTwips = 210;  // a cell's caption is one line of this height
+
 struct CellPlacement {
   TwipsRect thumbnail, caption, selection;  // the placeholder shares the thumbnail's rectangle
 };

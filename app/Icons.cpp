@@ -1,6 +1,7 @@
 #include "Icons.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QPainter>
 #include <QStyle>
 
@@ -69,6 +70,21 @@ QIcon ToolbarIcon(int buttonIndex) {
     case 27: return StandardIcon(QStyle::SP_DialogCloseButton);
     default: return {};
   }
+}
+
+QIcon WindowIcon(const std::string& programFolder) {
+  QString file = QString::fromStdString(programFolder) + "/hoopview.png";
+  if (QFileInfo::exists(file)) return QIcon(file);
+  QPixmap pixmap(64, 64);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setPen(QPen(QColor(48, 80, 122), 6));
+  p.drawEllipse(6, 6, 52, 52);
+  p.setPen(QPen(QColor(200, 40, 40), 4));
+  p.drawLine(20, 22, 44, 42);
+  p.drawLine(44, 22, 20, 42);
+  return QIcon(pixmap);
 }
 
 QIcon UnitIcon(bool inches) { return TextIcon(inches ? "in" : "mm"); }

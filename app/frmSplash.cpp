@@ -1,5 +1,6 @@
 #include "frmSplash.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -38,6 +39,12 @@ std::string EnvironmentValue(const char* name, const char* fallback) {
   if (fallback)
     if (const char* v = std::getenv(fallback); v && *v) return v;
   return {};
+}
+
+// The login name when the environment does not say it.
+std::string AccountName() {
+  const passwd* account = ::getpwuid(::getuid());
+  return account && account->pw_name ? account->pw_name : "";
 }
 
 std::string HostName() {
@@ -150,6 +157,7 @@ StartUpResult RunStartUp(const std::string& commandLine, const StartUpOptions& o
   StartUpResult result;
   try {
     Program().userName = EnvironmentValue("USERNAME", "USER");
+    if (Program().userName.empty()) Program().userName = AccountName();
     Program().userDomain = EnvironmentValue("USERDOMAIN", nullptr);
     if (Program().userDomain.empty()) Program().userDomain = HostName();
 

@@ -74,6 +74,8 @@ void frmSubFolderOptions::BuildControls() {
   TextFileCount = ReadOnlyBox("0", this);
   source->addWidget(TextFileCount, 1, 3);
   LabelFolderLevels = forms::PlainLabel("Folder Levels:", this);
+  // Room for the depth it shows after a count, so the window keeps its width.
+  LabelFolderLevels->setMinimumWidth(LabelFolderLevels->fontMetrics().horizontalAdvance("Folder levels depth: 9999"));
   source->addWidget(LabelFolderLevels, 1, 4);
   CheckIncludeSubFolders = new QCheckBox("Include Sub-Folders", this);
   source->addWidget(CheckIncludeSubFolders, 2, 0, 1, 2);
@@ -197,6 +199,7 @@ void frmSubFolderOptions::Load() {
   }
   std::string folder = GetOwnSetting(kSection, "Folder");
   FolderViewDestinationFolder->SelectPath(folder.empty() ? sourceFolder_ : folder);
+  cbFileTypes->setFocus();
   CentreForm(this);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGroupBox>
@@ -54,7 +55,8 @@ constexpr int kMinSplitter = 1900;
 constexpr int kMaxSplitterDrag = 9000;
 constexpr int kMaxStoredSplitter = 8000;
 constexpr int kColourPanelWidth = 2200;
-constexpr int kBottomFrameHeight = 1800;
+constexpr int kBottomFrameMinHeight = 1500;  // what its controls need
+constexpr int kBottomFrameGap = 45;           // kept free above the status bar
 
 // Places a control by its twips rectangle; tops are in the window's client
 // coordinates, which count the toolbar as the central area does not.
@@ -204,7 +206,9 @@ void frmWinImpExp::BuildFrames() {
   frmDesigns->hide();
 
   frColourLayers = Frame("Colour Layers", central);
-  forms::PlainLabel("Colour layers are not available yet.", frColourLayers)->setGeometry(8, 24, 130, 40);
+  layersNotice_ = forms::PlainLabel("Colour layers are not available yet.", frColourLayers);
+  layersNotice_->setWordWrap(true);
+  layersNotice_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   frColourLayers->hide();
 }
 
@@ -215,35 +219,35 @@ void frmWinImpExp::BuildBottomFrame() {
   bold.setBold(true);
   frFiles->setFont(bold);
 
-  PlaceTwips(forms::PlainLabel("File Name", frFiles), 150, 200, 3500, 240);
+  PlaceTwips(forms::PlainLabel("File Name", frFiles), 150, 120, 3500, 240);
   txtFileName = new QLineEdit(frFiles);
-  PlaceTwips(txtFileName, 150, 450, 3500, 330);
+  PlaceTwips(txtFileName, 150, 360, 3500, 330);
   connect(txtFileName, &QLineEdit::returnPressed, this, [this] { Process(); });
-  PlaceTwips(forms::PlainLabel("Format Filter", frFiles), 150, 900, 3500, 240);
+  PlaceTwips(forms::PlainLabel("Format Filter", frFiles), 150, 760, 3500, 240);
   cbFileTypes = new forms::ComboBox(frFiles, true);
-  PlaceTwips(cbFileTypes, 150, 1150, 3500, 330);
+  PlaceTwips(cbFileTypes, 150, 1000, 3500, 330);
   cbFileTypes->onClick = [this] { cbFileTypes_Click(); };
 
   auto* info = Frame("Design Information", frFiles);
-  PlaceTwips(info, 3900, 100, 7000, 1550);
+  PlaceTwips(info, 3900, 60, 7000, 1380);
   const char* fixed[] = {"Stitches", "Colours", "Width: ", "Height: ", "Design Notes:"};
   for (int i = 0; i < 5; ++i) {
     int column = i < 2 ? 0 : i < 4 ? 1 : 2;
     int row = i < 4 ? i % 2 : 0;
     int left = 150 + column * 2000;
-    PlaceTwips(forms::PlainLabel(fixed[i], info), left, 300 + row * 500, i == 4 ? 1200 : 900, 240);
+    PlaceTwips(forms::PlainLabel(fixed[i], info), left, 300 + row * 400, i == 4 ? 1200 : 900, 240);
     lbDesignInfo[i] = forms::PlainLabel("", info);
     lbDesignInfo[i]->setObjectName(QString("lbDesignInfo%1").arg(i));
     if (i == 4) {
-      PlaceTwips(lbDesignInfo[i], left + 1200, 300, 2700, 900);
+      PlaceTwips(lbDesignInfo[i], left + 1200, 300, 2700, 650);
       lbDesignInfo[i]->setWordWrap(true);
       lbDesignInfo[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     } else {
-      PlaceTwips(lbDesignInfo[i], left + 900, 300 + row * 500, 1000, 240);
+      PlaceTwips(lbDesignInfo[i], left + 900, 300 + row * 400, 1000, 240);
     }
   }
   cmdEditNotes_ = new QPushButton("Edit Notes", info);
-  PlaceTwips(cmdEditNotes_, 5300, 1150, 1500, 330);
+  PlaceTwips(cmdEditNotes_, 5300, 980, 1500, 330);
   connect(cmdEditNotes_, &QPushButton::clicked, this, [this] { RequireDesignThen("Edit Design Notes", false); });
 
   auto* link = forms::PlainLabel("Visit www.vorla.co.uk for news and updates", frFiles);
@@ -262,6 +266,7 @@ void frmWinImpExp::Load() {
   WriteLog("Loading form started...");
   WriteLog("Opening DB connection...");
   // The cost database and its currency text belong to the costs window.
+  QApplication::setWindowIcon(WindowIcon(forms::App().path));  // every window of the program shows it
   WriteLog("Opening DB connection...DONE");
 
   SetFileMenuCaptions("");
@@ -425,6 +430,7 @@ void frmWinImpExp::LayOut() {
   if (ColourLayersShown) {
     int panelHeight = H - 3300;
     PlaceTwips(frColourLayers, W - 2350, top, kColourPanelWidth, panelHeight);
+    layersNotice_->setGeometry(8, 24, std::max(frColourLayers->width() - 16, 1), 60);
     gridWidth -= 2250;
   }
   if (ViewStyle == 0) {
@@ -436,7 +442,13 @@ void frmWinImpExp::LayOut() {
     PlaceTwips(frmDesigns, splitterLeft + 100, top, galleryWidth, frameHeight);
     galleryNotice_->setGeometry(10, 30, std::max(frmDesigns->width() - 20, 1), 80);
   }
-  PlaceTwips(frFiles, 100, H - 2600 - kToolbarHeight, W - 250, kBottomFrameHeight);
+  // The bottom frame reaches down to the status bar, whatever height the
+  // menu bar, toolbar and status bar take on this desktop.
+  int bottomTop = H - 2600 - kToolbarHeight;
+  int barsHeight = forms::PixelsToTwips(menuBar()->sizeHint().height() + Toolbar1->sizeHint().height() +
+                                        StatusBar1->sizeHint().height());
+  int centralHeight = H - kCaptionAndBorderHeight - barsHeight;
+  PlaceTwips(frFiles, 100, bottomTop, W - 250, std::max(kBottomFrameMinHeight, centralHeight - bottomTop - kBottomFrameGap));
   PlaceTwips(frLocation, 100, top, folderWidth, frameHeight);
   PlaceTwips(Picture3, splitterLeft, top, kSplitterWidth, frameHeight);
   PlaceTwips(FolderView1, 100, 300, folderWidth - 200, frameHeight - 400);
@@ -527,7 +539,10 @@ void frmWinImpExp::SwitchUnit() {
   Toolbar1->SetImage(kTbUnit, UnitIcon(inches));
   SaveOwnSetting("WinImportExport", "unitofmeasure", inches ? "1" : "0");
   RefreshForm();
-  DisplayDesignInfo(ClickedCell, ViewStyle);
+  // The panel shows the selected design, which a grid-size change may have
+  // moved away from the cell last clicked.
+  int shown = CellOfSelectedDesign();
+  DisplayDesignInfo(shown >= 0 ? shown : ClickedCell, ViewStyle);
 }
 
 void frmWinImpExp::SwitchViewStyle() {

@@ -32,6 +32,10 @@ class StatusBar;
 class Toolbar;
 }  // namespace forms
 
+namespace rt {
+class NoCaseResolver;
+}
+
 namespace hoopview {
 
 // Toolbar buttons by index.
@@ -124,6 +128,7 @@ class frmWinImpExp : public QMainWindow {
   void SetContextMenu(const std::string& name);
   void ShowContextMenu(const std::string& name);
   void SelectCell(int index);
+  int CellOfSelectedDesign() const;  // -1 when the selected design is not on the page
   void ChangeGridSize(int buttonIndex);
   Unit CurrentUnit() const;
   DesignFigures FiguresOf(int cell) const;
@@ -182,7 +187,7 @@ class frmWinImpExp : public QMainWindow {
   void SwitchViewStyle();
   void LoadGridView(long& startValue);
   void LoadGalleryView();
-  void DrawCell(int i, long entry);
+  void DrawCell(int i, long entry, rt::NoCaseResolver& names);
   void HideCell(int i);
   void WireCell(int i);
   void RemoveExtraCells();
@@ -205,6 +210,7 @@ class frmWinImpExp : public QMainWindow {
   QFont TipFont;
   bool tipFontMade_ = false;
   QLabel* galleryNotice_ = nullptr;
+  QLabel* layersNotice_ = nullptr;
   QPushButton* cmdEditNotes_ = nullptr;
   QLabel* hiddenProcessCaption_ = nullptr;
   int SplitterGrabX = 0;

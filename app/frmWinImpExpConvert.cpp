@@ -169,6 +169,8 @@ void frmWinImpExp::RunTransform(Transform transform) {
     File1.Refresh();
     long start = VScroll1->Value();
     LoadDesigns(start);
+    // The design's figures changed with it: a rotation swaps width and height.
+    if (int cell = CellOfSelectedDesign(); cell >= 0) DisplayDesignInfo(cell, ViewStyle);
     EnableFrames();
     forms::SetBusyPointer(false);
     Report(StatusBar1, TransformReport(result));

@@ -99,9 +99,15 @@ void frmWinImpExp::mnuRename_Click() {
     RefuseName(answer);
     return;
   }
-  if (RenameFile(PathInFolder(CurrentFolder, oldName), PathInFolder(CurrentFolder, answer)) == FileOperationResult::Done)
-    txtFileName->setText(QString::fromStdString(answer));
+  bool renamed =
+      RenameFile(PathInFolder(CurrentFolder, oldName), PathInFolder(CurrentFolder, answer)) == FileOperationResult::Done;
+  if (renamed) txtFileName->setText(QString::fromStdString(answer));
   File1.Refresh();
+  // The design keeps its selection under its new name, so the commands that act
+  // on the list's entry (Save Design As, the Delete key) still find it.
+  if (renamed)
+    for (long i = 0; i < File1.ListCount(); ++i)
+      if (File1.List(i) == answer) File1.SetListIndex(i);
   FolderView1->Refresh();
   long start = VScroll1->Value();
   LoadDesigns(start);

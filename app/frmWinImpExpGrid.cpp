@@ -11,6 +11,7 @@
 #include "ComboBox.h"
 #include "Controls.h"
 #include "Dialogs.h"
+#include "FileSystem.h"
 #include "FormatList.h"
 #include "DesignInfo.h"
 #include "Icons.h"
@@ -79,6 +80,13 @@ QString LiteralToolTip(const std::string& text) {
   return "<p style='white-space:pre'>" + QString::fromStdString(text).toHtmlEscaped() + "</p>";
 }
 
+// The caption is one short line: its font is sized to fit it.
+QFont CaptionFont() {
+  QFont font;
+  font.setPixelSize(forms::TwipsToPixels(kCaptionHeightTwips) - 3);
+  return font;
+}
+
 }  // namespace
 
 int frmWinImpExp::WhichButton() const {
@@ -121,7 +129,8 @@ void frmWinImpExp::PlaceDesignControls(bool loading, int n) {
       cell.Shape1->setPalette(palette);
       cell.Shape1->hide();
       cell.VorlaTN = MakeThumbnailCell(picContainer);
-      cell.lbDesInfo = forms::PlainLabel("", picContainer);
+      cell.lbDesInfo = new forms::ElidedLabel(picContainer);
+      cell.lbDesInfo->setFont(CaptionFont());
       cell.lbDesInfo->setAlignment(Qt::AlignCenter);
       cell.lbDesInfo->setFrameShape(QFrame::Box);
       cell.PicBlank = new QLabel(picContainer);
@@ -221,9 +230,10 @@ void frmWinImpExp::LoadGridView(long& startValue) {
   if (CellToolTips.size() < cells_.size() + 1) CellToolTips.resize(cells_.size() + 1);
   int cellCount = std::min<int>(n * n, static_cast<int>(cells_.size()));
   long lastDrawn = -1;
+  rt::NoCaseResolver names;  // the page's information files, with one reading of the folder
   for (int i = 0; i < static_cast<int>(cells_.size()); ++i) {
     if (i < cellCount && top + i < count) {
-      DrawCell(i, top + i);
+      DrawCell(i, top + i, names);
       lastDrawn = top + i;
     } else {
       HideCell(i);
@@ -244,7 +254,7 @@ void frmWinImpExp::HideCell(int i) {
   cell.drawn = false;
 }
 
-void frmWinImpExp::DrawCell(int i, long entry) {
+void frmWinImpExp::DrawCell(int i, long entry, rt::NoCaseResolver& names) {
   Cell& cell = cells_[static_cast<size_t>(i)];
   const std::string name = File1.List(entry);
   const std::string path = PathInFolder(CurrentFolder, name);
@@ -263,7 +273,7 @@ void frmWinImpExp::DrawCell(int i, long entry) {
   cell.lbDesInfo->setText(QString::fromStdString(caption));
   cell.lbDesInfo->setToolTip(LiteralToolTip(caption));
 
-  std::string tip = CellTipText(path, figures, CurrentUnit(), ReadDesignNotes(path));
+  std::string tip = CellTipText(path, figures, CurrentUnit(), ReadDesignNotes(path, &names));
   auto& slot = CellToolTips[static_cast<size_t>(i) + 1];
   if (!slot) slot = std::make_unique<cToolTip>();
   slot->Destroy();
@@ -309,11 +319,21 @@ void frmWinImpExp::CellMouseDown(int i, int button, bool fromThumbnail) {
   EnableFrames();
 }
 
+int frmWinImpExp::CellOfSelectedDesign() const {
+  long cell = File1.ListIndex() - VScroll1->Value();
+  if (File1.ListIndex() < 0 || cell < 0 || cell >= WhichButton() * WhichButton() || cell >= static_cast<long>(cells_.size()))
+    return -1;
+  return static_cast<int>(cell);
+}
+
 void frmWinImpExp::DisplayDesignInfo(int index, int designStyle) {
   if (designStyle != 0) return;
-  // A cell that shows no design has no figures to read.
-  if (index < 0 || index >= static_cast<int>(cells_.size()) || !cells_[static_cast<size_t>(index)].lbDesInfo->isVisible())
+  // A cell that shows no design has no figures to read; figures left from
+  // before would be in the wrong unit now.
+  if (index < 0 || index >= static_cast<int>(cells_.size()) || cells_[static_cast<size_t>(index)].lbDesInfo->isHidden()) {
+    for (int i = 0; i < 4; ++i) lbDesignInfo[i]->clear();
     return;
+  }
   // A design that could not be drawn has no figures: the control's are not its own.
   if (cells_[static_cast<size_t>(index)].drawn) {
     DesignFigures f = FiguresOf(index);

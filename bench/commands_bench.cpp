@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -113,6 +114,40 @@ void BM_BatchConversionToPes(benchmark::State& state) {
   state.counters["designs_per_second"] = benchmark::Counter(static_cast<double>(converted), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_BatchConversionToPes)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// The batch's own work without the engine: 5,000 designs in one flat folder,
+// listed, their targets resolved without case and logged, each "converted" by
+// writing its target. Reported as designs a second.
+void BM_BatchOverheadFlatFolder(benchmark::State& state) {
+  constexpr int kFlatDesigns = 5000;
+  char pattern[] = "/tmp/commandsbench-flat-XXXXXX";
+  std::string root = ::mkdtemp(pattern);
+  fs::create_directories(root + "/designs");
+  for (int i = 0; i < kFlatDesigns; ++i) std::fclose(std::fopen((root + "/designs/d" + std::to_string(i) + ".dst").c_str(), "wb"));
+  batch::Services services;
+  services.convert = [](const std::string&, const std::string& target) {
+    std::fclose(std::fopen(target.c_str(), "wb"));
+    return int16_t{0};
+  };
+  services.isDesign = IsDesign;
+  batch::FolderConversion conversion(services, root);
+  batch::Options options;
+  options.sourceFolder = root + "/designs";
+  options.currentFolder = options.sourceFolder;
+  options.destinationExtension = "PES";
+  options.formatCaption = "Bernina/Brother/Babylock/Simplicity (PES)";
+  int64_t converted = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int i = 0; i < kFlatDesigns; ++i) fs::remove(root + "/designs/d" + std::to_string(i) + ".PES");
+    state.ResumeTiming();
+    conversion.Convert(options);
+    converted += conversion.ConvertedCount();
+  }
+  fs::remove_all(root);
+  state.counters["designs_per_second"] = benchmark::Counter(static_cast<double>(converted), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BatchOverheadFlatFolder)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 

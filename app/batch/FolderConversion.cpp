@@ -173,6 +173,7 @@ bool FolderConversion::Convert(const Options& options) {
         kRule})
     Log(line);
   processedCount_ = 0;
+  targetNames_ = {};  // the folders are read afresh by every run
   if (services_.progress) services_.progress(0, fileCount_);
   ConvertListedDesigns();
   date = services_.now ? services_.now() : std::string();
@@ -207,8 +208,9 @@ void FolderConversion::ConvertOne(const ListedDesign& design) {
   if (services_.status) services_.status(2, "Converting file: " + design.source);
   // A target that differs only in case from an existing file replaces that file
   // instead of making a second design beside it.
-  std::string target = design.refused ? design.target : rt::ResolveNoCase(design.target);
+  std::string target = design.refused ? design.target : targetNames_.Resolve(design.target);
   int32_t result = design.refused ? int32_t{rt::kBadFileNameOrNumber} : services_.convert(design.source, target);
+  if (!design.refused) targetNames_.Remember(target);
   if (result == 0) ++convertedCount_;
   else ++errorCount_;
   ++processedCount_;

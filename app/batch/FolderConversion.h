@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BinaryFile.h"
+#include "FileSystem.h"
 
 namespace batch {
 
@@ -83,6 +84,9 @@ class FolderConversion {
   std::vector<ListedDesign> listed_;
   rt::BinaryFile listFile_;
   rt::BinaryFile logFile_;
+  // Targets are found without regard to case with one reading of each folder,
+  // not one per design: a big flat folder would otherwise be read once a design.
+  rt::NoCaseResolver targetNames_;
   bool cancel_ = false;
   int64_t fileCount_ = 0, folderCount_ = 1, currentDepth_ = 0, deepestLevel_ = 1;
   int64_t convertedCount_ = 0, errorCount_ = 0, processedCount_ = 0;

@@ -133,6 +133,34 @@ std::string ResolveNoCase(const std::string& givenPath) {
   return v.empty() ? path : v.front();
 }
 
+std::map<std::string, std::string>& NoCaseResolver::NamesOf(const std::string& folder) {
+  auto found = folders_.find(folder);
+  if (found != folders_.end()) return found->second;
+  std::map<std::string, std::string>& names = folders_[folder];
+  if (DIR* d = ::opendir(folder.empty() ? "." : folder.c_str())) {
+    while (dirent* e = ::readdir(d)) names.emplace(LCase(e->d_name), e->d_name);
+    ::closedir(d);
+  }
+  return names;
+}
+
+std::string NoCaseResolver::Resolve(const std::string& givenPath) {
+  const std::string path = PlatformPath(givenPath);
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) == 0) return path;
+  std::string folder = FolderOf(path);
+  const std::map<std::string, std::string>& names = NamesOf(folder);
+  auto found = names.find(LCase(NameOf(path)));
+  if (found == names.end()) return path;
+  return folder.empty() ? found->second : (folder == "/" ? "/" : folder + "/") + found->second;
+}
+
+void NoCaseResolver::Remember(const std::string& givenPath) {
+  const std::string path = PlatformPath(givenPath);
+  auto found = folders_.find(FolderOf(path));
+  if (found != folders_.end()) found->second.emplace(LCase(NameOf(path)), NameOf(path));
+}
+
 std::string AppDataFolder() {
   if (const char* a = std::getenv("APPDATA"); a && *a) return a;
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return x;

@@ -2,6 +2,7 @@
 // File operations with the runtime's error numbers, and the Linux mapping of
 // the places and names the program was written for.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,19 @@ std::string NameOf(const std::string& path);    // text after the last "/"
 std::string ResolveNoCase(const std::string& path);
 // Every entry of `path`'s folder whose name equals its last component ignoring case.
 std::vector<std::string> CaseVariants(const std::string& path);
+
+// ResolveNoCase for many paths: a folder is read once, at its first name that is
+// not there as spelt, instead of once for every name. A file the caller makes
+// afterwards is told with Remember. Not for use from two threads.
+class NoCaseResolver {
+ public:
+  std::string Resolve(const std::string& path);
+  void Remember(const std::string& path);
+
+ private:
+  std::map<std::string, std::string>& NamesOf(const std::string& folder);
+  std::map<std::string, std::map<std::string, std::string>> folders_;  // folder -> lower-cased name -> name
+};
 
 // The per-user data folder: $APPDATA when set, else $XDG_DATA_HOME, else
 // ~/.local/share. The program and the engine keep their files in it plus "/Vorla".

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QPainter>
 
 #include "RuntimeError.h"
 
@@ -12,6 +13,25 @@ QLabel* PlainLabel(const std::string& text, QWidget* parent) {
   label->setTextFormat(Qt::PlainText);
   label->setText(QString::fromStdString(text));
   return label;
+}
+
+ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
+
+namespace {
+constexpr int kElidedTextInset = 2;  // pixels kept free at each end of the text
+}  // namespace
+
+QSize ElidedLabel::sizeHint() const { return QLabel::sizeHint() + QSize(2 * kElidedTextInset, 0); }
+
+QSize ElidedLabel::minimumSizeHint() const { return {fontMetrics().horizontalAdvance("..."), QLabel::minimumSizeHint().height()}; }
+
+void ElidedLabel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  drawFrame(&painter);
+  QRect area = contentsRect().adjusted(margin() + kElidedTextInset, margin(), -margin() - kElidedTextInset, -margin());
+  QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+  painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+  painter.drawText(area, static_cast<int>(alignment()) | Qt::TextSingleLine, shown);
 }
 
 QString LiteralCaption(const std::string& text) { return QString::fromStdString(text).replace("&", "&&"); }
@@ -87,7 +107,7 @@ void Toolbar::Click(int index) { Button(index)->trigger(); }
 StatusBar::StatusBar(QWidget* parent, int panels) : QStatusBar(parent) {
   setSizeGripEnabled(true);
   for (int i = 0; i < panels; ++i) {
-    QLabel* label = PlainLabel("", this);
+    QLabel* label = new ElidedLabel(this);
     label->setContentsMargins(4, 0, 4, 0);
     if (i == 0) addWidget(label, 1);
     else addPermanentWidget(label);

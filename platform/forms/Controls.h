@@ -17,6 +17,19 @@ namespace forms {
 
 // A label that never interprets its text as markup.
 QLabel* PlainLabel(const std::string& text, QWidget* parent);
+
+// A one-line plain label that shows "..." where its text is wider than the
+// label, instead of cutting it off at both ends; text() stays the whole text.
+// It never asks its window for room: a long text does not widen the window.
+class ElidedLabel : public QLabel {
+ public:
+  explicit ElidedLabel(QWidget* parent = nullptr);
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
 // A menu or button caption that shows `text` literally ("&" doubled).
 QString LiteralCaption(const std::string& text);
 

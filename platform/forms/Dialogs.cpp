@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -11,6 +12,7 @@ namespace {
 
 constexpr int kButtonMask = 7;
 constexpr int kIconMask = 112;
+constexpr int kInputBoxWidth = 420;  // pixels
 
 QMessageBox::Icon IconOf(int style) {
   switch (style & kIconMask) {
@@ -69,11 +71,14 @@ int MsgBox(const std::string& text, int style, const std::string& title) {
 std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) {
   InputRequest request{prompt, title, defaultText};
   if (Dialogs().input) return Dialogs().input(request).value_or("");
-  bool ok = false;
-  QString answer = QInputDialog::getText(QApplication::activeWindow(), QString::fromStdString(title),
-                                         QString::fromStdString(prompt), QLineEdit::Normal,
-                                         QString::fromStdString(defaultText), &ok);
-  return ok ? answer.toStdString() : std::string();
+  QInputDialog dialog(QApplication::activeWindow());
+  dialog.setWindowTitle(QString::fromStdString(title));
+  dialog.setLabelText(QString::fromStdString(prompt));
+  dialog.setTextValue(QString::fromStdString(defaultText));
+  // Wide enough for a long file name, as the runtime's input box was.
+  dialog.resize(std::max(dialog.sizeHint().width(), kInputBoxWidth), dialog.sizeHint().height());
+  if (dialog.exec() != QDialog::Accepted) return std::string();
+  return dialog.textValue().toStdString();
 }
 
 std::optional<ColourValue> ChooseColour(QWidget* owner, ColourValue initial, const std::vector<ColourValue>& custom) {

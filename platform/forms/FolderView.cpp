@@ -3,11 +3,14 @@
 #include <QDir>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QKeyEvent>
 
 #include "FileSystem.h"
 
 namespace forms {
 namespace {
+
+constexpr qint64 kKeepInViewMs = 3000;  // how long the tree keeps a picked folder in view
 
 std::string WithoutTrailingSlash(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -25,6 +28,21 @@ FolderView::FolderView(QWidget* parent) : QTreeView(parent), model_(new QFileSys
   header()->hide();
   setUniformRowHeights(true);
   setAnimated(false);
+  // The model reads folders in the background: rows above a folder picked by
+  // the program keep arriving (and being sorted) after it was selected, so it
+  // is scrolled into view again as they come, until the user takes over.
+  scrollAgain_.setSingleShot(true);
+  scrollAgain_.setInterval(0);
+  connect(&scrollAgain_, &QTimer::timeout, this, [this] {
+    if (keepInView_.isValid() && !keepInView_.hasExpired(kKeepInViewMs) && currentIndex().isValid())
+      scrollTo(currentIndex(), QAbstractItemView::PositionAtCenter);
+  });
+  auto again = [this] {
+    if (keepInView_.isValid() && !keepInView_.hasExpired(kKeepInViewMs)) scrollAgain_.start();
+  };
+  connect(model_, &QFileSystemModel::directoryLoaded, this, again);
+  connect(model_, &QAbstractItemModel::rowsInserted, this, again);
+  connect(model_, &QAbstractItemModel::layoutChanged, this, again);
   connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
     if (!current.isValid() || !onFolderSelected) return;
     onFolderSelected(WithoutTrailingSlash(model_->filePath(current).toStdString()));
@@ -49,7 +67,22 @@ void FolderView::SelectPath(const std::string& path) {
     return;
   }
   setCurrentIndex(index);
-  scrollTo(index);
+  scrollTo(index, QAbstractItemView::PositionAtCenter);
+  keepInView_.start();
+}
+
+bool FolderView::viewportEvent(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel: keepInView_.invalidate(); break;
+    default: break;
+  }
+  return QTreeView::viewportEvent(event);
+}
+
+void FolderView::keyPressEvent(QKeyEvent* event) {
+  keepInView_.invalidate();
+  QTreeView::keyPressEvent(event);
 }
 
 std::string FolderView::SelectedPath() const {

@@ -3,6 +3,8 @@
 // It gives the item for a path at once (no waiting for a background scan),
 // selects it, and reports every selection, by the user or by the program,
 // through onFolderSelected.
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QTreeView>
 #include <functional>
 #include <string>
@@ -26,9 +28,15 @@ class FolderView : public QTreeView {
 
   std::function<void(const std::string& path)> onFolderSelected;
 
+ protected:
+  bool viewportEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   QFileSystemModel* model_;
   bool selecting_ = false;
+  QElapsedTimer keepInView_;  // since the program selected a folder; invalid once the user takes over
+  QTimer scrollAgain_;
 };
 
 }  // namespace forms

@@ -3,10 +3,14 @@
 
 #include <map>
 
+#include "DesignInfo.h"
+#include "FileSystem.h"
+#include "FileList.h"
 #include "FormatList.h"
 #include "GridLayout.h"
 #include "modGeneral.h"
 #include "modImpExp.h"
+#include "TempEnv.h"
 
 namespace hoopview {
 namespace {
@@ -103,6 +107,11 @@ TEST(FormatList, EntriesOrderCodesAndParts) {
 TEST(FormatList, AllFormatsPatternCoversTheDesignsItNames) {
   std::string pattern = kAllFormatsPattern;
   EXPECT_EQ(std::count(pattern.begin(), pattern.end(), ';'), 35);
+  // The grid's filter and the batch conversion's test of what is a design.
+  for (const char* design : {"a.cnd", "b.QCD", "c.u01", "D.U9Z", "e.Vp3", "f.10o", "g.t05"})
+    EXPECT_TRUE(forms::AnyPatternMatches(design, pattern)) << design;
+  for (const char* other : {"notes.txt", "x.u1", "y.u100", "z.ua1", "dst", "rose.dst.ini", "a.$$$"})
+    EXPECT_FALSE(forms::AnyPatternMatches(other, pattern)) << other;
 }
 
 TEST(General, PathAndByteHelpers) {
@@ -167,6 +176,22 @@ TEST(Folders, SelectLastFolderWalksUpToTheNearestExistingFolder) {
   FakeTree none{{}, {}};
   SelectLastFolderIn(none, "");
   EXPECT_EQ(none.selected, (std::vector<std::string>{""}));
+}
+
+TEST(DesignNotes, InformationFilesAreFoundWithoutRegardToCase) {
+  testenv::ScratchFolder scratch;
+  std::string folder = scratch.Make("designs");
+  scratch.Touch("designs/ROSE.DST.INI", "[Data]\r\nNotes = red<br>blue \r\n");
+  scratch.Touch("designs/tulip.pes.ini", "[other]\r\nnotes=not these\r\n");
+  rt::NoCaseResolver names;
+  for (rt::NoCaseResolver* index : {static_cast<rt::NoCaseResolver*>(nullptr), &names}) {
+    EXPECT_EQ(ReadDesignNotes(folder + "/Rose.dst", index), "red<br>blue");
+    EXPECT_EQ(ReadDesignNotes(folder + "/tulip.pes", index), "");
+    EXPECT_EQ(ReadDesignNotes(folder + "/none.jef", index), "");
+  }
+  // A file written after the folder was read is still found when spelt as written.
+  scratch.Touch("designs/lily.jef.ini", "[data]\r\nnotes=late\r\n");
+  EXPECT_EQ(ReadDesignNotes(folder + "/Lily.JEF", &names), "late");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The start-up sequence and the main window, driven headless with answered dialogs.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QGroupBox>
 #include <QLabel>
@@ -422,6 +423,7 @@ TEST_F(Window, RenameRefusesExistingAndUnsafeNames) {
   window->SelectCell(0);
   window->mnuRename_Click();
   EXPECT_TRUE(rt::FileExists(folder + "/ Rose.dst"));
+  EXPECT_EQ(window->File1.FileName(), " Rose.dst");  // still the selected design
   typed = std::nullopt;  // cancelled
   size_t before = messages.size();
   window->mnuRename_Click();
@@ -505,6 +507,17 @@ TEST_F(Window, ResizingBelowTheMinimumSnapsBack) {
   EXPECT_GE(window->height() * 15 + 450, 7000);
 }
 
+TEST_F(Window, TheBottomFrameEndsAboveTheStatusBar) {
+  Start();
+  for (QSize size : {window->size(), QSize(1300, 900)}) {
+    window->resize(size);
+    QCoreApplication::processEvents();
+    QRect frame(window->frFiles->mapTo(window.get(), QPoint(0, 0)), window->frFiles->size());
+    EXPECT_LE(frame.bottom(), window->StatusBar1->geometry().top()) << size.height();
+    EXPECT_GE(frame.top(), window->frThumbnails->mapTo(window.get(), QPoint(0, window->frThumbnails->height())).y());
+  }
+}
+
 }  // namespace
 }  // namespace hoopview
 
@@ -536,6 +549,20 @@ TEST_F(Window, ADrawnDesignShowsItsFiguresTipAndNotes) {
   EXPECT_EQ(window->lbDesignInfo[3]->text().toStdString(), InfoHeightText(f.height, Unit::Inches));
   tip = window->CellToolTip(1)->TextOf(window->Cells()[0].VorlaTN->Widget());
   EXPECT_NE(tip.find(" In\r\n"), std::string::npos);
+}
+
+TEST_F(Window, UnitSwitchAfterAGridChangeRewritesTheSelectedDesign) {
+  Store("ImportExport", "Folder", SampleCopies());
+  Start();
+  ASSERT_TRUE(window->Cells()[5].drawn);
+  window->SelectCell(5);
+  window->ClickedCell = 5;
+  window->DisplayDesignInfo(5, 0);
+  DesignFigures f = window->FiguresOf(5);
+  window->Toolbar1->Click(kTbGrid1);  // the selected design is now the one cell; cell 5 is gone
+  window->Toolbar1->Click(kTbUnit);
+  EXPECT_EQ(window->lbDesignInfo[2]->text().toStdString(), InfoWidthText(f.width, Unit::Inches));
+  EXPECT_EQ(window->lbDesignInfo[3]->text().toStdString(), InfoHeightText(f.height, Unit::Inches));
 }
 
 }  // namespace

@@ -64,6 +64,18 @@ TEST_F(Files, NamesResolveWithoutRegardToCase) {
   EXPECT_EQ(CaseVariants(P("rose.RGB")).size(), 2u);
 }
 
+TEST_F(Files, TheResolverAgreesWithResolveNoCaseAndLearnsNewFiles) {
+  WriteFileReplacing(P("Rose.RGB"), "x");
+  NoCaseResolver names;
+  for (const char* name : {"rose.rgb", "Rose.RGB", "tulip.rgb", "rose.rgb. "})
+    EXPECT_EQ(names.Resolve(P(name)), ResolveNoCase(P(name))) << name;
+  // The folder was read above; a file made since is known once it is told.
+  WriteFileReplacing(P("Lily.PES"), "x");
+  EXPECT_EQ(names.Resolve(P("lily.pes")), P("lily.pes"));
+  names.Remember(P("Lily.PES"));
+  EXPECT_EQ(names.Resolve(P("lily.pes")), P("Lily.PES"));
+}
+
 TEST_F(Files, FoldersAreMadeWithTheirParents) {
   MakeFolder(P("x/y/z"));
   EXPECT_TRUE(IsDirectory(P("x/y/z")));

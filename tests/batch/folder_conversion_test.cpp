@@ -153,6 +153,16 @@ TEST_F(Batch, TargetsDifferingOnlyInCaseReplaceTheExistingFile) {
   EXPECT_FALSE(fs::exists(D("rose.DST")));
 }
 
+TEST_F(Batch, ATargetWrittenEarlierInTheRunIsReplacedWhateverItsCase) {
+  Touch("a.dst");
+  Touch("A.pes");
+  ASSERT_TRUE(conversion_->Convert(options_));
+  ASSERT_EQ(calls_.size(), 2u);
+  EXPECT_EQ(calls_[0].second, D("a.QEP"));
+  EXPECT_EQ(calls_[1].second, D("a.QEP"));
+  EXPECT_FALSE(fs::exists(D("A.QEP")));
+}
+
 TEST_F(Batch, TargetsWithForbiddenCharactersAreRefusedAndLogged) {
   Touch("rose.dst");
   options_.destinationExtension = "U??";
@@ -172,6 +182,22 @@ TEST_F(Batch, NamesThatCannotBeShownAreSkippedAndLogged) {
   EXPECT_EQ(conversion_->Listed()[0].source, D("ok, really.dst"));
   ASSERT_EQ(userLog_.size(), 1u);
   EXPECT_EQ(userLog_[0], "Batch converison reports: File with invalid characters in it, ignoring: " + D("what?.dst"));
+}
+
+TEST_F(Batch, QuotesCommasAndLineBreaksInNamesCannotRedirectAConversion) {
+  // Read back from a list file, the first would name the target "q.dst" in the
+  // current folder; a quote is no character of a design name, so it is refused.
+  Touch("x\", \"q.dst");
+  Touch("b\r\nc.dst");
+  Touch("e, f.dst");
+  ASSERT_TRUE(conversion_->Convert(options_));
+  EXPECT_EQ(conversion_->ErrorCount(), 1);
+  ASSERT_EQ(calls_.size(), 2u);
+  for (const auto& [source, target] : calls_) {
+    EXPECT_EQ(rt::FolderOf(source), rt::FolderOf(D("a")));
+    EXPECT_EQ(target, source.substr(0, source.size() - 3) + "QEP");
+  }
+  EXPECT_FALSE(fs::exists("q.dst"));
 }
 
 TEST_F(Batch, SavingInOneFolderSendsEveryTargetThere) {

@@ -14,6 +14,7 @@
 #include "FileList.h"
 #include "FormatList.h"
 #include "frmSubFolderOptions.h"
+#include "GridLayout.h"
 #include "frmWinImpExp.h"
 
 namespace hoopview {
@@ -230,7 +231,13 @@ TEST_F(Commands, DstTransformsRewriteInPlaceWithoutAHoopBox) {
   std::string rose = CopySample("random1-me.dst", "rose.dst");
   Open();
   Select("rose.dst");
+  window->DisplayDesignInfo(0, 0);
+  std::string widthBefore = window->lbDesignInfo[2]->text().toStdString();
   std::string before = rt::ReadWholeFile(rose);
+  window->RunTransform(Transform::RotateCW90);
+  // The panel shows the rotated design's figures, not the ones from before.
+  EXPECT_EQ(window->lbDesignInfo[2]->text().toStdString(), InfoWidthText(window->FiguresOf(0).width, Unit::Millimetres));
+  EXPECT_NE(window->lbDesignInfo[2]->text().toStdString(), widthBefore);
   for (Transform t : {Transform::RotateCW90, Transform::MirrorHorizontally, Transform::Centre}) {
     window->RunTransform(t);
     EXPECT_EQ(Status(), "Ready - Write OK");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QVBoxLayout>
 
 #include "ComboBox.h"
 #include "Controls.h"
@@ -95,6 +96,22 @@ TEST(Texts, LabelsMenuCaptionsAndTooltipsStayPlain) {
   forms::ToolTipWindow tip(&tool);
   tip.AddTool(&tool, "<i>a</i>", false);
   EXPECT_EQ(tip.TextOf(&tool), "<i>a</i>");
+}
+
+TEST(Texts, ALongStatusOrCaptionTextDoesNotWidenItsWindow) {
+  testenv::App();
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* bar = new forms::StatusBar(&window, 2);
+  layout->addWidget(bar);
+  int before = window.minimumSizeHint().width();
+  bar->SetPanelText(1, "Converting file: " + std::string(300, 'x') + ".dst");
+  bar->SetPanelText(2, "Version 4.0.8 PW");
+  EXPECT_LE(window.minimumSizeHint().width(), before + 200);
+  forms::ElidedLabel caption(&window);
+  caption.setText(QString(300, 'y'));
+  EXPECT_EQ(caption.text().size(), 300);  // the whole text is kept; only the painting shortens it
+  EXPECT_LT(caption.minimumSizeHint().width(), 50);
 }
 
 TEST(Dialogs, HooksAnswerInsteadOfAPerson) {
