@@ -181,10 +181,10 @@ class HusVipFormat : public FormatSteps {
 
   void WriteTrailer(Conversion& c) const override {
     SectionWriteState& s = c.Scratch<SectionWriteState>();
-    // The last record becomes the end mark, so all three sections keep the
-    // record count as their length. A design without records gets one.
-    if (s.records == 0) WriteSectionRecord(s, kEndAttribute, 0, 0);
-    else s.sections[0].WriteAt(s.records - 1, std::string(1, static_cast<char>(kEndAttribute)));
+    // An end mark of its own, as other programs' files end: marking the last
+    // record instead would turn the design's last stitch into a move that is
+    // not sewn.
+    WriteSectionRecord(s, kEndAttribute, 0, 0);
     for (rt::BinaryFile& file : s.sections) file.Close();
 
     std::array<std::string, 3> packed;

@@ -114,10 +114,10 @@ TEST_F(HusVipTest, QepThroughHusAndVipKeepsEveryPosition) {
     ASSERT_EQ(Convert(middle, Path("back.qep"), code, engine::kQep), 0);
     std::vector<QepRecord> before = QepBody(Path("two.qep")), after = QepBody(Path("back.qep"));
     ASSERT_FALSE(after.empty());
-    // The last stitch became the end mark; with its move it reads back as a jump.
+    // The end mark is a record of its own: the last stitch is still sewn.
     ASSERT_EQ(after.size(), before.size());
-    EXPECT_EQ(after.back().type, engine::kJump);
     for (size_t i = 0; i < after.size(); ++i) {
+      EXPECT_EQ(after[i].type, before[i].type) << i;
       EXPECT_EQ(after[i].x, before[i].x) << i;
       EXPECT_EQ(after[i].y, before[i].y) << i;
     }
