@@ -26,13 +26,13 @@ struct QepWriteState : FormatScratch {
   double endPosition = 0;  // 1-based position of the last record before the end record
 };
 
-int16_t Int16At(const std::string& bytes, size_t offset) {
+int16_t Int16At(const char* bytes, size_t offset) {
   return static_cast<int16_t>(static_cast<uint8_t>(bytes[offset]) | (static_cast<uint8_t>(bytes[offset + 1]) << 8));
 }
 
 // Int16ToBytes into place: the position truncated toward zero, -65536 to
 // 65535 written modulo 65536, anything beyond is error 5.
-void PutInt16(std::string& bytes, size_t offset, double value) {
+void PutInt16(char* bytes, size_t offset, double value) {
   double v = std::trunc(value);
   if (!(v >= -65536 && v <= 65535)) rt::Raise(rt::kInvalidArgument);
   auto n = static_cast<uint16_t>(static_cast<int32_t>(v) & 0xFFFF);
@@ -81,8 +81,8 @@ class QepFormat : public FormatSteps {
   const char* Name() const override { return keepsPalette_ ? "QEP" : "QCD"; }
 
   ReadOutcome ReadRecord(Conversion& c) const override {
-    std::string record = c.source.Read(kQepRecordSize);
-    if (record.size() < static_cast<size_t>(kQepRecordSize)) return ReadOutcome::End;
+    char record[kQepRecordSize];
+    if (c.source.ReadInto(record, kQepRecordSize) < static_cast<size_t>(kQepRecordSize)) return ReadOutcome::End;
     int16_t type = static_cast<int16_t>(static_cast<uint8_t>(record[0]) & kTypeMask);
     int16_t x = Int16At(record, 1);
     int16_t y = Int16At(record, 3);
@@ -110,11 +110,11 @@ class QepFormat : public FormatSteps {
   }
 
   void EncodeRecord(Conversion& c) const override {
-    std::string record(kQepRecordSize, '\0');
+    char record[kQepRecordSize];
     record[0] = static_cast<char>(c.recordType & 0xFF);
     PutInt16(record, 1, c.posX);
     PutInt16(record, 3, c.posY);
-    c.dest.Write(record);
+    c.dest.Write(std::string_view(record, kQepRecordSize));
     if (c.recordType < kLowestMachineRecordType) WidenDisplayExtents(c);
   }
 

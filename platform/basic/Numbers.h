@@ -2,19 +2,38 @@
 // Integer conversions as the runtime does them: 16-bit and 32-bit values are
 // checked (overflow raises 6), conversion of a real to an integer rounds halves
 // to the even neighbour, and Fix truncates toward zero.
+#include <cmath>
 #include <cstdint>
 #include <string>
 
 namespace rt {
 
-int16_t CheckInt16(long long value);       // raises 6 outside -32768..32767
-int32_t CheckInt32(long long value);       // raises 6 outside the 32-bit range
-double RoundHalfEven(double value);         // 2.5 -> 2, 3.5 -> 4, -2.5 -> -2
+// The checks run for every record of a conversion: they are inline, and only
+// the raising is out of line.
+[[noreturn]] void RaiseOverflow();
+
+inline int16_t CheckInt16(long long value) {  // raises 6 outside -32768..32767
+  if (value < -32768 || value > 32767) RaiseOverflow();
+  return static_cast<int16_t>(value);
+}
+inline int32_t CheckInt32(long long value) {  // raises 6 outside the 32-bit range
+  if (value < INT32_MIN || value > INT32_MAX) RaiseOverflow();
+  return static_cast<int32_t>(value);
+}
+inline double RoundHalfEven(double value) { return std::nearbyint(value); }  // 2.5 -> 2, -2.5 -> -2
 double RoundHalfAway(double value);         // 2.5 -> 3, -2.5 -> -3 (text formatting)
-int16_t CInt(double value);                 // half-even, then checked
-int32_t CLng(double value);                 // half-even, then checked
-double Fix(double value);                   // toward zero
-double Int(double value);                   // toward minus infinity
+inline int16_t CInt(double value) {         // half-even, then checked
+  double r = RoundHalfEven(value);
+  if (!(r >= -32768.0 && r <= 32767.0)) RaiseOverflow();  // NaN fails too
+  return static_cast<int16_t>(r);
+}
+inline int32_t CLng(double value) {         // half-even, then checked
+  double r = RoundHalfEven(value);
+  if (!(r >= -2147483648.0 && r <= 2147483647.0)) RaiseOverflow();
+  return static_cast<int32_t>(r);
+}
+inline double Fix(double value) { return std::trunc(value); }  // toward zero
+inline double Int(double value) { return std::floor(value); }  // toward minus infinity
 
 // The leading number of a text as the runtime's Val reads it: blanks, tabs and
 // line feeds are skipped anywhere, "&H" and "&O" prefixes are read, reading
