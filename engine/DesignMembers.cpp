@@ -168,7 +168,10 @@ int16_t ImportDesignFile(const std::string& source, const std::string& destinati
         if (!rt::FileExists(source)) rt::Raise(rt::kFileNotFound);
         rt::RemoveIfExists(destination);
         if (SameExtension(source, destination)) {
-          rt::CopyFile(source, destination);
+          // The pivot is only read and then removed: a second name for the
+          // source serves as well as a copy of it. Any other file gets a copy.
+          bool linked = destination == TempQepPath() && rt::LinkFile(source, destination);
+          if (!linked) rt::CopyFile(source, destination);
           AddItem("|RT: Files same format, exiting");
           return 0;
         }

@@ -1,6 +1,7 @@
 #include "FileSystem.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,6 +65,11 @@ void CopyFile(const std::string& givenFrom, const std::string& givenTo) {
   std::fclose(in);
   if (std::fclose(out) != 0 && !err) err = errno;
   if (err) RaiseErrno(err);
+}
+
+bool LinkFile(const std::string& givenFrom, const std::string& givenTo) {
+  const std::string from = PlatformPath(givenFrom), to = PlatformPath(givenTo);
+  return ::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
 void DeleteFile(const std::string& givenPath) {

@@ -12,6 +12,9 @@ bool IsDirectory(const std::string& path);
 bool IsRegularFile(const std::string& path);
 int64_t FileLen(const std::string& path);       // raises 53 when missing
 void CopyFile(const std::string& from, const std::string& to);  // overwrites `to`
+// Gives the file `from` the second name `to` (which must not exist); false when
+// the file system cannot (another file system, no links), so the caller copies.
+bool LinkFile(const std::string& from, const std::string& to);
 void DeleteFile(const std::string& path);       // raises 53 when missing
 bool RemoveIfExists(const std::string& path);   // true when something was removed
 void ClearAttributes(const std::string& path);  // makes a read-only file writable

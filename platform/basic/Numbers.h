@@ -21,14 +21,22 @@ inline int32_t CheckInt32(long long value) {  // raises 6 outside the 32-bit ran
   return static_cast<int32_t>(value);
 }
 inline double RoundHalfEven(double value) { return std::nearbyint(value); }  // 2.5 -> 2, -2.5 -> -2
+// RoundHalfEven for a value well inside the 32-bit range, without the library
+// call: adding and taking away 1.5 * 2^52 leaves the whole number nearest to
+// the value, halves to even, as the processor rounds every sum by default.
+// (Strict floating point keeps the pair apart: never build with -ffast-math.)
+inline double RoundHalfEvenSmall(double value) {
+  constexpr double kShift = 6755399441055744.0;
+  return (value + kShift) - kShift;
+}
 double RoundHalfAway(double value);         // 2.5 -> 3, -2.5 -> -3 (text formatting)
 inline int16_t CInt(double value) {         // half-even, then checked
-  double r = RoundHalfEven(value);
+  double r = value > -65536.0 && value < 65536.0 ? RoundHalfEvenSmall(value) : RoundHalfEven(value);
   if (!(r >= -32768.0 && r <= 32767.0)) RaiseOverflow();  // NaN fails too
   return static_cast<int16_t>(r);
 }
 inline int32_t CLng(double value) {         // half-even, then checked
-  double r = RoundHalfEven(value);
+  double r = value > -4.0e9 && value < 4.0e9 ? RoundHalfEvenSmall(value) : RoundHalfEven(value);
   if (!(r >= -2147483648.0 && r <= 2147483647.0)) RaiseOverflow();
   return static_cast<int32_t>(r);
 }
