@@ -8,6 +8,9 @@
 namespace engine {
 
 std::string Int16ToBytes(double value);       // truncates; -65536..65535 else error 5
+// The two bytes of Int16ToBytes written to `out`, for codecs that build a
+// record in place.
+void PutInt16Bytes(char* out, double value);
 int16_t BytesToInt16(const std::string& two);  // error 5 unless 2 bytes
 std::string Int32ToBytes(double value);       // rounds halves to even
 double BytesToInt32(const std::string& four);  // error 5 unless 4 bytes

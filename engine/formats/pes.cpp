@@ -104,9 +104,9 @@ void StartBlock(Conversion& c, PesWriteState& s) {
   s.blockNumber += 1;
 }
 
-void WritePoint(Conversion& c, PesWriteState& s, const std::string& point) {
+void WritePoint(Conversion& c, PesWriteState& s, std::string_view point) {
   c.dest.Write(point);
-  s.lastPoint = point;
+  if (point.data() != s.lastPoint.data()) s.lastPoint.assign(point);
   s.pointsInBlock += 1;
 }
 
@@ -138,7 +138,10 @@ bool TakeColourChange(Conversion& c, PesWriteState& s) {
 
 void EncodePesPart(Conversion& c, PesWriteState& s) {
   PlotPoint(c, s, kWhite, false);
-  const std::string point = Int16ToBytes(c.posX) + Int16ToBytes(c.posY);
+  char pointBytes[4];
+  PutInt16Bytes(pointBytes, c.posX);
+  PutInt16Bytes(pointBytes + 2, c.posY);
+  const std::string_view point(pointBytes, sizeof pointBytes);
   if (c.code23Pending) {
     // The colour change repeats the last point in the block it ends.
     if (!s.lastPoint.empty()) WritePoint(c, s, s.lastPoint);
