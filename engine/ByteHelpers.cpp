@@ -26,14 +26,6 @@ constexpr FormatExtension kFormatExtensions[] = {
 
 }  // namespace
 
-void PutInt16Bytes(char* out, double value) {
-  double v = std::trunc(value);
-  if (!(v >= -65536 && v <= 65535)) rt::Raise(rt::kInvalidArgument);
-  auto n = static_cast<uint16_t>(static_cast<long>(v) & 0xFFFF);  // -65536 to -1 wrap as 65536 + v
-  out[0] = static_cast<char>(n & 0xFF);
-  out[1] = static_cast<char>(n >> 8);
-}
-
 std::string Int16ToBytes(double value) {
   std::string out(2, '\0');
   PutInt16Bytes(out.data(), value);

@@ -132,7 +132,8 @@ void RunPipeline(Conversion& c) {
     c.byte1 = c.byte2 = c.byte3 = 0;
     if (c.destCode == kPes) HalvePesMove(c);
     else SplitLongMove(c);
-    TransformMove(c);
+    // Most conversions turn nothing: one test for all the turns.
+    if (c.rotateCode | c.flipCode | c.sourceRotated | c.sewRotated | c.hoopRotated) TransformMove(c);
     c.posX += c.deltaX;
     c.posY -= c.deltaY;
   }

@@ -30,16 +30,6 @@ int16_t Int16At(const char* bytes, size_t offset) {
   return static_cast<int16_t>(static_cast<uint8_t>(bytes[offset]) | (static_cast<uint8_t>(bytes[offset + 1]) << 8));
 }
 
-// Int16ToBytes into place: the position truncated toward zero, -65536 to
-// 65535 written modulo 65536, anything beyond is error 5.
-void PutInt16(char* bytes, size_t offset, double value) {
-  double v = std::trunc(value);
-  if (!(v >= -65536 && v <= 65535)) rt::Raise(rt::kInvalidArgument);
-  auto n = static_cast<uint16_t>(static_cast<int32_t>(v) & 0xFFFF);
-  bytes[offset] = static_cast<char>(n & 0xFF);
-  bytes[offset + 1] = static_cast<char>(n >> 8);
-}
-
 void ReadMachineFunction(Conversion& c, int16_t function) {
   c.deltaX = 0;
   c.deltaY = 0;
@@ -112,8 +102,8 @@ class QepFormat : public FormatSteps {
   void EncodeRecord(Conversion& c) const override {
     char record[kQepRecordSize];
     record[0] = static_cast<char>(c.recordType & 0xFF);
-    PutInt16(record, 1, c.posX);
-    PutInt16(record, 3, c.posY);
+    PutInt16Bytes(record + 1, c.posX);
+    PutInt16Bytes(record + 3, c.posY);
     c.dest.Write(std::string_view(record, kQepRecordSize));
     if (c.recordType < kLowestMachineRecordType) WidenDisplayExtents(c);
   }

@@ -31,12 +31,15 @@ inline double RoundHalfEvenSmall(double value) {
 }
 double RoundHalfAway(double value);         // 2.5 -> 3, -2.5 -> -3 (text formatting)
 inline int16_t CInt(double value) {         // half-even, then checked
-  double r = value > -65536.0 && value < 65536.0 ? RoundHalfEvenSmall(value) : RoundHalfEven(value);
+  if (value >= -32768.0 && value <= 32767.0) return static_cast<int16_t>(RoundHalfEvenSmall(value));
+  double r = RoundHalfEven(value);
   if (!(r >= -32768.0 && r <= 32767.0)) RaiseOverflow();  // NaN fails too
   return static_cast<int16_t>(r);
 }
 inline int32_t CLng(double value) {         // half-even, then checked
-  double r = value > -4.0e9 && value < 4.0e9 ? RoundHalfEvenSmall(value) : RoundHalfEven(value);
+  // Inside the range the rounded value stays inside it.
+  if (value >= -2147483648.0 && value <= 2147483647.0) return static_cast<int32_t>(RoundHalfEvenSmall(value));
+  double r = RoundHalfEven(value);
   if (!(r >= -2147483648.0 && r <= 2147483647.0)) RaiseOverflow();
   return static_cast<int32_t>(r);
 }
