@@ -46,8 +46,9 @@ struct FormatScratch {
   virtual ~FormatScratch() = default;
 };
 
-// Each scratch type gets a slot number the first time it is used, so a
-// per-record lookup is one index into a short vector.
+// Each scratch type gets a slot number the first time it is used (the
+// library runs no code when it is loaded), so a per-record lookup is one index
+// into a short vector.
 inline std::atomic<size_t> scratchSlotCount{0};
 template <typename T>
 size_t ScratchSlot() {
@@ -149,10 +150,10 @@ struct Conversion {
   T& Scratch() {
     static_assert(std::is_base_of_v<FormatScratch, T>, "scratch types derive from FormatScratch");
     const size_t index = ScratchSlot<T>();
+    if (index < scratch_.size() && scratch_[index]) return static_cast<T&>(*scratch_[index]);
     if (index >= scratch_.size()) scratch_.resize(index + 1);
-    auto& slot = scratch_[index];
-    if (!slot) slot = std::make_unique<T>();
-    return static_cast<T&>(*slot);
+    scratch_[index] = std::make_unique<T>();
+    return static_cast<T&>(*scratch_[index]);
   }
 
  private:

@@ -17,32 +17,32 @@ namespace rt {
 
 namespace {
 
-// pread and pwrite may stop early (a signal, a pipe); these carry on until the
-// count is done or the file ends.
-size_t ReadFully(int fd, char* out, size_t count, int64_t offset) {
-  size_t got = 0;
-  while (got < count) {
-    ssize_t n = ::pread(fd, out + got, count - got, static_cast<off_t>(offset) + static_cast<off_t>(got));
+// pread and pwrite may stop early (a signal): this carries on until `count`
+// bytes are done or nothing more comes (the end of the file, for a read).
+template <typename Call>
+size_t Fully(size_t count, Call call) {
+  size_t done = 0;
+  while (done < count) {
+    ssize_t n = call(done);
     if (n < 0) {
       if (errno == EINTR) continue;
       RaiseErrno(errno);
     }
     if (n == 0) break;
-    got += static_cast<size_t>(n);
+    done += static_cast<size_t>(n);
   }
-  return got;
+  return done;
+}
+
+off_t At(int64_t offset, size_t done) { return static_cast<off_t>(offset + static_cast<int64_t>(done)); }
+
+size_t ReadFully(int fd, char* out, size_t count, int64_t offset) {
+  return Fully(count, [&](size_t done) { return ::pread(fd, out + done, count - done, At(offset, done)); });
 }
 
 void WriteFully(int fd, const char* data, size_t count, int64_t offset) {
-  size_t done = 0;
-  while (done < count) {
-    ssize_t n = ::pwrite(fd, data + done, count - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      RaiseErrno(errno);
-    }
-    done += static_cast<size_t>(n);
-  }
+  size_t written = Fully(count, [&](size_t done) { return ::pwrite(fd, data + done, count - done, At(offset, done)); });
+  if (written != count) RaiseErrno(EIO);
 }
 
 }  // namespace
