@@ -6,8 +6,8 @@
 namespace engine::formats {
 
 std::optional<TripleRecord> ReadTriple(Conversion& c) {
-  char bytes[kTripleRecordSize];
-  if (c.source.ReadInto(bytes, kTripleRecordSize) < size_t(kTripleRecordSize)) return std::nullopt;
+  const std::string_view bytes = c.source.ReadView(kTripleRecordSize);
+  if (bytes.size() < size_t(kTripleRecordSize)) return std::nullopt;
   TripleRecord record{uint8_t(bytes[0]), uint8_t(bytes[1]), uint8_t(bytes[2])};
   c.byte1 = record.byte1;
   c.byte2 = record.byte2;

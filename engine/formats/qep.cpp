@@ -1,7 +1,9 @@
 // QEP, the engine's own design file and the pivot of every conversion, and
 // QCD, which has the same layout without a palette.
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "ByteHelpers.h"
 #include "FormatSteps.h"
@@ -71,8 +73,9 @@ class QepFormat : public FormatSteps {
   const char* Name() const override { return keepsPalette_ ? "QEP" : "QCD"; }
 
   ReadOutcome ReadRecord(Conversion& c) const override {
-    char record[kQepRecordSize];
-    if (c.source.ReadInto(record, kQepRecordSize) < static_cast<size_t>(kQepRecordSize)) return ReadOutcome::End;
+    const std::string_view view = c.source.ReadView(kQepRecordSize);
+    if (view.size() < static_cast<size_t>(kQepRecordSize)) return ReadOutcome::End;
+    const char* record = view.data();
     int16_t type = static_cast<int16_t>(static_cast<uint8_t>(record[0]) & kTypeMask);
     int16_t x = Int16At(record, 1);
     int16_t y = Int16At(record, 3);
@@ -100,10 +103,13 @@ class QepFormat : public FormatSteps {
   }
 
   void EncodeRecord(Conversion& c) const override {
-    char record[kQepRecordSize];
-    record[0] = static_cast<char>(c.recordType & 0xFF);
-    PutInt16Bytes(record + 1, c.posX);
-    PutInt16Bytes(record + 3, c.posY);
+    // The record is put together in one number and stored at once, so the
+    // copy into the file's buffer reads it back without a stall.
+    static_assert(std::endian::native == std::endian::little, "the record's bytes are laid out low byte first");
+    const uint64_t packed = static_cast<uint8_t>(c.recordType & 0xFF) | uint64_t{Int16Bits(c.posX)} << 8 |
+                            uint64_t{Int16Bits(c.posY)} << 24;
+    char record[sizeof packed];
+    std::memcpy(record, &packed, sizeof packed);
     c.dest.Write(std::string_view(record, kQepRecordSize));
     if (c.recordType < kLowestMachineRecordType) WidenDisplayExtents(c);
   }

@@ -168,6 +168,12 @@ size_t BinaryFile::ReadIntoSlow(char* out, size_t count) {
   return got;
 }
 
+std::string_view BinaryFile::ReadViewSlow(size_t count) {
+  viewBytes_.resize(count);
+  viewBytes_.resize(ReadIntoSlow(viewBytes_.data(), count));
+  return viewBytes_;
+}
+
 std::string BinaryFile::ReadAt(int64_t offset, size_t count) {
   Seek(offset);
   std::string out(count, '\0');

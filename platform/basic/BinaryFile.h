@@ -38,6 +38,16 @@ class BinaryFile {
     }
     return ReadIntoSlow(out, count);
   }
+  // Like ReadInto, but the bytes are shown where they lie (in the buffer), so
+  // a codec reads them without copying; the view lasts until the next call.
+  std::string_view ReadView(size_t count) {
+    if (InWindow(position_) && count <= static_cast<size_t>(WindowEnd() - position_)) {
+      const char* at = buffer_.get() + (position_ - windowStart_);
+      position_ += static_cast<int64_t>(count);
+      return {at, count};
+    }
+    return ReadViewSlow(count);
+  }
   int ReadByte() {  // -1 at the end
     char b;
     return ReadInto(&b, 1) == 1 ? static_cast<unsigned char>(b) : -1;
@@ -73,6 +83,7 @@ class BinaryFile {
     position_ += static_cast<int64_t>(bytes.size());
   }
   size_t ReadIntoSlow(char* out, size_t count);
+  std::string_view ReadViewSlow(size_t count);
   void WriteSlow(std::string_view bytes);
   void CheckOpen() const;
   void Flush();        // the dirty part to disc
@@ -88,6 +99,7 @@ class BinaryFile {
   size_t windowLength_ = 0;
   size_t dirtyFrom_ = kBufferSize;
   size_t dirtyTo_ = 0;
+  std::string viewBytes_;  // what a view shows when its bytes were not in one window
 };
 
 // The whole file, or an error (53 when it does not exist). maxBytes guards

@@ -152,3 +152,17 @@ TEST_F(Files, BufferedFilesKeepTheirErrorsAndFlushWhenDestroyed) {
   second.Close();
   EXPECT_EQ(ReadWholeFile(P("e.bin")), "moved");
 }
+
+TEST_F(Files, ViewsShowTheBytesAsReadsWould) {
+  const size_t size = (size_t{1} << 16) + 3;  // one record lies across the buffer's edge
+  std::string bytes(size, '\0');
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i % 251);
+  WriteFileReplacing(P("v.bin"), bytes);
+  BinaryFile f(P("v.bin"), BinaryFile::Mode::Read);
+  std::string seen;
+  for (std::string_view v; !(v = f.ReadView(5)).empty();) seen += v;
+  EXPECT_EQ(seen, bytes);  // the last view is short: 65539 is no multiple of 5
+  EXPECT_EQ(f.Tell(), static_cast<int64_t>(size));
+  f.Seek(2);
+  EXPECT_EQ(f.ReadView(3), bytes.substr(2, 3));
+}
