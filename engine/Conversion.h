@@ -150,13 +150,19 @@ struct Conversion {
   T& Scratch() {
     static_assert(std::is_base_of_v<FormatScratch, T>, "scratch types derive from FormatScratch");
     const size_t index = ScratchSlot<T>();
-    if (index < scratch_.size() && scratch_[index]) return static_cast<T&>(*scratch_[index]);
+    if (index < scratch_.size() && scratch_[index]) [[likely]]
+      return static_cast<T&>(*scratch_[index]);
+    return NewScratch<T>(index);
+  }
+
+ private:
+  template <typename T>
+  [[gnu::noinline]] T& NewScratch(size_t index) {
     if (index >= scratch_.size()) scratch_.resize(index + 1);
     scratch_[index] = std::make_unique<T>();
     return static_cast<T&>(*scratch_[index]);
   }
 
- private:
   std::vector<std::unique_ptr<FormatScratch>> scratch_;
 };
 

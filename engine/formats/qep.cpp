@@ -1,5 +1,6 @@
 // QEP, the engine's own design file and the pivot of every conversion, and
 // QCD, which has the same layout without a palette.
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -26,6 +27,9 @@ constexpr int16_t kLowestMachineRecordType = 11;  // display extents skip machin
 
 struct QepWriteState : FormatScratch {
   double endPosition = 0;  // 1-based position of the last record before the end record
+  // The positions already taken into the display extents. The display value
+  // only grows with the position, so a position inside them widens nothing.
+  double seenMinX = HUGE_VAL, seenMaxX = -HUGE_VAL, seenMinY = HUGE_VAL, seenMaxY = -HUGE_VAL;
 };
 
 int16_t Int16At(const char* bytes, size_t offset) {
@@ -130,12 +134,21 @@ class QepFormat : public FormatSteps {
 
  private:
   static void WidenDisplayExtents(Conversion& c) {
-    int16_t x = rt::CInt(c.posX / kDisplayScaleX + kDisplayCentreX);
-    int16_t y = rt::CInt(c.posY / kDisplayScaleY + kDisplayCentreY);
-    if (x > c.displayMaxX) c.displayMaxX = x;
-    if (x < c.displayMinX) c.displayMinX = x;
-    if (y > c.displayMaxY) c.displayMaxY = y;
-    if (y < c.displayMinY) c.displayMinY = y;
+    QepWriteState& s = c.Scratch<QepWriteState>();
+    if (!(c.posX >= s.seenMinX && c.posX <= s.seenMaxX)) {
+      int16_t x = rt::CInt(c.posX / kDisplayScaleX + kDisplayCentreX);
+      if (x > c.displayMaxX) c.displayMaxX = x;
+      if (x < c.displayMinX) c.displayMinX = x;
+      s.seenMinX = std::min(s.seenMinX, c.posX);
+      s.seenMaxX = std::max(s.seenMaxX, c.posX);
+    }
+    if (!(c.posY >= s.seenMinY && c.posY <= s.seenMaxY)) {
+      int16_t y = rt::CInt(c.posY / kDisplayScaleY + kDisplayCentreY);
+      if (y > c.displayMaxY) c.displayMaxY = y;
+      if (y < c.displayMinY) c.displayMinY = y;
+      s.seenMinY = std::min(s.seenMinY, c.posY);
+      s.seenMaxY = std::max(s.seenMaxY, c.posY);
+    }
   }
 
   bool keepsPalette_;

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace rt {
 
@@ -29,16 +32,24 @@ inline double RoundHalfEvenSmall(double value) {
   constexpr double kShift = 6755399441055744.0;
   return (value + kShift) - kShift;
 }
+// The same, straight to a whole number of the 32-bit range.
+inline int32_t RoundedToInt32(double value) {
+#if defined(__SSE2__)
+  return _mm_cvtsd_si32(_mm_set_sd(value));  // rounds as the processor does: halves to even
+#else
+  return static_cast<int32_t>(RoundHalfEvenSmall(value));
+#endif
+}
 double RoundHalfAway(double value);         // 2.5 -> 3, -2.5 -> -3 (text formatting)
 inline int16_t CInt(double value) {         // half-even, then checked
-  if (value >= -32768.0 && value <= 32767.0) return static_cast<int16_t>(RoundHalfEvenSmall(value));
+  if (value >= -32768.0 && value <= 32767.0) return static_cast<int16_t>(RoundedToInt32(value));
   double r = RoundHalfEven(value);
   if (!(r >= -32768.0 && r <= 32767.0)) RaiseOverflow();  // NaN fails too
   return static_cast<int16_t>(r);
 }
 inline int32_t CLng(double value) {         // half-even, then checked
   // Inside the range the rounded value stays inside it.
-  if (value >= -2147483648.0 && value <= 2147483647.0) return static_cast<int32_t>(RoundHalfEvenSmall(value));
+  if (value >= -2147483648.0 && value <= 2147483647.0) return RoundedToInt32(value);
   double r = RoundHalfEven(value);
   if (!(r >= -2147483648.0 && r <= 2147483647.0)) RaiseOverflow();
   return static_cast<int32_t>(r);
