@@ -135,20 +135,18 @@ class QepFormat : public FormatSteps {
  private:
   static void WidenDisplayExtents(Conversion& c) {
     QepWriteState& s = c.Scratch<QepWriteState>();
-    if (!(c.posX >= s.seenMinX && c.posX <= s.seenMaxX)) {
-      int16_t x = rt::CInt(c.posX / kDisplayScaleX + kDisplayCentreX);
-      if (x > c.displayMaxX) c.displayMaxX = x;
-      if (x < c.displayMinX) c.displayMinX = x;
-      s.seenMinX = std::min(s.seenMinX, c.posX);
-      s.seenMaxX = std::max(s.seenMaxX, c.posX);
-    }
-    if (!(c.posY >= s.seenMinY && c.posY <= s.seenMaxY)) {
-      int16_t y = rt::CInt(c.posY / kDisplayScaleY + kDisplayCentreY);
-      if (y > c.displayMaxY) c.displayMaxY = y;
-      if (y < c.displayMinY) c.displayMinY = y;
-      s.seenMinY = std::min(s.seenMinY, c.posY);
-      s.seenMaxY = std::max(s.seenMaxY, c.posY);
-    }
+    WidenDisplayAxis(c.posX, kDisplayScaleX, kDisplayCentreX, s.seenMinX, s.seenMaxX, c.displayMinX, c.displayMaxX);
+    WidenDisplayAxis(c.posY, kDisplayScaleY, kDisplayCentreY, s.seenMinY, s.seenMaxY, c.displayMinY, c.displayMaxY);
+  }
+
+  static void WidenDisplayAxis(double position, double scale, int centre, double& seenMin, double& seenMax,
+                               int16_t& low, int16_t& high) {
+    if (position >= seenMin && position <= seenMax) return;
+    int16_t v = rt::CInt(position / scale + centre);
+    if (v > high) high = v;
+    if (v < low) low = v;
+    seenMin = std::min(seenMin, position);
+    seenMax = std::max(seenMax, position);
   }
 
   bool keepsPalette_;
