@@ -27,13 +27,8 @@ constexpr FormatExtension kFormatExtensions[] = {
 }  // namespace
 
 std::string Int16ToBytes(double value) {
-  double v = std::trunc(value);
-  if (!(v >= -65536 && v <= 65535)) rt::Raise(rt::kInvalidArgument);
-  long n = static_cast<long>(v);
-  if (n < 0) n += 65536;
   std::string out(2, '\0');
-  out[0] = static_cast<char>(n % 256);
-  out[1] = static_cast<char>((n / 256) % 256);
+  PutInt16Bytes(out.data(), value);
   return out;
 }
 

@@ -3,13 +3,12 @@
 // (StitchConvert) owns one Conversion per call; every format step reads and
 // writes it. Moves are in 0.1 mm with +Y up; positions grow downwards in Y.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
-#include <typeindex>
-#include <typeinfo>
-#include <unordered_map>
+#include <vector>
 
 #include "BinaryFile.h"
 
@@ -46,6 +45,16 @@ enum FormatCodes : int16_t {
 struct FormatScratch {
   virtual ~FormatScratch() = default;
 };
+
+// Each scratch type gets a slot number the first time it is used (the
+// library runs no code when it is loaded), so a per-record lookup is one index
+// into a short vector.
+inline std::atomic<size_t> scratchSlotCount{0};
+template <typename T>
+size_t ScratchSlot() {
+  static const size_t slot = scratchSlotCount.fetch_add(1);
+  return slot;
+}
 
 inline constexpr int kMaxColourBlocks = 300;  // ColourStitchCounts holds 0..300
 
@@ -140,13 +149,21 @@ struct Conversion {
   template <typename T>
   T& Scratch() {
     static_assert(std::is_base_of_v<FormatScratch, T>, "scratch types derive from FormatScratch");
-    auto& slot = scratch_[std::type_index(typeid(T))];
-    if (!slot) slot = std::make_unique<T>();
-    return static_cast<T&>(*slot);
+    const size_t index = ScratchSlot<T>();
+    if (index < scratch_.size() && scratch_[index]) [[likely]]
+      return static_cast<T&>(*scratch_[index]);
+    return NewScratch<T>(index);
   }
 
  private:
-  std::unordered_map<std::type_index, std::unique_ptr<FormatScratch>> scratch_;
+  template <typename T>
+  [[gnu::noinline]] T& NewScratch(size_t index) {
+    if (index >= scratch_.size()) scratch_.resize(index + 1);
+    scratch_[index] = std::make_unique<T>();
+    return static_cast<T&>(*scratch_[index]);
+  }
+
+  std::vector<std::unique_ptr<FormatScratch>> scratch_;
 };
 
 }  // namespace engine

@@ -45,6 +45,10 @@ struct ModuleState {
   int16_t savedVectorSecond = 0;
 };
 
-ModuleState& Module();
+// Inline: the record loop and the pipeline reach it for every record.
+inline ModuleState& Module() {
+  thread_local ModuleState state;
+  return state;
+}
 
 }  // namespace engine

@@ -7,22 +7,12 @@ namespace engine {
 
 PictureBox::PictureBox(int width, int height)
     : width_(std::max(width, 0)), height_(std::max(height, 0)),
-      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), false) {}
+      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0) {}
 
 void PictureBox::Clear() {
-  std::fill(pixels_.begin(), pixels_.end(), false);
+  std::fill(pixels_.begin(), pixels_.end(), 0);
   penX_ = 0;
   penY_ = 0;
-}
-
-void PictureBox::Set(int x, int y, bool white) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  pixels_[static_cast<size_t>(y) * width_ + x] = white;
-}
-
-bool PictureBox::Pixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return false;
-  return pixels_[static_cast<size_t>(y) * width_ + x];
 }
 
 void PictureBox::FillBox(int x1, int y1, int x2, int y2, bool white) {
@@ -48,6 +38,10 @@ void PictureBox::MoveTo(int x, int y) {
 
 // Bresenham's rule, so the same line always covers the same pixels.
 void PictureBox::LineTo(int x, int y, bool white) {
+  if (x == penX_ && y == penY_) {  // most stitches of a small drawing stay on one pixel
+    Set(x, y, white);
+    return;
+  }
   // A line wholly beyond one edge touches no pixel: only the pen moves.
   if ((penX_ < 0 && x < 0) || (penY_ < 0 && y < 0) || (penX_ >= width_ && x >= width_) ||
       (penY_ >= height_ && y >= height_)) {

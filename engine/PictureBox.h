@@ -4,6 +4,7 @@
 // pixels, a pen and the few drawing operations the packers need. Black (false)
 // is background, white (true) a drawn pixel; anything off the canvas is clipped.
 // One canvas belongs to one thread; it is not safe to share between threads.
+#include <cstddef>
 #include <vector>
 
 namespace engine {
@@ -27,14 +28,22 @@ class PictureBox {
   void MoveTo(int x, int y);
   // A straight line from the pen to (x, y), both ends drawn; the pen moves there.
   void LineTo(int x, int y, bool white);
-  bool Pixel(int x, int y) const;  // false off the canvas
+  bool Pixel(int x, int y) const {  // false off the canvas
+    if (!OnCanvas(x, y)) return false;
+    return pixels_[static_cast<size_t>(y) * width_ + x] != 0;
+  }
 
  private:
-  void Set(int x, int y, bool white);
+  // Drawing sets a pixel for every stitch of a PES or SEW conversion: inline,
+  // and one byte a pixel.
+  bool OnCanvas(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+  void Set(int x, int y, bool white) {
+    if (OnCanvas(x, y)) pixels_[static_cast<size_t>(y) * width_ + x] = white;
+  }
 
   int width_;
   int height_;
-  std::vector<bool> pixels_;
+  std::vector<unsigned char> pixels_;
   int penX_ = 0;
   int penY_ = 0;
 };

@@ -112,15 +112,6 @@ void Widen(double value, double& low, double& high) {
   if (value < low) low = value;
 }
 
-// CLng for the common case of a whole position, without the library call.
-int32_t RoundedPosition(double value) {
-  if (value >= -2147483648.0 && value <= 2147483647.0) {
-    auto whole = static_cast<int32_t>(value);
-    if (whole == value) return whole;
-  }
-  return rt::CLng(value);
-}
-
 void FollowPosition(Conversion& c) {
   c.sumX = rt::CheckInt16(static_cast<long long>(c.sumX) + c.deltaX);
   c.sumY = rt::CheckInt16(static_cast<long long>(c.sumY) + c.deltaY);
@@ -129,8 +120,8 @@ void FollowPosition(Conversion& c) {
   Widen(c.posX, c.minPosX, c.maxPosX);
   Widen(c.posY, c.minPosY, c.maxPosY);
   c.recordCount += 1;
-  c.endX = RoundedPosition(c.posX);
-  c.endY = RoundedPosition(c.posY);
+  c.endX = rt::CLng(c.posX);
+  c.endY = rt::CLng(c.posY);
 }
 
 // QCD holds CND records, whose function records decode to positions that are
@@ -149,7 +140,8 @@ void RunPipeline(Conversion& c) {
     c.byte1 = c.byte2 = c.byte3 = 0;
     if (c.destCode == kPes) HalvePesMove(c);
     else if (!BetweenPivotsWithQcd(c)) SplitLongMove(c);
-    TransformMove(c);
+    // Most conversions turn nothing: one test for all the turns.
+    if (c.rotateCode | c.flipCode | c.sourceRotated | c.sewRotated | c.hoopRotated) TransformMove(c);
     c.posX += c.deltaX;
     c.posY -= c.deltaY;
   }

@@ -108,11 +108,6 @@ void PackPes(ThumbnailState& state, int block) {
 
 }  // namespace
 
-ThumbnailState& Thumbnails() {
-  thread_local ThumbnailState state;
-  return state;
-}
-
 void ClearThumbnailBitmaps() {
   ThumbnailBitmaps& images = Thumbnails().bitmaps;
   images.whole48x32 = EmptySewImage(kSewWhole48x32);

@@ -46,7 +46,11 @@ struct ThumbnailState {
   ThumbnailBitmaps bitmaps;
 };
 
-ThumbnailState& Thumbnails();  // this thread's canvas and images
+// This thread's canvas and images; inline, as PES and SEW output draw every stitch.
+inline ThumbnailState& Thumbnails() {
+  thread_local ThumbnailState state;
+  return state;
+}
 
 // SEW images back to NUL bytes, PES images dropped (a new conversion starts).
 void ClearThumbnailBitmaps();

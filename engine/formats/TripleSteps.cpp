@@ -6,9 +6,9 @@
 namespace engine::formats {
 
 std::optional<TripleRecord> ReadTriple(Conversion& c) {
-  std::string bytes = c.source.Read(kTripleRecordSize);
+  const std::string_view bytes = c.source.ReadView(kTripleRecordSize);
   if (bytes.size() < size_t(kTripleRecordSize)) return std::nullopt;
-  TripleRecord record = TripleRecord::FromBytes(bytes);
+  TripleRecord record{uint8_t(bytes[0]), uint8_t(bytes[1]), uint8_t(bytes[2])};
   c.byte1 = record.byte1;
   c.byte2 = record.byte2;
   c.byte3 = record.byte3;
@@ -27,6 +27,9 @@ ReadOutcome TakeDecoded(Conversion& c, const DecodedRecord& decoded) {
 
 int16_t EncodedType(const Conversion& c) { return Module().splitPending ? int16_t(kJump) : c.recordType; }
 
-void WriteTriple(Conversion& c, const TripleRecord& record) { c.dest.Write(record.Bytes()); }
+void WriteTriple(Conversion& c, const TripleRecord& record) {
+  const char bytes[] = {char(record.byte1), char(record.byte2), char(record.byte3)};
+  c.dest.Write(std::string_view(bytes, sizeof bytes));
+}
 
 }  // namespace engine::formats

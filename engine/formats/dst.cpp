@@ -1,5 +1,6 @@
 // DST: Tajima's 3-byte records with balanced-ternary moves. Also the record
 // coding of T01 and TAP.
+#include <array>
 #include <cstdlib>
 
 #include "ByteHelpers.h"
@@ -37,17 +38,14 @@ constexpr uint8_t kDstColourFlag = 0xC0;
 constexpr uint8_t kDstClass40Flag = 0x40;
 constexpr uint8_t kDstAlwaysSet = 0x03;
 
-uint8_t& ByteOf(TripleRecord& record, int index) {
-  return index == 0 ? record.byte1 : index == 1 ? record.byte2 : record.byte3;
-}
-uint8_t ByteOf(const TripleRecord& record, int index) {
+constexpr uint8_t& ByteOf(TripleRecord& record, int index) {
   return index == 0 ? record.byte1 : index == 1 ? record.byte2 : record.byte3;
 }
 
 template <size_t N>
-void EncodeAxis(TripleRecord& record, int value, const DstDigit (&digits)[N]) {
+constexpr void EncodeAxisByDigits(TripleRecord& record, int value, const DstDigit (&digits)[N]) {
   for (const DstDigit& digit : digits) {
-    int magnitude = std::abs(value);
+    int magnitude = value < 0 ? -value : value;
     if (magnitude < digit.lowest || magnitude > digit.highest) continue;
     if (value > 0) {
       ByteOf(record, digit.byteIndex) |= digit.plusBit;
@@ -59,15 +57,54 @@ void EncodeAxis(TripleRecord& record, int value, const DstDigit (&digits)[N]) {
   }
 }
 
+// The digits' bits of every move a record can carry, worked out once by the
+// digit rule itself; and what each byte adds to an axis when read.
+constexpr int kLargestMove = 121;
+using AxisCodes = std::array<TripleRecord, 2 * kLargestMove + 1>;
+using ByteValues = std::array<std::array<int16_t, 256>, 3>;
+
 template <size_t N>
-int16_t DecodeAxis(const TripleRecord& record, const DstDigit (&digits)[N]) {
-  int sum = 0;
-  for (const DstDigit& digit : digits) {
-    uint8_t byte = ByteOf(record, digit.byteIndex);
-    if (byte & digit.plusBit) sum += digit.value;
-    if (byte & digit.minusBit) sum -= digit.value;
+constexpr AxisCodes AxisCodesOf(const DstDigit (&digits)[N]) {
+  AxisCodes codes{};
+  for (int v = -kLargestMove; v <= kLargestMove; ++v) EncodeAxisByDigits(codes[v + kLargestMove], v, digits);
+  return codes;
+}
+
+template <size_t N>
+constexpr ByteValues ByteValuesOf(const DstDigit (&digits)[N]) {
+  ByteValues values{};
+  for (int index = 0; index < 3; ++index)
+    for (int byte = 0; byte < 256; ++byte) {
+      int sum = 0;
+      for (const DstDigit& digit : digits) {
+        if (digit.byteIndex != index) continue;
+        if (byte & digit.plusBit) sum += digit.value;
+        if (byte & digit.minusBit) sum -= digit.value;
+      }
+      values[index][byte] = static_cast<int16_t>(sum);
+    }
+  return values;
+}
+
+constexpr AxisCodes kDstXCodes = AxisCodesOf(kDstXDigits);
+constexpr AxisCodes kDstYCodes = AxisCodesOf(kDstYDigits);
+constexpr ByteValues kDstXValues = ByteValuesOf(kDstXDigits);
+constexpr ByteValues kDstYValues = ByteValuesOf(kDstYDigits);
+
+template <size_t N>
+void EncodeAxis(TripleRecord& record, int value, const AxisCodes& codes, const DstDigit (&digits)[N]) {
+  if (value < -kLargestMove || value > kLargestMove) {
+    EncodeAxisByDigits(record, value, digits);
+    return;
   }
-  return static_cast<int16_t>(sum);
+  const TripleRecord& bits = codes[value + kLargestMove];
+  record.byte1 |= bits.byte1;
+  record.byte2 |= bits.byte2;
+  record.byte3 |= bits.byte3;
+}
+
+int16_t DecodeAxis(const TripleRecord& record, const ByteValues& values) {
+  return static_cast<int16_t>(values[0][record.byte1] + values[1][record.byte2] + values[2][record.byte3]);
 }
 
 }  // namespace
@@ -87,14 +124,14 @@ TripleRecord EncodeDstRecord(int16_t recordType, int16_t deltaY, int16_t deltaX)
   }
   if (recordType == 1) record.byte3 = kDstJumpFlag | kDstAlwaysSet;
   if (IsColourChangeType(recordType)) record.byte3 = kDstColourFlag | kDstAlwaysSet;
-  EncodeAxis(record, deltaX, kDstXDigits);
-  EncodeAxis(record, deltaY, kDstYDigits);
+  EncodeAxis(record, deltaX, kDstXCodes, kDstXDigits);
+  EncodeAxis(record, deltaY, kDstYCodes, kDstYDigits);
   return record;
 }
 
 void DecodeDstRecord(const TripleRecord& record, int16_t& deltaY, int16_t& deltaX) {
-  deltaX = DecodeAxis(record, kDstXDigits);
-  deltaY = DecodeAxis(record, kDstYDigits);
+  deltaX = DecodeAxis(record, kDstXValues);
+  deltaY = DecodeAxis(record, kDstYValues);
 }
 
 DecodedRecord ReadDstRecord(const TripleRecord& record) {

@@ -14,52 +14,59 @@ constexpr int kFirstStartLimit = 800;  // a first stitch beyond this starts half
 
 bool FitsLong(long v) { return v >= kLongMin && v <= kLongMax; }
 long ClampLong(long v) { return std::clamp<long>(v, kLongMin, kLongMax); }
-std::string ZeroMove() { return std::string(2, '\0'); }
 
 }  // namespace
 
-std::string EncodeValue(long value, unsigned char flags) {
-  if (flags == 0 && value >= kShortMin && value <= kShortMax)
-    return std::string(1, static_cast<char>(value & 0x7F));
+void AppendValue(std::string& out, long value, unsigned char flags) {
+  if (flags == 0 && value >= kShortMin && value <= kShortMax) {
+    out += static_cast<char>(value & 0x7F);
+    return;
+  }
   if (!FitsLong(value)) rt::Raise(rt::kInvalidArgument);
   const unsigned v = static_cast<unsigned>(value) & 0xFFF;
-  std::string out(2, '\0');
-  out[0] = static_cast<char>(kLongForm | flags | (v >> 8));
-  out[1] = static_cast<char>(v & 0xFF);
+  const char bytes[] = {static_cast<char>(kLongForm | flags | (v >> 8)), static_cast<char>(v & 0xFF)};
+  out.append(bytes, sizeof bytes);
+}
+
+std::string EncodeValue(long value, unsigned char flags) {
+  std::string out;
+  AppendValue(out, value, flags);
   return out;
 }
 
 // A jump beyond the 12-bit range goes out as a chain of jumps that ends at the
 // same place, so no coordinate wraps.
-std::string StitchWriter::Jump(long x, long y) {
-  std::string out;
+void StitchWriter::Jump(long x, long y, std::string& out) {
   while (!FitsLong(x) || !FitsLong(y)) {
     const long px = ClampLong(x), py = ClampLong(y);
-    out += EncodeValue(px, kJumpFlag) + EncodeValue(py, kJumpFlag);
+    AppendValue(out, px, kJumpFlag);
+    AppendValue(out, py, kJumpFlag);
     x -= px;
     y -= py;
   }
-  return out + EncodeValue(x, kJumpFlag) + EncodeValue(y, kJumpFlag);
+  AppendValue(out, x, kJumpFlag);
+  AppendValue(out, y, kJumpFlag);
 }
 
 // A stitch too long for one long form is reached by jumps, and only its last
 // piece is sewn.
-std::string StitchWriter::Stitch(long x, long y) {
-  std::string out;
+void StitchWriter::Stitch(long x, long y, std::string& out) {
   while (!FitsLong(x) || !FitsLong(y)) {
     const long px = ClampLong(x), py = ClampLong(y);
-    out += EncodeValue(px, kJumpFlag) + EncodeValue(py, kJumpFlag);
+    AppendValue(out, px, kJumpFlag);
+    AppendValue(out, py, kJumpFlag);
     x -= px;
     y -= py;
   }
-  return out + EncodeValue(x) + EncodeValue(y);
+  AppendValue(out, x);
+  AppendValue(out, y);
 }
 
-std::string StitchWriter::ColourMark() {
-  std::string out{static_cast<char>(kColourChangeLead), static_cast<char>(kColourChangeMark),
-                  static_cast<char>(colourByte_)};
+void StitchWriter::ColourMark(std::string& out) {
+  const char bytes[] = {static_cast<char>(kColourChangeLead), static_cast<char>(kColourChangeMark),
+                        static_cast<char>(colourByte_)};
+  out.append(bytes, sizeof bytes);
   colourByte_ = colourByte_ == 2 ? 1 : 2;
-  return out;
 }
 
 void StitchWriter::Fold(long x, long y) {
@@ -70,14 +77,14 @@ void StitchWriter::Fold(long x, long y) {
 
 // The pending jumps and this move as one jump, a deferred colour change, then
 // the needle down where the jump ends.
-std::string StitchWriter::FlushWith(long x, long y) {
-  std::string out = Jump(sumX_ + x, sumY_ + y);
-  if (colourDeferred_) out += ColourMark();
+void StitchWriter::FlushWith(long x, long y, std::string& out) {
+  Jump(sumX_ + x, sumY_ + y, out);
+  if (colourDeferred_) ColourMark(out);
   colourDeferred_ = false;
   pending_ = false;
   sumX_ = 0;
   sumY_ = 0;
-  return out + ZeroMove();
+  out.append(2, '\0');
 }
 
 // Before anything is written, jumps only move the start, and the first stitch
@@ -85,23 +92,20 @@ std::string StitchWriter::FlushWith(long x, long y) {
 // with a record that ends on that stitch (a move of nothing, or the jump from
 // a start halfway there): readers take the first record for the move to the
 // first stitch, so the stitch after it is read as a stitch, not swallowed.
-std::string StitchWriter::First(const Record& r, bool& handled) {
-  handled = true;
-  if (r.kind == PecKind::Jump) return "";
-  if (r.kind == PecKind::ColourChange) {
-    started_ = true;
-    handled = false;
-    return "";
-  }
+bool StitchWriter::First(const Record& r, std::string& out) {
+  if (r.kind == PecKind::Jump) return true;
   started_ = true;
+  if (r.kind == PecKind::ColourChange) return false;
   if (r.posX > kFirstStartLimit || r.posY > kFirstStartLimit) {
     startX_ = static_cast<int32_t>(rt::Fix(r.posX / 2));
     startY_ = static_cast<int32_t>(rt::Fix(r.posY / 2));
-    return Jump(static_cast<long>(r.posX) - startX_, static_cast<long>(r.posY) - startY_);
+    Jump(static_cast<long>(r.posX) - startX_, static_cast<long>(r.posY) - startY_, out);
+    return true;
   }
   startX_ = rt::CLng(r.posX);
   startY_ = rt::CLng(r.posY);
-  return ZeroMove();
+  out.append(2, '\0');
+  return true;
 }
 
 StitchWriter::Output StitchWriter::Write(const Record& r) {
@@ -116,26 +120,28 @@ StitchWriter::Output StitchWriter::Write(const Record& r) {
   }
   lastWasColourChange_ = colourChange;
   bool handled = false;
-  if (!started_) out.bytes = First(r, handled);
+  if (!started_) handled = First(r, out.bytes);
   if (!handled) {
-    if (colourChange && r.code23) out.bytes += ZeroMove();
+    if (colourChange && r.code23) out.bytes.append(2, '\0');
     switch (r.kind) {
       case PecKind::Jump:
         if (std::labs(sumX_ + x) < kFoldLimit && std::labs(sumY_ + y) < kFoldLimit)
           Fold(x, y);
         else
-          out.bytes += FlushWith(x, y);
+          FlushWith(x, y, out.bytes);
         break;
       case PecKind::ColourChange:
         if (pending_) {
           Fold(x, y);
           colourDeferred_ = true;
         } else {
-          out.bytes += Stitch(x, y) + ColourMark();
+          Stitch(x, y, out.bytes);
+          ColourMark(out.bytes);
         }
         break;
       case PecKind::Stitch:
-        out.bytes += pending_ ? FlushWith(x, y) : Stitch(x, y);
+        if (pending_) FlushWith(x, y, out.bytes);
+        else Stitch(x, y, out.bytes);
         break;
     }
   }

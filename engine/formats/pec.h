@@ -26,6 +26,7 @@ inline constexpr long kFoldLimit = 1200;
 // One value: the short form when it fits and no flag is asked for, else the
 // long form with the flags. The value must lie in the 12-bit range (else error 5).
 std::string EncodeValue(long value, unsigned char flags = 0);
+void AppendValue(std::string& out, long value, unsigned char flags = 0);  // EncodeValue onto `out`
 
 // The record kinds the PEC coding knows; anything else is sewn as a stitch.
 enum class PecKind { Stitch, Jump, ColourChange };
@@ -53,11 +54,12 @@ class StitchWriter {
   int64_t ByteCount() const { return byteCount_; }
 
  private:
-  std::string First(const Record& record, bool& handled);
-  std::string Stitch(long x, long y);
-  std::string Jump(long x, long y);
-  std::string ColourMark();
-  std::string FlushWith(long x, long y);
+  // Each appends its bytes to `out`.
+  bool First(const Record& record, std::string& out);  // true when the record is handled
+  void Stitch(long x, long y, std::string& out);
+  void Jump(long x, long y, std::string& out);
+  void ColourMark(std::string& out);
+  void FlushWith(long x, long y, std::string& out);
   void Fold(long x, long y);
 
   bool started_ = false;

@@ -4,7 +4,9 @@
 // thumbnails). The source side reads the PEC part, or the CSewSeg blocks while
 // a PES destination is being written.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "ByteHelpers.h"
@@ -104,9 +106,9 @@ void StartBlock(Conversion& c, PesWriteState& s) {
   s.blockNumber += 1;
 }
 
-void WritePoint(Conversion& c, PesWriteState& s, const std::string& point) {
+void WritePoint(Conversion& c, PesWriteState& s, std::string_view point) {
   c.dest.Write(point);
-  s.lastPoint = point;
+  if (point.data() != s.lastPoint.data()) s.lastPoint.assign(point);
   s.pointsInBlock += 1;
 }
 
@@ -138,7 +140,12 @@ bool TakeColourChange(Conversion& c, PesWriteState& s) {
 
 void EncodePesPart(Conversion& c, PesWriteState& s) {
   PlotPoint(c, s, kWhite, false);
-  const std::string point = Int16ToBytes(c.posX) + Int16ToBytes(c.posY);
+  // Put together in one number and stored at once (see the QEP writer).
+  static_assert(std::endian::native == std::endian::little, "the point's bytes are laid out low byte first");
+  const uint32_t packed = Int16Bits(c.posX) | uint32_t{Int16Bits(c.posY)} << 16;
+  char pointBytes[sizeof packed];
+  std::memcpy(pointBytes, &packed, sizeof packed);
+  const std::string_view point(pointBytes, sizeof pointBytes);
   if (c.code23Pending) {
     // The colour change repeats the last point in the block it ends.
     if (!s.lastPoint.empty()) WritePoint(c, s, s.lastPoint);

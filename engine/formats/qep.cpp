@@ -1,7 +1,10 @@
 // QEP, the engine's own design file and the pivot of every conversion, and
 // QCD, which has the same layout without a palette.
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "ByteHelpers.h"
 #include "FormatSteps.h"
@@ -24,20 +27,13 @@ constexpr int16_t kLowestMachineRecordType = 11;  // display extents skip machin
 
 struct QepWriteState : FormatScratch {
   double endPosition = 0;  // 1-based position of the last record before the end record
+  // The positions already taken into the display extents. The display value
+  // only grows with the position, so a position inside them widens nothing.
+  double seenMinX = HUGE_VAL, seenMaxX = -HUGE_VAL, seenMinY = HUGE_VAL, seenMaxY = -HUGE_VAL;
 };
 
-int16_t Int16At(const std::string& bytes, size_t offset) {
+int16_t Int16At(const char* bytes, size_t offset) {
   return static_cast<int16_t>(static_cast<uint8_t>(bytes[offset]) | (static_cast<uint8_t>(bytes[offset + 1]) << 8));
-}
-
-// Int16ToBytes into place: the position truncated toward zero, -65536 to
-// 65535 written modulo 65536, anything beyond is error 5.
-void PutInt16(std::string& bytes, size_t offset, double value) {
-  double v = std::trunc(value);
-  if (!(v >= -65536 && v <= 65535)) rt::Raise(rt::kInvalidArgument);
-  auto n = static_cast<uint16_t>(static_cast<int32_t>(v) & 0xFFFF);
-  bytes[offset] = static_cast<char>(n & 0xFF);
-  bytes[offset + 1] = static_cast<char>(n >> 8);
 }
 
 void ReadMachineFunction(Conversion& c, int16_t function) {
@@ -81,8 +77,9 @@ class QepFormat : public FormatSteps {
   const char* Name() const override { return keepsPalette_ ? "QEP" : "QCD"; }
 
   ReadOutcome ReadRecord(Conversion& c) const override {
-    std::string record = c.source.Read(kQepRecordSize);
-    if (record.size() < static_cast<size_t>(kQepRecordSize)) return ReadOutcome::End;
+    const std::string_view view = c.source.ReadView(kQepRecordSize);
+    if (view.size() < static_cast<size_t>(kQepRecordSize)) return ReadOutcome::End;
+    const char* record = view.data();
     int16_t type = static_cast<int16_t>(static_cast<uint8_t>(record[0]) & kTypeMask);
     int16_t x = Int16At(record, 1);
     int16_t y = Int16At(record, 3);
@@ -110,11 +107,14 @@ class QepFormat : public FormatSteps {
   }
 
   void EncodeRecord(Conversion& c) const override {
-    std::string record(kQepRecordSize, '\0');
-    record[0] = static_cast<char>(c.recordType & 0xFF);
-    PutInt16(record, 1, c.posX);
-    PutInt16(record, 3, c.posY);
-    c.dest.Write(record);
+    // The record is put together in one number and stored at once, so the
+    // copy into the file's buffer reads it back without a stall.
+    static_assert(std::endian::native == std::endian::little, "the record's bytes are laid out low byte first");
+    const uint64_t packed = static_cast<uint8_t>(c.recordType & 0xFF) | uint64_t{Int16Bits(c.posX)} << 8 |
+                            uint64_t{Int16Bits(c.posY)} << 24;
+    char record[sizeof packed];
+    std::memcpy(record, &packed, sizeof packed);
+    c.dest.Write(std::string_view(record, kQepRecordSize));
     if (c.recordType < kLowestMachineRecordType) WidenDisplayExtents(c);
   }
 
@@ -134,12 +134,19 @@ class QepFormat : public FormatSteps {
 
  private:
   static void WidenDisplayExtents(Conversion& c) {
-    int16_t x = rt::CInt(c.posX / kDisplayScaleX + kDisplayCentreX);
-    int16_t y = rt::CInt(c.posY / kDisplayScaleY + kDisplayCentreY);
-    if (x > c.displayMaxX) c.displayMaxX = x;
-    if (x < c.displayMinX) c.displayMinX = x;
-    if (y > c.displayMaxY) c.displayMaxY = y;
-    if (y < c.displayMinY) c.displayMinY = y;
+    QepWriteState& s = c.Scratch<QepWriteState>();
+    WidenDisplayAxis(c.posX, kDisplayScaleX, kDisplayCentreX, s.seenMinX, s.seenMaxX, c.displayMinX, c.displayMaxX);
+    WidenDisplayAxis(c.posY, kDisplayScaleY, kDisplayCentreY, s.seenMinY, s.seenMaxY, c.displayMinY, c.displayMaxY);
+  }
+
+  static void WidenDisplayAxis(double position, double scale, int centre, double& seenMin, double& seenMax,
+                               int16_t& low, int16_t& high) {
+    if (position >= seenMin && position <= seenMax) return;
+    int16_t v = rt::CInt(position / scale + centre);
+    if (v > high) high = v;
+    if (v < low) low = v;
+    seenMin = std::min(seenMin, position);
+    seenMax = std::max(seenMax, position);
   }
 
   bool keepsPalette_;

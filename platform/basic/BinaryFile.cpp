@@ -1,6 +1,12 @@
 #include "BinaryFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <exception>
 #include <utility>
 
 #include "FileSystem.h"
@@ -9,107 +15,214 @@
 
 namespace rt {
 
+namespace {
+
+// pread and pwrite may stop early (a signal): this carries on until `count`
+// bytes are done or nothing more comes (the end of the file, for a read).
+template <typename Call>
+size_t Fully(size_t count, Call call) {
+  size_t done = 0;
+  while (done < count) {
+    ssize_t n = call(done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      RaiseErrno(errno);
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return done;
+}
+
+off_t At(int64_t offset, size_t done) { return static_cast<off_t>(offset + static_cast<int64_t>(done)); }
+
+size_t ReadFully(int fd, char* out, size_t count, int64_t offset) {
+  return Fully(count, [&](size_t done) { return ::pread(fd, out + done, count - done, At(offset, done)); });
+}
+
+void WriteFully(int fd, const char* data, size_t count, int64_t offset) {
+  size_t written = Fully(count, [&](size_t done) { return ::pwrite(fd, data + done, count - done, At(offset, done)); });
+  if (written != count) RaiseErrno(EIO);
+}
+
+}  // namespace
+
 BinaryFile::~BinaryFile() {
-  if (file_) std::fclose(file_);
+  if (fd_ < 0) return;
+  try {
+    Flush();
+  } catch (...) {
+  }
+  ::close(fd_);
 }
 
 BinaryFile::BinaryFile(BinaryFile&& other) noexcept { *this = std::move(other); }
 
 BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
   if (this != &other) {
-    if (file_) std::fclose(file_);
-    file_ = std::exchange(other.file_, nullptr);
+    if (fd_ >= 0) {
+      try {
+        Flush();
+      } catch (...) {
+      }
+      ::close(fd_);
+    }
+    fd_ = std::exchange(other.fd_, -1);
+    writable_ = std::exchange(other.writable_, false);
     path_ = std::move(other.path_);
     position_ = other.position_;
-    lastWasWrite_ = other.lastWasWrite_;
+    buffer_ = std::move(other.buffer_);
+    windowStart_ = other.windowStart_;
+    windowLength_ = std::exchange(other.windowLength_, 0);
+    dirtyFrom_ = std::exchange(other.dirtyFrom_, kBufferSize);
+    dirtyTo_ = std::exchange(other.dirtyTo_, 0);
   }
   return *this;
 }
 
+void BinaryFile::Reset() {
+  fd_ = -1;
+  writable_ = false;
+  position_ = 0;
+  windowStart_ = 0;
+  windowLength_ = 0;
+  dirtyFrom_ = kBufferSize;
+  dirtyTo_ = 0;
+}
+
 void BinaryFile::Open(const std::string& path, Mode mode) {
   Close();
-  const char* how = mode == Mode::Read ? "rb" : mode == Mode::ReadWrite ? "r+b" : "w+b";
-  std::FILE* f = std::fopen(PlatformPath(path).c_str(), how);
-  if (!f) RaiseErrno(errno);
+  const int flags = mode == Mode::Read ? O_RDONLY : mode == Mode::ReadWrite ? O_RDWR : O_RDWR | O_CREAT | O_TRUNC;
+  int fd;
+  do fd = ::open(PlatformPath(path).c_str(), flags | O_CLOEXEC, 0666);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) RaiseErrno(errno);
   if (mode != Mode::Create && IsDirectory(path)) {
-    std::fclose(f);
+    ::close(fd);
     Raise(kPathFileAccessError);
   }
-  std::setvbuf(f, nullptr, _IOFBF, 1 << 16);
-  file_ = f;
+  Reset();
+  fd_ = fd;
+  writable_ = mode != Mode::Read;
   path_ = path;
-  position_ = 0;
-  lastWasWrite_ = false;
+  if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferSize);
 }
 
 void BinaryFile::Close() {
-  if (!file_) return;
-  std::FILE* f = std::exchange(file_, nullptr);
-  bool failed = std::fflush(f) != 0;
-  int err = errno;
-  if (std::fclose(f) != 0 && !failed) {
-    failed = true;
-    err = errno;
+  if (fd_ < 0) return;
+  std::exception_ptr failure;
+  try {
+    Flush();
+  } catch (...) {
+    failure = std::current_exception();
   }
-  if (failed) RaiseErrno(err);
+  const int fd = fd_;
+  Reset();
+  const int closeError = ::close(fd) != 0 ? errno : 0;
+  if (failure) std::rethrow_exception(failure);
+  if (closeError) RaiseErrno(closeError);
 }
 
-void BinaryFile::SeekIfNeeded(int64_t offset) {
-  if (!file_) Raise(kBadFileNameOrNumber);
-  if (offset < 0) Raise(kBadFileNameOrNumber);
-  if (offset == position_) return;
-  if (fseeko(file_, offset, SEEK_SET) != 0) RaiseErrno(errno);
-  position_ = offset;
+void BinaryFile::CheckOpen() const {
+  if (fd_ < 0) Raise(kBadFileNameOrNumber);
+}
+
+void BinaryFile::Flush() {
+  if (dirtyTo_ <= dirtyFrom_) return;
+  const size_t from = dirtyFrom_, to = dirtyTo_;
+  // Marked clean first: a failed write is reported once, not again at Close.
+  dirtyFrom_ = kBufferSize;
+  dirtyTo_ = 0;
+  WriteFully(fd_, buffer_.get() + from, to - from, windowStart_ + static_cast<int64_t>(from));
+}
+
+void BinaryFile::DropWindow() {
+  windowStart_ = position_;
+  windowLength_ = 0;
+}
+
+size_t BinaryFile::ReadIntoSlow(char* out, size_t count) {
+  CheckOpen();
+  size_t got = 0;
+  while (got < count) {
+    if (InWindow(position_)) {
+      const size_t n = std::min(count - got, static_cast<size_t>(WindowEnd() - position_));
+      std::memcpy(out + got, buffer_.get() + (position_ - windowStart_), n);
+      got += n;
+      position_ += static_cast<int64_t>(n);
+      continue;
+    }
+    Flush();
+    if (count - got >= kBufferSize) {  // a large read goes straight to its target
+      DropWindow();
+      const size_t n = ReadFully(fd_, out + got, count - got, position_);
+      got += n;
+      position_ += static_cast<int64_t>(n);
+      break;
+    }
+    windowStart_ = position_;
+    windowLength_ = 0;
+    windowLength_ = ReadFully(fd_, buffer_.get(), kBufferSize, position_);
+    if (windowLength_ == 0) break;  // the end of the file
+  }
+  return got;
+}
+
+std::string_view BinaryFile::ReadViewSlow(size_t count) {
+  viewBytes_.resize(count);
+  viewBytes_.resize(ReadIntoSlow(viewBytes_.data(), count));
+  return viewBytes_;
 }
 
 std::string BinaryFile::ReadAt(int64_t offset, size_t count) {
-  SeekIfNeeded(offset);
-  if (lastWasWrite_) {
-    // The C library needs a positioning call between a write and a read.
-    if (fseeko(file_, position_, SEEK_SET) != 0) RaiseErrno(errno);
-    lastWasWrite_ = false;
-  }
+  Seek(offset);
   std::string out(count, '\0');
-  // The file is used from one thread: the stream's lock is not needed.
-  size_t got = fread_unlocked(out.data(), 1, count, file_);
-  if (got < count) {
-    if (std::ferror(file_)) RaiseErrno(errno);
-    std::clearerr(file_);
-  }
-  out.resize(got);
-  position_ += static_cast<int64_t>(got);
+  out.resize(ReadInto(out.data(), count));
   return out;
 }
 
 std::string BinaryFile::Read(size_t count) { return ReadAt(position_, count); }
 
-int BinaryFile::ReadByte() {
-  std::string b = Read(1);
-  return b.empty() ? -1 : static_cast<unsigned char>(b[0]);
+void BinaryFile::WriteSlow(std::string_view bytes) {
+  CheckOpen();
+  if (!writable_) RaiseErrno(EBADF);
+  while (!bytes.empty()) {
+    const int64_t at = position_ - windowStart_;
+    const bool fits = at >= 0 && at <= static_cast<int64_t>(windowLength_) && static_cast<size_t>(at) < kBufferSize;
+    if (!fits) {
+      Flush();
+      DropWindow();
+      if (bytes.size() >= kBufferSize) {  // a large write goes straight to the file
+        WriteFully(fd_, bytes.data(), bytes.size(), position_);
+        position_ += static_cast<int64_t>(bytes.size());
+        DropWindow();
+        return;
+      }
+      continue;
+    }
+    const size_t n = std::min(bytes.size(), kBufferSize - static_cast<size_t>(at));
+    PutInWindow(static_cast<size_t>(at), bytes.substr(0, n));
+    bytes.remove_prefix(n);
+  }
 }
 
 void BinaryFile::WriteAt(int64_t offset, std::string_view bytes) {
-  SeekIfNeeded(offset);
-  if (!lastWasWrite_) {
-    if (fseeko(file_, position_, SEEK_SET) != 0) RaiseErrno(errno);
-    lastWasWrite_ = true;
-  }
-  if (fwrite_unlocked(bytes.data(), 1, bytes.size(), file_) != bytes.size()) RaiseErrno(errno);
-  position_ += static_cast<int64_t>(bytes.size());
+  Seek(offset);
+  Write(bytes);
 }
 
-void BinaryFile::Write(std::string_view bytes) { WriteAt(position_, bytes); }
-
-void BinaryFile::Seek(int64_t offset) { SeekIfNeeded(offset); }
+void BinaryFile::Seek(int64_t offset) {
+  CheckOpen();
+  if (offset < 0) Raise(kBadFileNameOrNumber);
+  position_ = offset;
+}
 
 int64_t BinaryFile::Length() {
-  if (!file_) Raise(kBadFileNameOrNumber);
-  if (std::fflush(file_) != 0) RaiseErrno(errno);
-  if (fseeko(file_, 0, SEEK_END) != 0) RaiseErrno(errno);
-  int64_t end = ftello(file_);
-  if (fseeko(file_, position_, SEEK_SET) != 0) RaiseErrno(errno);
-  lastWasWrite_ = false;
-  return end;
+  CheckOpen();
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) RaiseErrno(errno);
+  // Bytes still in the window may lie beyond the end on disc.
+  return std::max<int64_t>(st.st_size, windowLength_ > 0 ? WindowEnd() : 0);
 }
 
 std::string ReadWholeFile(const std::string& path, int64_t maxBytes) {

@@ -9,36 +9,9 @@
 
 namespace rt {
 
-int16_t CheckInt16(long long value) {
-  if (value < -32768 || value > 32767) Raise(kOverflow);
-  return static_cast<int16_t>(value);
-}
-
-int32_t CheckInt32(long long value) {
-  if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
-    Raise(kOverflow);
-  return static_cast<int32_t>(value);
-}
-
-double RoundHalfEven(double value) { return std::nearbyint(value); }  // default FE_TONEAREST
+void RaiseOverflow() { Raise(kOverflow); }
 
 double RoundHalfAway(double value) { return std::round(value); }
-
-static long long ToCheckedWhole(double value, double lo, double hi) {
-  if (!std::isfinite(value)) Raise(kOverflow);
-  double r = RoundHalfEven(value);
-  if (r < lo || r > hi) Raise(kOverflow);
-  return static_cast<long long>(r);
-}
-
-int16_t CInt(double value) { return static_cast<int16_t>(ToCheckedWhole(value, -32768.0, 32767.0)); }
-
-int32_t CLng(double value) {
-  return static_cast<int32_t>(ToCheckedWhole(value, -2147483648.0, 2147483647.0));
-}
-
-double Fix(double value) { return std::trunc(value); }
-double Int(double value) { return std::floor(value); }
 
 namespace {
 

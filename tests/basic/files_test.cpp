@@ -104,3 +104,77 @@ TEST_F(Files, TrailingBlanksAndDotsNameTheSameFile) {
   EXPECT_TRUE(RemoveIfExists(P("DESIGN ")));
   EXPECT_FALSE(FileExists(P("DESIGN")));
 }
+
+// The buffered window must behave as if every call went straight to the file.
+TEST_F(Files, MixedReadsWritesAndSeeksSeeTheLatestBytes) {
+  const size_t big = (size_t{1} << 16) * 3 + 17;  // beyond the buffer, on no boundary
+  std::string pattern(big, '\0');
+  for (size_t i = 0; i < big; ++i) pattern[i] = static_cast<char>(i * 7 + i / 251);
+  BinaryFile f(P("m.bin"), BinaryFile::Mode::Create);
+  for (size_t at = 0; at < big; at += 5) f.Write(pattern.substr(at, 5));  // record by record
+  EXPECT_EQ(f.Length(), static_cast<int64_t>(big));
+  EXPECT_EQ(f.ReadAt(0, big), pattern);  // one large read
+  // Back over bytes written just before, as the trim marking does.
+  f.WriteAt(big - 20, "ABCDEFGHIJ");
+  EXPECT_EQ(f.ReadAt(big - 25, 10), pattern.substr(big - 25, 5) + "ABCDE");
+  f.Write("xyz");  // goes on after the read
+  EXPECT_EQ(f.Tell(), static_cast<int64_t>(big - 12));
+  // A header patch far behind the window, then reading on from the start.
+  f.WriteAt(3, "HDR");
+  EXPECT_EQ(f.ReadAt(0, 8), pattern.substr(0, 3) + "HDR" + pattern.substr(6, 2));
+  // Writing past the end leaves zero bytes between.
+  f.WriteAt(static_cast<int64_t>(big) + 4, "!");
+  EXPECT_EQ(f.Length(), static_cast<int64_t>(big) + 5);
+  EXPECT_EQ(f.ReadAt(big, 10), std::string(4, '\0') + "!");
+  f.Close();
+
+  std::string expected = pattern;
+  expected.replace(3, 3, "HDR");
+  expected.replace(big - 20, 10, "ABCDExyzIJ");
+  expected += std::string(4, '\0') + "!";
+  EXPECT_EQ(ReadWholeFile(P("m.bin")), expected);
+
+  BinaryFile again(P("m.bin"), BinaryFile::Mode::ReadWrite);
+  EXPECT_EQ(again.Read(3), pattern.substr(0, 3));
+  again.Seek(again.Length());
+  again.Write(std::string(70000, 'z'));  // a write larger than the buffer
+  EXPECT_EQ(again.ReadAt(static_cast<int64_t>(expected.size()) - 1, 3), "!zz");
+  again.Close();
+  EXPECT_EQ(FileLen(P("m.bin")), static_cast<int64_t>(expected.size()) + 70000);
+}
+
+TEST_F(Files, BufferedFilesKeepTheirErrorsAndFlushWhenDestroyed) {
+  { BinaryFile(P("d.bin"), BinaryFile::Mode::Create).Write("kept"); }
+  EXPECT_EQ(ReadWholeFile(P("d.bin")), "kept");
+
+  BinaryFile reading(P("d.bin"), BinaryFile::Mode::Read);
+  EXPECT_EQ(reading.Read(10), "kept");
+  EXPECT_EQ(reading.ReadByte(), -1);
+  EXPECT_THROW(reading.Seek(-1), RuntimeError);
+  EXPECT_THROW(reading.WriteAt(0, "x"), RuntimeError);  // a file opened to read takes no bytes
+  reading.Close();
+  EXPECT_THROW(reading.Read(1), RuntimeError);  // closed: error 52
+  EXPECT_EQ(ReadWholeFile(P("d.bin")), "kept");
+
+  // Moving a file with bytes still buffered hands them on.
+  BinaryFile first(P("e.bin"), BinaryFile::Mode::Create);
+  first.Write("moved");
+  BinaryFile second = std::move(first);
+  EXPECT_FALSE(first.IsOpen());
+  second.Close();
+  EXPECT_EQ(ReadWholeFile(P("e.bin")), "moved");
+}
+
+TEST_F(Files, ViewsShowTheBytesAsReadsWould) {
+  const size_t size = (size_t{1} << 16) + 3;  // one record lies across the buffer's edge
+  std::string bytes(size, '\0');
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i % 251);
+  WriteFileReplacing(P("v.bin"), bytes);
+  BinaryFile f(P("v.bin"), BinaryFile::Mode::Read);
+  std::string seen;
+  for (std::string_view v; !(v = f.ReadView(5)).empty();) seen += v;
+  EXPECT_EQ(seen, bytes);  // the last view is short: 65539 is no multiple of 5
+  EXPECT_EQ(f.Tell(), static_cast<int64_t>(size));
+  f.Seek(2);
+  EXPECT_EQ(f.ReadView(3), bytes.substr(2, 3));
+}

@@ -108,6 +108,25 @@ TEST_F(QepTest, DisplayExtentsAndEndPosition) {
   EXPECT_EQ(Int32At(out, 109), static_cast<double>(out.size() - 5 - 4));
 }
 
+// Positions that come back inside the extents and then go beyond them.
+TEST_F(QepTest, DisplayExtentsFollowEveryPositionThatGoesBeyondThem) {
+  QepBuilder()
+      .Stitch(38, 40)
+      .Stitch(-76, -80)
+      .Stitch(0, 0)
+      .Stitch(-75, 39)
+      .Stitch(190, -120)
+      .Stitch(37, 400)
+      .Stitch(-77, 0)
+      .WriteTo(Path("in.qep"));
+  ASSERT_EQ(Convert(Path("in.qep"), Path("out.qep")), 0);
+  std::string out = ReadBytes(Path("out.qep"));
+  EXPECT_EQ(Int16At(out, 95), 370);  // 190 / 3.8 + 320
+  EXPECT_EQ(Int16At(out, 97), 300);  // -77 / 3.8 + 320 = 299.7
+  EXPECT_EQ(Int16At(out, 99), 340);  // 400 / 4 + 240
+  EXPECT_EQ(Int16At(out, 101), 210);  // -120 / 4 + 240
+}
+
 TEST_F(QepTest, CentreOffsetsAreMinusTheMidpoints) {
   // X sums from -100 to 300; Y sums (upward) from -40 to 0.
   QepBuilder().Stitch(-100, 0).Stitch(0, 40).Stitch(300, 0).WriteTo(Path("in.qep"));

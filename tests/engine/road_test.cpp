@@ -44,6 +44,21 @@ TEST_F(RoadTest, QepSourceIsCopiedToThePivotAndConvertedOnce) {
   EXPECT_EQ(engine::Module().finalDestination, Path("out.qcd"));
 }
 
+// The pivot of a same-format source may share the source's file: the road
+// must leave the source as it was, also when it is read-only.
+TEST_F(RoadTest, APivotOfTheSourceLeavesTheSourceAsItWas) {
+  QepBuilder().Stitch(10, 10).Stitch(-5, 7).WriteTo(Path("in.qep"));
+  const std::string before = ReadBytes(Path("in.qep"));
+  std::filesystem::permissions(Path("in.qep"), std::filesystem::perms::owner_read);
+  ASSERT_EQ(engine::ConvertDesign(Path("in.qep"), Path("out.dst")), 0);
+  ASSERT_EQ(engine::TransformDesign(engine::Transform::FlipVertically, Path("in.qep"), Path("turned.qep")), 0);
+  EXPECT_EQ(ReadBytes(Path("in.qep")), before);
+  EXPECT_EQ(std::filesystem::status(Path("in.qep")).permissions(), std::filesystem::perms::owner_read);
+  EXPECT_EQ(std::filesystem::hard_link_count(Path("in.qep")), 1u);
+  EXPECT_EQ(QepBody(Path("turned.qep")), (std::vector<QepRecord>{{0, 10, -10}, {0, -5, -7}}));
+  EXPECT_TRUE(WorkFiles().empty());
+}
+
 TEST_F(RoadTest, OtherSourcesAreConvertedIntoThePivotFirst) {
   QepBuilder().Stitch(10, 10).WriteTo(Path("in.qcd"));
   ASSERT_EQ(engine::ConvertDesign(Path("in.qcd"), Path("out.qep")), 0);
