@@ -94,6 +94,19 @@ size_t BlockEnd(const RecordRun& run, const ThreeByteRules& rules, size_t from) 
 
 }  // namespace
 
+ThreeByteRules EndMarkedRules(const EndMarkedFormat& format, size_t header, size_t keepAbove) {
+  ThreeByteRules rules;
+  rules.decode = format.decode;
+  rules.minimumLength = header;
+  rules.firstRecord = header;
+  rules.isEndMark = format.isEnd;
+  rules.endsBlock = format.endsBlock;
+  rules.isColourChange = format.isColourChange;
+  rules.stopsReading = format.isEnd;
+  rules.keepAbove = keepAbove;
+  return rules;
+}
+
 int32_t ReadThreeByteDesign(const std::string& path, const ThreeByteRules& rules,
                             DesignBuilder& out) {
   std::string bytes;

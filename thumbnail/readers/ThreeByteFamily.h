@@ -34,6 +34,16 @@ struct ThreeByteRules {
   bool numbersNeedles = false;        // U??: blocks go by the needle numbers in the file
 };
 
+// The rules of the formats whose one end record ends the extents pass, closes
+// the last block and stops reading.
+struct EndMarkedFormat {
+  RecordDecoder decode;
+  FlagTest isEnd;
+  FlagTest endsBlock;
+  FlagTest isColourChange;
+};
+ThreeByteRules EndMarkedRules(const EndMarkedFormat& format, size_t header, size_t keepAbove);
+
 int32_t ReadThreeByteDesign(const std::string& path, const ThreeByteRules& rules,
                             DesignBuilder& out);
 

@@ -27,16 +27,7 @@ bool IsUxxEnd(uint8_t f) { return f >= kDsbEnd; }
 bool EndsUxxBlock(uint8_t f) { return IsColourCode(f) || f >= kDsbEnd; }
 
 ThreeByteRules DsbRules(size_t header, size_t keepAbove) {
-  ThreeByteRules rules;
-  rules.decode = DecodeDsb;
-  rules.minimumLength = header;
-  rules.firstRecord = header;
-  rules.isEndMark = IsDsbEnd;
-  rules.endsBlock = EndsDsbBlock;
-  rules.isColourChange = IsColourCode;
-  rules.stopsReading = IsDsbEnd;
-  rules.keepAbove = keepAbove;
-  return rules;
+  return EndMarkedRules({DecodeDsb, IsDsbEnd, EndsDsbBlock, IsColourCode}, header, keepAbove);
 }
 
 }  // namespace

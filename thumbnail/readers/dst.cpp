@@ -54,16 +54,7 @@ bool EndsDstBlock(uint8_t f) { return f >= kDstColourChangeClass; }
 bool IsDstColourChange(uint8_t f) { return f >= kDstColourChangeClass && f != kDstEnd; }
 
 ThreeByteRules DstRules(size_t header, size_t keepAbove) {
-  ThreeByteRules rules;
-  rules.decode = DecodeDst;
-  rules.minimumLength = header;
-  rules.firstRecord = header;
-  rules.isEndMark = IsDstEnd;
-  rules.endsBlock = EndsDstBlock;
-  rules.isColourChange = IsDstColourChange;
-  rules.stopsReading = IsDstEnd;
-  rules.keepAbove = keepAbove;
-  return rules;
+  return EndMarkedRules({DecodeDst, IsDstEnd, EndsDstBlock, IsDstColourChange}, header, keepAbove);
 }
 
 }  // namespace

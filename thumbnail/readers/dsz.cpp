@@ -30,16 +30,7 @@ bool IsKsmControl(uint8_t f) {
 }
 
 ThreeByteRules DszRules(size_t header, size_t keepAbove) {
-  ThreeByteRules rules;
-  rules.decode = DecodeDsz;
-  rules.minimumLength = header;
-  rules.firstRecord = header;
-  rules.isEndMark = IsDszEnd;
-  rules.endsBlock = EndsDszBlock;
-  rules.isColourChange = IsDszColourChange;
-  rules.stopsReading = IsDszEnd;
-  rules.keepAbove = keepAbove;
-  return rules;
+  return EndMarkedRules({DecodeDsz, IsDszEnd, EndsDszBlock, IsDszColourChange}, header, keepAbove);
 }
 
 }  // namespace
