@@ -7,36 +7,22 @@
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <cstdlib>
 
-#include "AppInfo.h"
 #include "Application.h"
 #include "ComboBox.h"
 #include "Dialogs.h"
 #include "EngineObject.h"
 #include "FileSystem.h"
 #include "FolderView.h"
-#include "Settings.h"
+#include "ScreenshotSupport.h"
 #include "frmSplash.h"
 #include "frmSubFolderOptions.h"
 #include "frmWinImpExp.h"
 
 namespace {
-
-void Settle(int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-bool Save(QWidget* window, const QString& file) {
-  Settle(400);
-  return window->grab().save(file);
-}
 
 void SelectDesign(hoopview::frmWinImpExp& window, const std::string& name) {
   for (long i = 0; i < window.File1.ListCount(); ++i)
@@ -52,27 +38,19 @@ int main(int argc, char** argv) {
     return 2;
   }
   QTemporaryDir scratch;
-  setenv("XDG_CONFIG_HOME", (scratch.path() + "/config").toUtf8().constData(), 1);
-  setenv("APPDATA", (scratch.path() + "/data").toUtf8().constData(), 1);
-  setenv("XDG_DATA_HOME", (scratch.path() + "/data").toUtf8().constData(), 1);
+  screenshots::UseScratchFolders(scratch.path());
   forms::Application app(argc, argv);
-  forms::InitAppFacts(argv[0]);
-  forms::App().exeName = "hoopview";
+  screenshots::NameProgram(argv[0]);
 
   QString designs = scratch.path() + "/My Designs";
   QDir().mkpath(designs + "/More");
   const char* samples[] = {"random1-me.dst", "random1-me.jef", "random1-me.pes", "random1-me.exp", "random1-me.ksm"};
   for (const char* s : samples) QFile::copy(QString(HOOP_SAMPLES_DIR) + "/" + s, designs + "/" + s);
   QFile::copy(QString(HOOP_SAMPLES_DIR) + "/random1-me.dsb", designs + "/More/random1-me.dsb");
-  forms::SaveSetting("hoopview", "ImportExport", "Folder", designs.toStdString());
-  forms::SaveSetting("hoopview", "WinImportExport", "FormTN", "3");
 
-  hoopview::StartUpOptions options;
-  options.splashMilliseconds = 0;
-  hoopview::StartUpResult started = hoopview::RunStartUp("", options);
+  hoopview::StartUpResult started = screenshots::StartMainWindow(designs);
   if (!started.runMainLoop) return 1;
   hoopview::frmWinImpExp& window = *started.mainWindow;
-  window.resize(1280, 860);
   QDir().mkpath(argv[1]);
   QString out = argv[1];
 
@@ -80,7 +58,7 @@ int main(int argc, char** argv) {
   forms::Dialogs().saveAs = [&](const forms::SaveAsRequest&) { return std::optional<std::string>(target); };
   SelectDesign(window, "random1-me.dst");
   window.Process();
-  bool ok = Save(&window, out + "/save-as-converted.png");
+  bool ok = screenshots::Save(&window, out + "/save-as-converted.png");
 
   {
   hoopview::frmSubFolderOptions dialog(&window);
@@ -88,7 +66,7 @@ int main(int argc, char** argv) {
   dialog.SetCurrentFolder(designs.toStdString());
   dialog.Load();
   dialog.show();
-  ok = Save(&dialog, out + "/batch-dialog.png") && ok;
+  ok = screenshots::Save(&dialog, out + "/batch-dialog.png") && ok;
   for (long i = 0; i < dialog.cbFileTypes->ListCount(); ++i)
     if (dialog.cbFileTypes->List(i).rfind("Tajima (DST)", 0) == 0) dialog.cbFileTypes->SetListIndex(i);
   dialog.OptionDestination[1]->click();
@@ -96,7 +74,7 @@ int main(int argc, char** argv) {
   dialog.FolderViewDestinationFolder->SelectPath((designs + "/Converted").toStdString());
   dialog.CheckIncludeSubFolders->click();
   dialog.CommandConvertFiles_Click();
-  ok = Save(&dialog, out + "/batch-dialog-after-run.png") && ok;
+  ok = screenshots::Save(&dialog, out + "/batch-dialog-after-run.png") && ok;
   dialog.hide();
   }
 

@@ -4,34 +4,16 @@
 // they are.
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QPixmap>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <cstdlib>
 
 #include "AppInfo.h"
 #include "Application.h"
 #include "Controls.h"
 #include "FileSystem.h"
-#include "Settings.h"
+#include "ScreenshotSupport.h"
 #include "frmSplash.h"
 #include "frmWinImpExp.h"
-
-namespace {
-
-void Settle(int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-bool Save(QWidget* window, const QString& file) {
-  Settle(400);
-  return window->grab().save(file);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -39,12 +21,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   QTemporaryDir scratch;
-  setenv("XDG_CONFIG_HOME", (scratch.path() + "/config").toUtf8().constData(), 1);
-  setenv("APPDATA", (scratch.path() + "/data").toUtf8().constData(), 1);
-  setenv("XDG_DATA_HOME", (scratch.path() + "/data").toUtf8().constData(), 1);
+  screenshots::UseScratchFolders(scratch.path());
   forms::Application app(argc, argv);
-  forms::InitAppFacts(argv[0]);
-  forms::App().exeName = "hoopview";
+  screenshots::NameProgram(argv[0]);
 
   // The designs are copied, so nothing is ever written beside the originals.
   QString source = argc > 2 ? argv[2] : HOOP_SAMPLES_DIR;
@@ -52,33 +31,28 @@ int main(int argc, char** argv) {
   QDir().mkpath(designs);
   for (const QFileInfo& f : QDir(source).entryInfoList(QDir::Files))
     QFile::copy(f.absoluteFilePath(), designs + "/" + f.fileName());
-  forms::SaveSetting("hoopview", "ImportExport", "Folder", designs.toStdString());
-  forms::SaveSetting("hoopview", "WinImportExport", "FormTN", "3");
 
-  hoopview::StartUpOptions options;
-  options.splashMilliseconds = 0;
-  hoopview::StartUpResult started = hoopview::RunStartUp("", options);
+  hoopview::StartUpResult started = screenshots::StartMainWindow(designs);
   if (!started.runMainLoop) return 1;
   hoopview::frmWinImpExp& window = *started.mainWindow;
-  window.resize(1280, 860);
   QDir().mkpath(argv[1]);
   QString out = argv[1];
   window.SelectCell(1);
   window.DisplayDesignInfo(1, 0);
-  bool ok = Save(&window, out + "/main-grid3.png");
+  bool ok = screenshots::Save(&window, out + "/main-grid3.png");
   window.SelectCell(6);  // the selected design becomes the single cell
   window.Toolbar1->Click(hoopview::kTbGrid1);
   window.DisplayDesignInfo(0, 0);
-  ok = Save(&window, out + "/main-grid1.png") && ok;
+  ok = screenshots::Save(&window, out + "/main-grid1.png") && ok;
   window.Toolbar1->Click(8);
   window.Toolbar1->Click(hoopview::kTbUnit);
   window.DisplayDesignInfo(0, 0);
-  ok = Save(&window, out + "/main-grid3-inches.png") && ok;
+  ok = screenshots::Save(&window, out + "/main-grid3-inches.png") && ok;
   hoopview::frmSplash splash;
   splash.lblCompanyProduct->setText("Vorla Embroidery Conversion Tool");
   splash.lblVersion->setText("Version " + QString::fromStdString(forms::VersionText()));
   splash.show();
-  ok = Save(&splash, out + "/splash.png") && ok;
+  ok = screenshots::Save(&splash, out + "/splash.png") && ok;
   window.endProcess = [](int) {};
   window.close();
   return ok ? 0 : 1;
