@@ -2,19 +2,11 @@
 // with the extents of the design they hold (random1.csv, in 0.1 mm).
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "ThumbDesign.h"
-#include "ThumbTestFiles.h"
+#include "SampleDesigns.h"
 
 using namespace thumb;
-namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int32_t kRandom1Width = 947;   // EXTENTS_WIDTH 947.39
-constexpr int32_t kRandom1Height = 969;  // EXTENTS_HEIGHT 968.85
-constexpr int32_t kOneMillimetre = 10;
 
 // The colour blocks each file gives by its format's rules: most programs mark
 // the ten colour changes of the design as these readers expect; some begin
@@ -43,14 +35,9 @@ TEST(SamplesTest, DstFamilyAndExpSamplesLoadWithTheirExtents) {
   thumbtest::TempFolder folder;
   for (const Sample& sample : kSamples) {
     SCOPED_TRACE(sample.name);
-    fs::path source = fs::path(HOOP_SAMPLES_DIR) / sample.name;
-    ASSERT_TRUE(fs::exists(source));
-    fs::path copy = fs::path(folder.Path()) / sample.name;
-    fs::copy_file(source, copy);
     CThumbDesign design;
-    ASSERT_EQ(design.LoadThumbDesign(copy.string()), 0);
-    EXPECT_NEAR(design.DesignWidth(), kRandom1Width, kOneMillimetre);
-    EXPECT_NEAR(design.DesignHeight(), kRandom1Height, kOneMillimetre);
+    ASSERT_TRUE(thumbtest::LoadSampleCopy(folder, sample.name, design));
+    thumbtest::ExpectRandom1Extents(design);
     EXPECT_EQ(design.Colours(), sample.colours);
     EXPECT_GE(design.Stitches(), 40);
   }

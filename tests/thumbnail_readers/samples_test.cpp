@@ -10,15 +10,13 @@
 #include "DesignBytes.h"
 #include "DesignFiles.h"
 #include "HusVipDesign.h"
+#include "SampleDesigns.h"
 
 using namespace thumb;
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int32_t kRandom1Width = 947;   // EXTENTS_WIDTH 947.39
-constexpr int32_t kRandom1Height = 969;  // EXTENTS_HEIGHT 968.85
-constexpr int32_t kOneMillimetre = 10;
 constexpr int16_t kRandom1Blocks = 10;
 // random1 has 40 stitches; Brother's PES files hold the fewest moves, 29.
 constexpr int32_t kFewestStitches = 29;
@@ -62,14 +60,9 @@ TEST(ReaderSamplesTest, LoadWithTheDesignsExtentsAndBlocks) {
   thumbtest::TempFolder folder;
   for (const Sample& sample : kSamples) {
     SCOPED_TRACE(sample.name);
-    fs::path source = fs::path(HOOP_SAMPLES_DIR) / sample.name;
-    ASSERT_TRUE(fs::exists(source));
-    fs::path copy = fs::path(folder.Path()) / sample.name;
-    fs::copy_file(source, copy);
     CThumbDesign design;
-    ASSERT_EQ(design.LoadThumbDesign(copy.string()), 0);
-    EXPECT_NEAR(design.DesignWidth(), kRandom1Width, kOneMillimetre);
-    EXPECT_NEAR(design.DesignHeight(), kRandom1Height, kOneMillimetre);
+    ASSERT_TRUE(thumbtest::LoadSampleCopy(folder, sample.name, design));
+    thumbtest::ExpectRandom1Extents(design);
     EXPECT_EQ(design.Colours(), sample.blocks);
     EXPECT_EQ(design.NeedleChanges(), sample.blocks - 1);
     EXPECT_GE(design.Stitches(), kFewestStitches);
