@@ -1,10 +1,6 @@
 // QEP, the engine's own design file: a 512-byte header whose text lines give
 // the extents, then 5-byte records of type and absolute X and Y (Y down).
-#include <vector>
-
-#include "../ThreadColours.h"
-#include "DesignBytes.h"
-#include "BlockCutter.h"
+#include "PaletteRecords.h"
 #include "Readers.h"
 
 namespace thumb {
@@ -18,8 +14,7 @@ constexpr int64_t kMinusXField = 50;
 constexpr int64_t kPlusYField = 59;
 constexpr int64_t kMinusYField = 68;
 constexpr int64_t kExtentFieldWidth = 5;
-constexpr int64_t kPaletteOffset = 113;
-constexpr int64_t kPaletteEnd = 497;  // 128 colours of 3 bytes
+constexpr HeaderPalette kPalette = {113, 497};  // 128 colours of 3 bytes
 constexpr int64_t kCentreOffsetX = 499;
 constexpr int64_t kCentreOffsetY = 501;
 constexpr int16_t kLargestCentreOffset = 5000;  // larger offsets are not trusted
@@ -36,18 +31,12 @@ bool IsColourChange(int8_t type) {
   return type == kColourChange || (type >= kFirstCodedChange && type <= kLastCodedChange);
 }
 
-ThumbColour PaletteColour(const DesignBytes& file, int32_t colourIndex) {
-  int64_t at = kPaletteOffset + 3 * int64_t{colourIndex};
-  if (at + 3 > kPaletteEnd) return PecThreadColour(colourIndex + 1);
-  return Rgb(file.U8(at), file.U8(at + 1), file.U8(at + 2));
-}
-
 }  // namespace
 
 int32_t ReadQep(const std::string& path, DesignBuilder& out) {
   std::string bytes;
-  if (int32_t r = ReadDesignBytes(path, kQepHeaderBytes + 1, bytes); r != kThumbLoaded) return r;
-  if ((bytes.size() - kQepHeaderBytes) % kQepRecordBytes != 0) return kThumbUnreadable;
+  if (int32_t r = ReadRecordFile(path, kQepHeaderBytes, kQepRecordBytes, bytes); r != kThumbLoaded)
+    return r;
   DesignBytes file(bytes);
   out.ResetFigures();
 
@@ -66,23 +55,11 @@ int32_t ReadQep(const std::string& path, DesignBuilder& out) {
   const int64_t count = (file.Size() - static_cast<int64_t>(kQepHeaderBytes)) / kQepRecordBytes;
   auto record = [&](int64_t i) { return static_cast<int64_t>(kQepHeaderBytes) + i * kQepRecordBytes; };
   auto type = [&](int64_t i) { return file.S8(record(i)); };
-  int32_t colourIndex = 0;
-  std::vector<ThumbPoint> points;
-  CutBlocks(
-      count, [&](int64_t i) { return IsColourChange(type(i)); },
-      [&](int64_t i) {
+  CutPaletteBlocks(
+      out, file, kPalette, count, kQepKeepAbove, [&](int64_t i) { return IsColourChange(type(i)); },
+      [&](int64_t i, std::vector<ThumbPoint>& points) {
         if (type(i) == kStitch || type(i) == kJump)
           points.push_back({file.S16(record(i) + 1) + ox, file.S16(record(i) + 3) - oy});
-      },
-      [&] {
-        out.RecordBlock(std::move(points), PaletteColour(file, colourIndex), out.NextBlockNumber(),
-                        kQepKeepAbove);
-        points = {};
-      },
-      [&](int64_t, bool closesBlock) {
-        if (closesBlock) out.CountNeedleChange();
-        ++colourIndex;
-        return true;
       });
   return kThumbLoaded;
 }
