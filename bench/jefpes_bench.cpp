@@ -54,12 +54,7 @@ const Files& TheFiles() {
 }
 
 int16_t Convert(const std::string& from, const std::string& to) {
-  engine::StitchConvertRequest r;
-  r.sourceCode = engine::FormatCodeOfFile(from);
-  r.destCode = engine::FormatCodeOfFile(to);
-  r.sourcePath = from;
-  r.destPath = to;
-  return engine::StitchConvert(r);
+  return engine::StitchConvertFiles(from, to);
 }
 
 void BM_CopyQep(benchmark::State& state) {

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "BinaryFile.h"
-#include "ByteHelpers.h"
 #include "FileSystem.h"
 #include "ModuleState.h"
 #include "StitchConvert.h"
@@ -47,12 +46,7 @@ class BenchFolder {
   std::string File(const std::string& name) const { return path_ + "/" + name; }
 
   static int16_t Convert(const std::string& from, const std::string& to) {
-    engine::StitchConvertRequest request;
-    request.sourceCode = engine::FormatCodeOfFile(from);
-    request.destCode = engine::FormatCodeOfFile(to);
-    request.sourcePath = from;
-    request.destPath = to;
-    return engine::StitchConvert(request);
+    return engine::StitchConvertFiles(from, to);
   }
 
  private:

@@ -304,4 +304,13 @@ int16_t StitchConvert(const StitchConvertRequest& request, std::string* resolved
   return c.result;
 }
 
+int16_t StitchConvertFiles(const std::string& from, const std::string& to) {
+  StitchConvertRequest request;
+  request.sourceCode = FormatCodeOfFile(from);
+  request.destCode = FormatCodeOfFile(to);
+  request.sourcePath = from;
+  request.destPath = to;
+  return StitchConvert(request);
+}
+
 }  // namespace engine

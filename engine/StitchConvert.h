@@ -23,4 +23,8 @@ struct StitchConvertRequest {
 // Not re-entrant (module state); never raises.
 int16_t StitchConvert(const StitchConvertRequest& request, std::string* resolvedSourcePath = nullptr);
 
+// StitchConvert of `from` into `to` with no transform, each file's format
+// taken from its name.
+int16_t StitchConvertFiles(const std::string& from, const std::string& to);
+
 }  // namespace engine

@@ -40,12 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   engine::Module() = engine::ModuleState{};
   engine::Module().maxStitchLen = 50;
   engine::Module().workFolder = Folder();
-  engine::StitchConvertRequest request;
-  request.sourceCode = engine::FormatCodeOfFile(source);
-  request.destCode = engine::FormatCodeOfFile(destination);
-  request.sourcePath = source;
-  request.destPath = destination;
-  engine::StitchConvert(request);
+  engine::StitchConvertFiles(source, destination);
   std::filesystem::remove(source);
   std::filesystem::remove(destination);
   return 0;

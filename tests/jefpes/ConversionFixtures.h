@@ -92,12 +92,7 @@ inline void WriteQep(const std::string& path, const QepDesign& d) {
 // Converts with the engine's default longest move, as an engine object sets it.
 inline int16_t Convert(const std::string& from, const std::string& to) {
   engine::Module().maxStitchLen = 50;
-  engine::StitchConvertRequest request;
-  request.sourceCode = engine::FormatCodeOfFile(from);
-  request.destCode = engine::FormatCodeOfFile(to);
-  request.sourcePath = from;
-  request.destPath = to;
-  return engine::StitchConvert(request);
+  return engine::StitchConvertFiles(from, to);
 }
 
 inline std::string ReadFile(const std::string& path) {

@@ -42,11 +42,6 @@ class ConversionTest : public enginetest::EngineTest {
     engine::Module().sidecarSourcePath = from;
     engine::Module().sidecarDestPath = to;
     engine::Module().colDestPath = to;
-    engine::StitchConvertRequest request;
-    request.sourceCode = engine::FormatCodeOfFile(from);
-    request.destCode = engine::FormatCodeOfFile(to);
-    request.sourcePath = from;
-    request.destPath = to;
-    return engine::StitchConvert(request);
+    return engine::StitchConvertFiles(from, to);
   }
 };
