@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -27,20 +26,8 @@ const char* kSystemInfoPrograms[] = {"gnome-system-monitor", "kinfocenter", "har
 
 QLabel* LinkLabel(const std::string& text, const std::string& target, QWidget* parent) {
   QLabel* label = forms::PlainLabel(text, parent);
-  label->setCursor(Qt::PointingHandCursor);
   label->setStyleSheet("color: #1a4fa0; text-decoration: underline;");
-  struct Opener : QObject {
-    std::string target;
-    bool eventFilter(QObject*, QEvent* e) override {
-      if (e->type() != QEvent::MouseButtonRelease) return false;
-      ShellOpen(target);
-      return true;
-    }
-  };
-  auto* opener = new Opener;
-  opener->setParent(label);
-  opener->target = target;
-  label->installEventFilter(opener);
+  OpenOnRelease(label, target);
   return label;
 }
 

@@ -7,7 +7,6 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QVBoxLayout>
 
 #include "AppInfo.h"
@@ -50,22 +49,6 @@ std::string AccountName() {
 std::string HostName() {
   char name[256] = {};
   return ::gethostname(name, sizeof name - 1) == 0 ? name : "";
-}
-
-void OpenOnRelease(QLabel* label, const char* target) {
-  struct Opener : QObject {
-    const char* target;
-    bool eventFilter(QObject*, QEvent* e) override {
-      if (e->type() != QEvent::MouseButtonRelease) return false;
-      ShellOpen(target);
-      return true;
-    }
-  };
-  auto* opener = new Opener;
-  opener->setParent(label);
-  opener->target = target;
-  label->setCursor(Qt::PointingHandCursor);
-  label->installEventFilter(opener);
 }
 
 void WaitLettingEventsRun(int milliseconds) {

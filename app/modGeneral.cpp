@@ -3,6 +3,8 @@
 #include <sys/utsname.h>
 
 #include <QApplication>
+#include <QEvent>
+#include <QLabel>
 #include <QScreen>
 #include <QWidget>
 #include <cerrno>
@@ -128,6 +130,22 @@ std::string FileNameFromPath(const std::string& path) {
 }
 
 bool ShellOpen(const std::string& target) { return forms::ShellExecuteOpen(target); }
+
+void OpenOnRelease(QLabel* label, const std::string& target) {
+  struct Opener : QObject {
+    std::string target;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() != QEvent::MouseButtonRelease) return false;
+      ShellOpen(target);
+      return true;
+    }
+  };
+  auto* opener = new Opener;
+  opener->setParent(label);
+  opener->target = target;
+  label->setCursor(Qt::PointingHandCursor);
+  label->installEventFilter(opener);
+}
 
 std::string LongToBytes(long long number) {
   if (number < 0) number += 4294967296LL;

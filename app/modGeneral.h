@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+class QLabel;
 class QWidget;
 
 namespace forms {
@@ -44,6 +45,8 @@ void CentreForm(QWidget* form);
 std::string StripExtension(const std::string& fileName);
 std::string FileNameFromPath(const std::string& path);
 bool ShellOpen(const std::string& target);
+// Opens `target` with ShellOpen when a mouse button is let go over `label`.
+void OpenOnRelease(QLabel* label, const std::string& target);
 std::string LongToBytes(long long number);
 
 struct OsInfo {
