@@ -567,14 +567,7 @@ void CKLhCompressor::CopyStored(CKStorage& input, CKStorage& output, int32_t inp
 
 int32_t CKLhCompressor::Compress(CKStorage& input, CKStorage& output) {
   CKOpenFiles openFiles(input, output);
-  if (input.status().IsError()) {
-    status().CopyFrom(input.status());
-    return status().code();
-  }
-  if (output.status().IsError()) {
-    status().CopyFrom(output.status());
-    return status().code();
-  }
+  if (TakeStorageError(status(), input, output)) return status().code();
   const int32_t inputStart = input.Tell();
   const int32_t outputStart = output.Tell();
   input.InitCrc32(kCrcSeed);

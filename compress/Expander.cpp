@@ -468,14 +468,7 @@ int32_t CKLhDecompressor::CopyStored(CKStorage& input, CKStorage& output, int32_
 
 int32_t CKLhDecompressor::Decompress(CKStorage& input, CKStorage& output, int32_t length) {
   CKOpenFiles openFiles(input, output);
-  if (input.status().IsError()) {
-    status().CopyFrom(input.status());
-    return status().code();
-  }
-  if (output.status().IsError()) {
-    status().CopyFrom(output.status());
-    return status().code();
-  }
+  if (TakeStorageError(status(), input, output)) return status().code();
   output.InitCrc32(kCrcSeed);
   if (level_ == kStoredLevel) {
     CopyStored(input, output, length);

@@ -7,9 +7,19 @@ constexpr int16_t kEngineDataSize = 2;
 }
 
 int32_t FinalStatus(CKStatus& engineStatus, const CKStorage& input, const CKStorage& output) {
-  if (input.status().IsError()) engineStatus.CopyFrom(input.status());
-  else if (output.status().IsError()) engineStatus.CopyFrom(output.status());
+  TakeStorageError(engineStatus, input, output);
   return engineStatus.code();
+}
+
+bool TakeStorageError(CKStatus& engineStatus, const CKStorage& input, const CKStorage& output) {
+  if (input.status().IsError()) {
+    engineStatus.CopyFrom(input.status());
+  } else if (output.status().IsError()) {
+    engineStatus.CopyFrom(output.status());
+  } else {
+    return false;
+  }
+  return true;
 }
 
 int32_t WriteLevelData(CKStorage& storage, int16_t level) {

@@ -61,6 +61,9 @@ constexpr bool IsCodedLevel(int level) {
 // The status of an engine call once the work is done: a storage's error
 // first, then the engine's own status (which may hold an earlier error).
 int32_t FinalStatus(CKStatus& engineStatus, const CKStorage& input, const CKStorage& output);
+// A storage's error, input first, copied into the engine's status; false
+// when neither storage is in error.
+bool TakeStorageError(CKStatus& engineStatus, const CKStorage& input, const CKStorage& output);
 
 // Engine data of both engines: a big-endian 16-bit size (2), then the level.
 int32_t WriteLevelData(CKStorage& storage, int16_t level);
