@@ -15,6 +15,17 @@ constexpr int kFirstStartLimit = 800;  // a first stitch beyond this starts half
 bool FitsLong(long v) { return v >= kLongMin && v <= kLongMax; }
 long ClampLong(long v) { return std::clamp<long>(v, kLongMin, kLongMax); }
 
+// Jumps by the largest long forms until what is left of (x, y) fits one.
+void JumpUntilLongFits(long& x, long& y, std::string& out) {
+  while (!FitsLong(x) || !FitsLong(y)) {
+    const long px = ClampLong(x), py = ClampLong(y);
+    AppendValue(out, px, kJumpFlag);
+    AppendValue(out, py, kJumpFlag);
+    x -= px;
+    y -= py;
+  }
+}
+
 }  // namespace
 
 void AppendValue(std::string& out, long value, unsigned char flags) {
@@ -37,13 +48,7 @@ std::string EncodeValue(long value, unsigned char flags) {
 // A jump beyond the 12-bit range goes out as a chain of jumps that ends at the
 // same place, so no coordinate wraps.
 void StitchWriter::Jump(long x, long y, std::string& out) {
-  while (!FitsLong(x) || !FitsLong(y)) {
-    const long px = ClampLong(x), py = ClampLong(y);
-    AppendValue(out, px, kJumpFlag);
-    AppendValue(out, py, kJumpFlag);
-    x -= px;
-    y -= py;
-  }
+  JumpUntilLongFits(x, y, out);
   AppendValue(out, x, kJumpFlag);
   AppendValue(out, y, kJumpFlag);
 }
@@ -51,13 +56,7 @@ void StitchWriter::Jump(long x, long y, std::string& out) {
 // A stitch too long for one long form is reached by jumps, and only its last
 // piece is sewn.
 void StitchWriter::Stitch(long x, long y, std::string& out) {
-  while (!FitsLong(x) || !FitsLong(y)) {
-    const long px = ClampLong(x), py = ClampLong(y);
-    AppendValue(out, px, kJumpFlag);
-    AppendValue(out, py, kJumpFlag);
-    x -= px;
-    y -= py;
-  }
+  JumpUntilLongFits(x, y, out);
   AppendValue(out, x);
   AppendValue(out, y);
 }
