@@ -49,6 +49,15 @@ struct ReportRow {
   bool copy;
 };
 
+// The status line, and the message box: its text begins with boxStart.
+void ExpectStatusAndBox(const ResultReport& r, const ReportRow& row) {
+  EXPECT_EQ(r.status, row.status);
+  EXPECT_EQ(r.boxText.rfind(row.boxStart, 0), 0u);
+  EXPECT_EQ(r.boxText.empty(), std::string(row.boxStart).empty());
+  EXPECT_EQ(r.boxStyle, row.style);
+  EXPECT_EQ(r.boxTitle, row.title);
+}
+
 TEST(ConversionReport, EveryResultOfTheTable) {
   const std::string pcs = "Design too big to fit in Hoop\r\n\r\nDue to the Limitations of the format,\r\n";
   const ReportRow rows[] = {
@@ -76,11 +85,7 @@ TEST(ConversionReport, EveryResultOfTheTable) {
   for (const ReportRow& row : rows) {
     ResultReport r = ConversionReport(row.result, "rose.dst", "/t/rose.QEP");
     SCOPED_TRACE(row.result);
-    EXPECT_EQ(r.status, row.status);
-    EXPECT_EQ(r.boxText.rfind(row.boxStart, 0), 0u);
-    EXPECT_EQ(r.boxText.empty(), std::string(row.boxStart).empty());
-    EXPECT_EQ(r.boxStyle, row.style);
-    EXPECT_EQ(r.boxTitle, row.title);
+    ExpectStatusAndBox(r, row);
     EXPECT_EQ(r.copyDesignInfo, row.copy);
   }
 }
@@ -115,11 +120,7 @@ TEST(TransformReport, EveryResultOfTheTable) {
   for (const ReportRow& row : rows) {
     ResultReport r = TransformReport(row.result);
     SCOPED_TRACE(row.result);
-    EXPECT_EQ(r.status, row.status);
-    EXPECT_EQ(r.boxText.rfind(row.boxStart, 0), 0u);
-    EXPECT_EQ(r.boxText.empty(), std::string(row.boxStart).empty());
-    EXPECT_EQ(r.boxStyle, row.style);
-    EXPECT_EQ(r.boxTitle, row.title);
+    ExpectStatusAndBox(r, row);
   }
 }
 
