@@ -16,6 +16,13 @@ struct ThreeByteRecord {
   uint8_t flag = 0;
 };
 
+// A record that gives each move's size apart from its sign: the flag byte's
+// `xNegative` and `yNegative` bits make the move negative.
+inline ThreeByteRecord SignedRecord(int x, int y, uint8_t flag, uint8_t xNegative, uint8_t yNegative) {
+  return {static_cast<int16_t>(flag & xNegative ? -x : x), static_cast<int16_t>(flag & yNegative ? -y : y),
+          flag};
+}
+
 using RecordDecoder = ThreeByteRecord (*)(const uint8_t* record);
 using FlagTest = bool (*)(uint8_t flag);
 

@@ -13,9 +13,7 @@ constexpr uint8_t kXNegative = 0x20;
 constexpr uint8_t kYNegative = 0x40;
 
 ThreeByteRecord DecodeDsb(const uint8_t* r) {
-  int x = r[2] & 0x7F, y = r[1] & 0x7F;
-  return {static_cast<int16_t>(r[0] & kXNegative ? -x : x),
-          static_cast<int16_t>(r[0] & kYNegative ? -y : y), r[0]};
+  return SignedRecord(r[2] & 0x7F, r[1] & 0x7F, r[0], kXNegative, kYNegative);
 }
 
 int Code(uint8_t f) { return f & 0x1F; }

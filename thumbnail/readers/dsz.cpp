@@ -14,9 +14,7 @@ constexpr int kKsmColourChange = 0x1B;
 constexpr int kKsmFirstControlCode = 28;
 
 ThreeByteRecord DecodeDsz(const uint8_t* r) {
-  int x = r[1] & 0x7F, y = r[0] & 0x7F;
-  return {static_cast<int16_t>(r[2] & kXNegative ? -x : x),
-          static_cast<int16_t>(r[2] & kYNegative ? -y : y), r[2]};
+  return SignedRecord(r[1] & 0x7F, r[0] & 0x7F, r[2], kXNegative, kYNegative);
 }
 
 int Code(uint8_t f) { return f & 0x1F; }

@@ -11,9 +11,7 @@ constexpr uint8_t kYNegative = 0x40;
 constexpr uint8_t kColourChange = 0x04;
 
 ThreeByteRecord Decode10o(const uint8_t* r) {
-  int x = r[2], y = r[1];
-  return {static_cast<int16_t>(r[0] & kXNegative ? -x : x),
-          static_cast<int16_t>(r[0] & kYNegative ? -y : y), r[0]};
+  return SignedRecord(r[2], r[1], r[0], kXNegative, kYNegative);
 }
 
 bool Is10oColourChange(uint8_t f) { return (f & kColourChange) != 0; }
