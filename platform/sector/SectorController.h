@@ -4,10 +4,11 @@
 // counts as done when it returns kSectorDone (99), and callers try again on
 // any other value.
 //
-// The media behind it (a disc image, a real drive) plug in as an
-// implementation of SectorController; until one is installed, the stand-in
-// has no drive: sector calls fail, table calls do nothing, and restoring the
-// vector succeeds.
+// Behind it stand the media of the drive letters (DriveMedia.h): disc images
+// or real drives. The parameter table selects the size code of every sector
+// call (256 or 512 bytes) and the sector count of a track format (16, or 9 at
+// double and 18 at high density); the density selection the data rate. A
+// sector that the medium does not hold so fails like a real controller.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,6 +17,11 @@ namespace sector {
 
 inline constexpr int16_t kSectorDone = 99;
 inline constexpr int16_t kSectorFailed = 0;
+inline constexpr int16_t kSectorNotReady = 1;
+inline constexpr int16_t kSectorNotFound = 2;
+inline constexpr int16_t kSectorDataError = 3;
+inline constexpr int16_t kSectorWriteProtected = 4;
+inline constexpr int16_t kSectorLayoutUnfit = 5;
 inline constexpr int kSectorBufferLength = 1092;
 
 // The pair SaveVector32 hands out and RestoreVector32 takes back.
@@ -44,11 +50,14 @@ class SectorController {
   virtual void ResetDiscController32() = 0;
   // Milliseconds a caller waits after RestoreVector32 for the drive to settle:
   // a physical drive needs it, an image or no drive does not.
+  // The drive is the one of the last sector call or UseDrive.
   virtual int SettleMillisecondsAfterRestore() const = 0;
+  // Names the drive the next table changes are meant for.
+  virtual void UseDrive(uint8_t) {}
 };
 
-// The controller in use on this thread (the stand-in without a drive until
-// SetController installs another).
+// The controller in use on this thread (the one over the drive media unless
+// SetController installed another).
 SectorController& Controller();
 // Installs `controller` (nullptr: the stand-in again) and returns the previous one.
 std::unique_ptr<SectorController> SetController(std::unique_ptr<SectorController> controller);

@@ -137,8 +137,8 @@ TEST_F(Trackset, WorkFolderFollowsTheDataFolderWhenAppDataIsUnset) {
 TEST_F(Trackset, DiscReadsAndWritesHoldTheProgressObjectOnlyForTheCall) {
   auto t = NewTrackset();
   engine::Module().progressOn = false;
-  // Any object serves as the progress object; the disc members are stand-ins that fail.
-  EXPECT_NE(comtest::ErrorNumberOf([&] { t->WriteToDisc("/d/a.dst", "A:/A.DST", engine::OtherDOS, t.get()); }), 0);
+  // Any object serves as the progress object; a source that does not exist fails.
+  EXPECT_NE(t->WriteToDisc("/d/a.dst", "A:/A.DST", engine::OtherDOS, t.get()), 0);
   EXPECT_EQ(engine::Module().finalDestination, "A:/A.DST");
   EXPECT_TRUE(engine::Module().progressOn);
   EXPECT_EQ(engine::Module().progressObject, nullptr);
@@ -147,11 +147,12 @@ TEST_F(Trackset, DiscReadsAndWritesHoldTheProgressObjectOnlyForTheCall) {
 TEST_F(Trackset, MembersNotYetBuiltFailWithAClearError) {
   auto t = NewTrackset();
   std::vector<Variant> none;
-  for (const char* member : {"ReadDisc", "Files", "Format720"}) {
+  for (const char* member : {"DirectoryFDR", "DirectoryZSK", "DirectoryFMC"}) {
     com::ExceptionInfo e;
     com::DispId id = 0;
     ASSERT_EQ(t->GetIdOfName(member, &id), com::kOk) << member;
-    EXPECT_EQ(t->Invoke(id, com::kMethod | com::kPropertyGet, none, nullptr, &e), com::kException) << member;
+    Variant result;
+    EXPECT_EQ(t->Invoke(id, com::kMethod | com::kPropertyGet, none, &result, &e), com::kException) << member;
     EXPECT_NE(e.description.find("not available yet"), std::string::npos) << member;
     EXPECT_EQ(e.source, "Hoopconv.clsTrackset");
   }

@@ -1,0 +1,91 @@
+#include "DiscState.h"
+#include "DosDisc.h"
+#include "MachineDiscs.h"
+#include "ModuleState.h"
+#include "RuntimeError.h"
+#include "SectorAccess.h"
+#include "SectorController.h"
+
+// Which disc is in the drive: a DOS disc reads its boot sector with 512-byte
+// sectors at one of the two densities; the machine layouts have 256-byte
+// sectors and tell themselves apart by the FMC directory header on track 2
+// and the ZSK label on track 0.
+namespace engine::disc {
+
+namespace {
+
+constexpr int kBootSectorAttempts = 3;
+constexpr int kProbeAttempts = 4;
+constexpr uint8_t kFmcDirectoryTrack = 2;
+constexpr uint8_t kZskLabelSector = 11;
+constexpr const char* kFmcDirectoryMark = "FILE    DIR";
+constexpr const char* kZskLabelMark = "ZSK";
+
+sector::ControllerVector SavedVector() { return {Module().savedVectorFirst, Module().savedVectorSecond}; }
+
+bool ProbeDos() {
+  sector::SectorController& c = sector::Controller();
+  c.SetDiscDSDD32();
+  if (ReadBufferSector(kBootSectorAttempts)) return true;
+  c.SetDiscDSHD32();
+  return ReadBufferSector(kBootSectorAttempts);
+}
+
+int16_t ListMachineDisc() {
+  sector::SectorController& c = sector::Controller();
+  SectorBuffer& b = Disc().sectorBuffer;
+  c.SetVector25632();
+  c.SetDiscDSDD32();
+  b.track = kFmcDirectoryTrack;
+  b.head = 0;
+  b.sector = 1;
+  if (!ReadBufferSector(kProbeAttempts)) return 3;
+  if (b.buffer.compare(1, 11, kFmcDirectoryMark) == 0) return ReadFmcDirectory();
+  b.track = 0;
+  b.sector = kZskLabelSector;
+  ReadBufferSector(kProbeAttempts);
+  if (b.buffer.compare(0, 3, kZskLabelMark) == 0) return ReadZskDirectory();
+  return ReadFdrDirectory();
+}
+
+int16_t ListDosFamily() {
+  sector::SectorController& c = sector::Controller();
+  if (Module().platformId == 1) c.RestoreVector32(SavedVector());
+  SettleAfterRestore();
+  bool found = false;
+  int16_t family = DosFamilyOfDrive(DriveByte(), found);
+  if (!found) return 2;
+  return ListDosDisc(family);
+}
+
+}  // namespace
+
+int16_t DetectDiscFormat() {
+  try {
+    StartListing();
+    ResetSectorBuffer();
+    SectorBuffer& b = Disc().sectorBuffer;
+    b.track = 0;
+    b.head = 0;
+    b.sector = 1;
+    if (Module().platformId == 1) {
+      sector::SectorController& c = sector::Controller();
+      c.UseDrive(DriveByte());
+      c.RestoreVector32(SavedVector());
+      c.SetVector51232();
+      c.ResetDiscController32();
+      SettleAfterRestore();
+      if (!ProbeDos()) {
+        // No disc at all is a drive that is not ready, not an unreadable disc.
+        if (LastSectorResult() == sector::kSectorNotReady) return 4;
+        return ListMachineDisc();
+      }
+    }
+    return ListDosFamily();
+  } catch (const rt::RuntimeError& error) {
+    // A failure never reads as a listed disc.
+    return error.number() == rt::kDiskNotReady ? 4 : 1;
+  }
+}
+
+}  // namespace engine::disc

@@ -1,0 +1,29 @@
+#pragma once
+// The routines of each machine-disc layout. Listings fill the disc state
+// (DiscState.h); reads and writes convert through the engine's converter.
+// Results are the disc members' 16-bit codes.
+#include <cstdint>
+#include <string>
+
+namespace engine::disc {
+
+int16_t ReadFdrDirectory();
+int16_t ReadFdrDesign(int32_t fileNumber, const std::string& destName);
+int16_t WriteFdrDesign(const std::string& sourceFile, const std::string& destFile);
+int16_t DeleteFdrDesign(int32_t fileNumber);
+
+int16_t ReadFmcDirectory();
+int16_t ReadFmcDesign(int32_t fileNumber, const std::string& destName);
+int16_t WriteFmcDesign(const std::string& sourceFile, const std::string& destFile);
+int16_t DeleteFmcDesign(int32_t fileNumber);
+
+int16_t ReadZskDirectory();
+int16_t ReadZskDesign(int32_t fileNumber, const std::string& destName);
+int16_t WriteZskDesign(const std::string& sourceFile, const std::string& destFile);
+int16_t DeleteZskDesign(int32_t fileNumber);
+
+// Layout codes: 0 DOS 720 KB, 2 ZSK, 3 Barudan FMC, 4 Barudan FDR.
+int16_t FormatMachineDisc(int16_t layout);
+bool FormatDos720();
+
+}  // namespace engine::disc

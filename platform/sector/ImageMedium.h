@@ -1,0 +1,24 @@
+#pragma once
+// A disc image as a medium: an IMD image (any sector size, count, numbering
+// and density) or a flat image of plain 512-byte sectors numbered from 1
+// (737,280 bytes double density, 1,474,560 bytes high density), chosen by the
+// file's extension (".imd", without regard to case, is IMD).
+//
+// The image is read when first used and again whenever the file changes on
+// disc while nothing is pending; changes are kept in memory until Flush. An
+// image file that does not exist is a drive without a disc until a track is
+// formatted, which creates it. A file without any write permission bit is a
+// write-protected disc.
+#include <memory>
+#include <string>
+
+#include "DiscMedium.h"
+
+namespace sector {
+
+std::unique_ptr<DiscMedium> OpenImageMedium(const std::string& path);
+
+inline constexpr long kFlatDoubleDensityBytes = 737280;
+inline constexpr long kFlatHighDensityBytes = 1474560;
+
+}  // namespace sector

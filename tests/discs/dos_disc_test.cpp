@@ -1,0 +1,224 @@
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "DesignMembers.h"
+#include "DiscTestSupport.h"
+#include "DosVolume.h"
+#include "FileSystem.h"
+#include "ImageMedium.h"
+#include "RuntimeError.h"
+#include "discs/DiscMembers.h"
+#include "discs/DiscNames.h"
+#include "discs/SectorAccess.h"
+
+namespace {
+
+using disctest::DiscTest;
+namespace disc = engine::disc;
+
+const std::string kSample = std::string(HOOP_SAMPLES_DIR) + "/random1-me.dst";
+
+class DosDiscTest : public DiscTest {
+ protected:
+  // A freshly formatted 720 KB DOS image behind drive A:.
+  std::string FormattedImage(const std::string& name) {
+    std::string path = Path(name);
+    SetDrives(path);
+    EXPECT_EQ(disc::FormatDisc(5), 0);
+    return path;
+  }
+  void PutFile(const std::string& name, const std::string& bytes) {
+    sector::DosVolume volume(*sector::MediumOfDrive(0));
+    volume.WriteFile(name, bytes);
+  }
+  std::vector<std::string> ListedEntries() {
+    std::vector<std::string> entries;
+    std::string files = disc::Files();
+    for (size_t at = 0; at < files.size();) {
+      size_t end = files.find('\0', at);
+      entries.push_back(files.substr(at, end - at));
+      at = end + 1;
+    }
+    return entries;
+  }
+};
+
+TEST_F(DosDiscTest, BothFormattingRoadsMakeTheSame720KbDosDisc) {
+  std::string viaController = FormattedImage("a.img");
+  std::string viaLibrary = Path("b.imd");
+  SetDrives(viaLibrary);
+  ASSERT_TRUE(disc::Format720());
+  for (const std::string& path : {viaController, viaLibrary}) {
+    SetDrives(path);
+    sector::DosVolume volume(*sector::MediumOfDrive(0));
+    EXPECT_EQ(volume.FreeBytes(), 713u * 1024u) << path;
+    std::string boot;
+    ASSERT_EQ(sector::MediumOfDrive(0)->ReadSector({0, 0, 1, 2, sector::Density::Double}, boot),
+              sector::MediumStatus::Done);
+    EXPECT_EQ(boot.substr(11, 17), std::string("\x00\x02\x02\x01\x00\x02\x70\x00\xA0\x05\xF9\x03\x00\x09\x00\x02\x00", 17));
+    EXPECT_EQ(boot.substr(0, 3), "\xEB\x28\x90");
+  }
+  EXPECT_EQ(rt::FileLen(viaController), 737280);
+}
+
+TEST_F(DosDiscTest, TheListingShowsFamilyStitchEstimatesAndFreeRoom) {
+  FormattedImage("a.img");
+  std::string dst(1024, '\0');
+  dst.replace(3, 12, "LA:RANDOM\x01 X");
+  PutFile("DESIGN.DST", dst);
+  PutFile("SMALL.QEP", std::string(300, 'q'));
+  PutFile("PFAFF.KSM", std::string(812, 'k'));
+  ASSERT_EQ(disc::ReadDisc(), 0);
+  EXPECT_EQ(disc::DiscType(), 4);
+  EXPECT_EQ(disc::Format(), "Tajima Disc");
+  std::vector<std::string> entries = ListedEntries();
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0], "DESIGN.DST        170 - (LA:RANDOM? X)");
+  EXPECT_EQ(entries[1], "SMALL.QEP         -42                 ");
+  EXPECT_EQ(entries[2], "PFAFF.KSM         100                 ");
+  EXPECT_EQ(disc::FreeStitches(), 243000 - (1024 + 300 + 812) / 3);
+}
+
+TEST_F(DosDiscTest, DetectionNamesTheFamilyOfTheFirstPatternThatFindsAFile) {
+  struct Case {
+    std::vector<std::string> names;
+    int16_t result;
+    const char* format;
+  };
+  for (const Case& c : {Case{{"A.QSS"}, 0, "DOS"}, Case{{"A.10O", "B.JEF"}, 0, "Toyota Disc"},
+                        Case{{"NOEXT"}, 0, "Emnet"}, Case{{"A.U01"}, 0, "Barudan DOS/2HD"},
+                        Case{{"README.TXT"}, 2, ""}}) {
+    FormattedImage("d" + c.names[0] + ".img");
+    for (const std::string& name : c.names) PutFile(name, std::string(600, 'x'));
+    EXPECT_EQ(disc::ReadDisc(), c.result) << c.names[0];
+    EXPECT_EQ(disc::Format(), c.format) << c.names[0];
+    ForgetMedia();
+  }
+}
+
+TEST_F(DosDiscTest, AFullDiscShowsNoFreeRoom) {
+  FormattedImage("a.img");
+  PutFile("BIG.QSS", std::string(729000, 'b'));
+  ASSERT_EQ(disc::ReadDisc(), 0);
+  EXPECT_EQ(disc::FreeStitches(), 0);
+}
+
+TEST_F(DosDiscTest, DetectionTellsAMissingDiscFromAnUnreadableOne) {
+  SetDrives(Path("absent.imd"));
+  EXPECT_EQ(disc::ReadDisc(), 4) << "no image: the drive is not ready";
+  std::string path = Path("blank.imd");
+  auto medium = sector::OpenImageMedium(path);
+  ASSERT_EQ(medium->FormatTrack(5, 0, sector::Density::Double, 1, disctest::Ids(5, 0, {1}, 1)),
+            sector::MediumStatus::Done);
+  medium.reset();
+  SetDrives(path);
+  EXPECT_EQ(disc::ReadDisc(), 3);
+  EXPECT_TRUE(disc::Files().empty());
+}
+
+TEST_F(DosDiscTest, ADesignGoesOntoTheDiscAndComesBackAsWritten) {
+  std::string image = FormattedImage("a.imd");
+  ASSERT_EQ(disc::WriteToDisc(kSample, "A:\\RANDOM1.DST", 3), 0);
+  ASSERT_EQ(engine::ExportDesignFile(kSample, Path("expected.dst"), 0, 0, false), 0);
+  ASSERT_EQ(disc::ReadDisc(), 0);
+  EXPECT_EQ(disc::Format(), "Tajima Disc");
+  ASSERT_EQ(disc::ReadFromDisc(0, "A:\\RANDOM1.DST", Path("back.dst"), 3), 0);
+  EXPECT_TRUE(rt::ReadWholeFile(Path("back.dst")) == rt::ReadWholeFile(Path("expected.dst")));
+  ASSERT_EQ(disc::ReadFromDisc(0, "a:/random1.dst", Path("back.qep"), 3), 0);
+  EXPECT_GT(rt::FileLen(Path("back.qep")), 512);
+  EXPECT_EQ(disc::DeleteFromDisc(0, "A:\\RANDOM1.DST", 3), 0);
+  EXPECT_EQ(disc::DeleteFromDisc(0, "A:\\RANDOM1.DST", 3), 0) << "a missing file is no error";
+  EXPECT_EQ(disc::ReadDisc(), 2) << "nothing left on the disc";
+  EXPECT_NE(disc::ReadFromDisc(0, "A:\\RANDOM1.DST", Path("gone.dst"), 3), 0);
+  EXPECT_FALSE(rt::FileExists(Path("gone.dst")));
+  EXPECT_TRUE(std::filesystem::is_empty(engine::Module().workFolder));
+}
+
+TEST_F(DosDiscTest, MtoolsReadsTheDiscWeWrite) {
+  if (std::system("command -v mdir > /dev/null 2>&1") != 0) GTEST_SKIP() << "mtools is not installed";
+  std::string image = FormattedImage("a.img");
+  ASSERT_EQ(disc::WriteToDisc(kSample, "A:\\RANDOM1.DST", 3), 0);
+  std::string listing = Path("mdir.txt");
+  ASSERT_EQ(std::system(("MTOOLS_SKIP_CHECK=1 mdir -i " + image + " ::/ > " + listing + " 2>&1").c_str()), 0);
+  EXPECT_NE(rt::ReadWholeFile(listing).find("RANDOM1  DST"), std::string::npos) << rt::ReadWholeFile(listing);
+  ASSERT_EQ(std::system(("MTOOLS_SKIP_CHECK=1 mcopy -i " + image + " ::/RANDOM1.DST " + Path("m.dst")).c_str()), 0);
+  ASSERT_EQ(disc::ReadFromDisc(0, "A:\\RANDOM1.DST", Path("ours.dst"), 3), 0);
+  EXPECT_TRUE(rt::ReadWholeFile(Path("m.dst")) == rt::ReadWholeFile(Path("ours.dst")));
+  // And we read what mtools writes.
+  ASSERT_EQ(std::system(("MTOOLS_SKIP_CHECK=1 mcopy -i " + image + " " + kSample + " ::/THEIRS.DST").c_str()), 0);
+  ASSERT_EQ(disc::ReadFromDisc(0, "A:\\THEIRS.DST", Path("theirs.dst"), 3), 0);
+  EXPECT_TRUE(rt::ReadWholeFile(Path("theirs.dst")) == rt::ReadWholeFile(kSample));
+}
+
+TEST_F(DosDiscTest, AWriteThatCannotBeMadeLeavesTheDiscAsItWas) {
+  std::string image = FormattedImage("a.img");
+  std::string before = rt::ReadWholeFile(image);
+  EXPECT_NE(disc::WriteToDisc(Path("missing.dst"), "A:\\MISSING.DST", 3), 0);
+  EXPECT_NE(disc::WriteToDisc(kSample, "A:\\..\\ESCAPE.DST", 3), 0);
+  EXPECT_NE(disc::WriteToDisc(kSample, "A:\\SUB\\X.DST", 3), 0);
+  ForgetMedia();
+  EXPECT_TRUE(rt::ReadWholeFile(image) == before);
+  ASSERT_EQ(::chmod(image.c_str(), 0444), 0);
+  EXPECT_EQ(disc::WriteToDisc(kSample, "A:\\RANDOM1.DST", 3), 70) << "write-protected";
+  ForgetMedia();
+  EXPECT_TRUE(rt::ReadWholeFile(image) == before);
+}
+
+TEST_F(DosDiscTest, SectorRetriesAndFailuresThroughTheMedium) {
+  FormattedImage("a.img");
+  auto faulty = std::make_shared<disctest::FaultyMedium>(sector::MediumOfDrive(0));
+  sector::InstallMedium(0, faulty);
+  disc::ResetSectorBuffer();
+  disc::SectorBuffer& b = disc::Disc().sectorBuffer;
+  b.track = 0;
+  b.head = 0;
+  b.sector = 3;
+  faulty->FailReads(0, 0, 3, 2);
+  EXPECT_TRUE(disc::ReadBufferSector(3)) << "fails twice, then reads";
+  EXPECT_EQ(faulty->readCalls, 3);
+  faulty->FailReads(0, 0, 3, -1);
+  EXPECT_FALSE(disc::ReadBufferSector(3));
+  EXPECT_EQ(faulty->readCalls, 6);
+
+  disc::TrackTexts texts;
+  EXPECT_FALSE(disc::ReadTrackSectors(0, 0, texts)) << "a track-side read tells of its failed sector";
+  faulty->FailWrites(0, 1, 4, -1);
+  for (int s = 1; s <= 9; ++s) texts[s] = std::string(256, 'w');
+  EXPECT_FALSE(disc::WriteTrackSectors(0, 1, texts));
+  EXPECT_TRUE(texts[1].empty());
+}
+
+TEST_F(DosDiscTest, MembersRefuseWhatTheyCannotDo) {
+  EXPECT_EQ(disc::DiscType(), 0);
+  EXPECT_EQ(disc::FreeStitches(), 0);
+  EXPECT_EQ(disc::FormatDisc(17), 2);
+  EXPECT_EQ(disc::FormatDisc(20), 1);
+  EXPECT_EQ(disc::FormatDisc(-1), 1);
+  EXPECT_EQ(disc::ReadFromDisc(0, "", Path("x.qep"), 4), 3);
+  EXPECT_EQ(disc::WriteToDisc(kSample, "A:\\X.DST", 4), 3);
+  EXPECT_EQ(disc::DeleteFromDisc(0, "", 4), 3);
+  EXPECT_EQ(disc::DeleteFromDisc(0, Path("no-such-file.dst"), 3), 0);
+  try {
+    disc::DirectoryFDR();
+    FAIL() << "no FDR discs yet";
+  } catch (const rt::RuntimeError& e) {
+    EXPECT_NE(e.description().find("not available yet"), std::string::npos);
+  }
+  engine::Module().busy = true;
+  EXPECT_THROW(disc::ReadDisc(), rt::RuntimeError) << "not while another disc or design call runs";
+  engine::Module().busy = false;
+}
+
+TEST(DiscNamesTest, DiscNamesNeverLeaveTheChosenFolder) {
+  EXPECT_EQ(disc::ShownName(std::string("A\0B\x1F", 4)), "A?B?");
+  struct Case {
+    std::string name, expected;
+  };
+  for (const Case& c : {Case{"DESIGN.DST", "/f/DESIGN.DST"}, Case{"../X", "/f/.._X"}, Case{"..", "/f/__"},
+                        Case{"", "/f/DISC"}, Case{"/etc/passwd", "/f/_etc_passwd"},
+                        Case{std::string("A\0B", 3), "/f/A_B"}, Case{"C:\\X", "/f/C:_X"}})
+    EXPECT_EQ(disc::LocalFileNameFor("/f", c.name), c.expected) << c.name;
+}
+
+}  // namespace
