@@ -68,6 +68,25 @@ void DiscChanged() { Disc().listingFreshFor = kNoDisc; }
 
 int32_t RoutineNumber(int16_t fileNumber) { return static_cast<int32_t>(fileNumber) + 1; }
 
+int16_t DiscKindOf(int16_t formatType) {
+  switch (formatType) {
+    case kFmc: return kFmcDisc;
+    case kFdr3: return kFdrDisc;
+    case kZskDiscType: return kZskDisc;
+    default: return kNoDisc;
+  }
+}
+
+// A machine-disc delete works on the directory image of the last listing, so
+// that listing must be of this kind, still match the disc, and hold a live
+// design at the position: anything else would write a stale directory back.
+bool DeletableFromListing(int16_t formatType, int32_t position) {
+  const DiscState& d = Disc();
+  if (d.listingFreshFor != DiscKindOf(formatType)) return false;
+  if (position < 1 || position > d.listing.entryCount) return false;
+  return d.listing.entries[static_cast<size_t>(position)].name != kDeletedName;
+}
+
 }  // namespace
 
 int16_t FormatDisc(int16_t formatType) {
@@ -142,6 +161,7 @@ int16_t DeleteFromDisc(int16_t fileNumber, const std::string& fileName, int16_t 
   if (formatType < kFmc || formatType > kOtherDos) return 3;
   DiscCall call;
   bool machineDisc = formatType != kOtherDos;
+  if (machineDisc && !DeletableFromListing(formatType, RoutineNumber(fileNumber))) return 1;
   if (OnSectorPlatform()) {
     sector::SectorController& c = sector::Controller();
     if (machineDisc) {

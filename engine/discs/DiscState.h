@@ -12,6 +12,7 @@ namespace engine::disc {
 
 inline constexpr int kSectorBufferLength = 1092;
 inline constexpr int kListingEntries = 128;
+inline constexpr const char* kDeletedName = "DELETED";
 
 struct SectorBuffer {
   std::string buffer;

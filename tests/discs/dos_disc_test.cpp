@@ -199,6 +199,8 @@ TEST_F(DosDiscTest, MembersRefuseWhatTheyCannotDo) {
   EXPECT_EQ(disc::WriteToDisc(kSample, "A:\\X.DST", 4), 3);
   EXPECT_EQ(disc::DeleteFromDisc(0, "", 4), 3);
   EXPECT_EQ(disc::DeleteFromDisc(0, Path("no-such-file.dst"), 3), 0);
+  for (int16_t kind : {0, 1, 2})
+    EXPECT_EQ(disc::DeleteFromDisc(0, "", kind), 1) << "no listing of that kind to delete from";
   try {
     disc::DirectoryFDR();
     FAIL() << "no FDR discs yet";
