@@ -30,6 +30,11 @@ constexpr int kDosSectorsPerTrack = 9;
 constexpr uint8_t kFirstFatSector = 2;
 constexpr uint8_t kSecondFatSector = 5;
 constexpr uint8_t kDosLayout = 0;
+constexpr int16_t kZskLayout = 2;
+constexpr int16_t kFmcLayout = 3;
+constexpr int16_t kFdrLayout = 4;
+constexpr size_t kMachineSectorBytes = 256;
+constexpr int kStructureWriteAttempts = 3;
 
 // A jump over the parameters to the boot program, which prints the message
 // at offset 92, waits for a key, clears the screen and hands over to the
@@ -118,6 +123,67 @@ bool WriteDosStructures() {
   return true;
 }
 
+std::string ZskLabel() {
+  std::string label = "ZSK-DISK  KS";
+  label += std::string("\x01\x00\x00\x00\x01\x00\x01", 7);
+  label.resize(kMachineSectorBytes, '\0');
+  return label;
+}
+
+// The chain of an empty disc: 631 free clusters from 9 on, the table in cluster 8.
+std::string FreshZskChain() {
+  std::string chain(1280, '\0');
+  auto set = [&](int word, int value) {
+    chain[static_cast<size_t>(word) * 2] = static_cast<char>(value & 0xFF);
+    chain[static_cast<size_t>(word) * 2 + 1] = static_cast<char>(value >> 8);
+  };
+  set(0, 631);
+  set(1, 9);
+  set(2, 639);
+  set(3, 1);
+  set(4, 8);
+  set(5, 8);
+  for (int n = 9; n < 639; ++n) set(n, n + 1);
+  return chain;
+}
+
+bool WriteZskStructures() {
+  if (!WriteStructureSector(0, 0, 11, ZskLabel(), kStructureWriteAttempts)) return false;
+  std::string chain = FreshZskChain();
+  for (uint8_t s = 0; s < 5; ++s)
+    if (!WriteStructureSector(0, 0, static_cast<uint8_t>(12 + s), chain.substr(s * kMachineSectorBytes, kMachineSectorBytes),
+                              kStructureWriteAttempts))
+      return false;
+  std::string table = std::string("\x00\x40\x06", 3);
+  table.resize(kMachineSectorBytes, '\0');
+  return WriteStructureSector(1, 0, 1, table, kStructureWriteAttempts);
+}
+
+bool WriteFdrStructures() {
+  for (uint8_t s = 1; s <= 16; ++s)
+    if (!WriteStructureSector(40, 0, s, std::string(kMachineSectorBytes, '\xFF'), kStructureWriteAttempts)) return false;
+  return true;
+}
+
+bool WriteFmcStructures() {
+  std::string header = std::string(1, '\0') + "FILE    DIR" + std::string(3, '\0') + "\x09\x01";
+  header.resize(32, '\0');
+  header.resize(kMachineSectorBytes, '\xE5');
+  if (!WriteStructureSector(2, 0, 1, header, kStructureWriteAttempts)) return false;
+  for (uint8_t s : {1, 4, 7, 10})
+    if (!WriteStructureSector(2, 1, s, std::string(kMachineSectorBytes, ' '), kStructureWriteAttempts)) return false;
+  return WriteStructureSector(2, 1, 13, std::string(128, ' ') + std::string(128, '\xE5'), kStructureWriteAttempts);
+}
+
+bool WriteLayoutStructures(int16_t layout) {
+  switch (layout) {
+    case kZskLayout: return WriteZskStructures();
+    case kFmcLayout: return WriteFmcStructures();
+    case kFdrLayout: return WriteFdrStructures();
+    default: return WriteDosStructures();
+  }
+}
+
 bool Dos720WithRetries(int32_t track, int32_t sectorNumber, int32_t head, const std::string& bytes, int attempts) {
   for (int i = 0; i < attempts; ++i)
     if (WriteDiskV(track, sectorNumber, head, bytes.data()) == 1) return true;
@@ -137,7 +203,6 @@ std::string BuildBootSector() {
 }
 
 int16_t FormatMachineDisc(int16_t layout) {
-  if (layout != kDosLayout) rt::Raise(rt::kObjectDoesNotSupport, "Machine disc layouts are not available yet");
   ResetSectorBuffer();
   SectorBuffer& b = Disc().sectorBuffer;
   b.track = 0;
@@ -145,12 +210,16 @@ int16_t FormatMachineDisc(int16_t layout) {
   b.sector = 1;
   sector::SectorController& c = sector::Controller();
   c.UseDrive(DriveByte());
-  uint8_t sizeCode = 2;
-  if (Module().platformId == 1) c.SetVector51232();
+  bool machineLayout = layout == kZskLayout || layout == kFmcLayout || layout == kFdrLayout;
+  uint8_t sizeCode = machineLayout ? 1 : 2;
+  if (Module().platformId == 1) {
+    if (machineLayout) c.SetVector25632();
+    else c.SetVector51232();
+  }
   b.sizeCode = sizeCode;
   c.SetDiscDSDD32();
   if (!FormatAllTrackSides(sizeCode)) return 1;
-  if (!WriteDosStructures()) return 1;
+  if (!WriteLayoutStructures(layout)) return 1;
   return sector::MediumOfDrive(DriveByte())->Flush() == sector::MediumStatus::Done ? 0 : 1;
 }
 

@@ -98,6 +98,17 @@ class FaultyMedium : public sector::DiscMedium {
   std::map<Key, int> readFailures_, writeFailures_;
 };
 
+// The entries of a listing text, each ended by a zero byte.
+inline std::vector<std::string> ListedEntries(const std::string& files) {
+  std::vector<std::string> entries;
+  for (size_t at = 0; at < files.size();) {
+    size_t end = files.find('\0', at);
+    entries.push_back(files.substr(at, end - at));
+    at = end + 1;
+  }
+  return entries;
+}
+
 inline std::vector<sector::SectorId> Ids(uint8_t c, uint8_t h, std::initializer_list<int> numbers, uint8_t n) {
   std::vector<sector::SectorId> ids;
   for (int s : numbers) ids.push_back({c, h, static_cast<uint8_t>(s), n});

@@ -32,16 +32,6 @@ class DosDiscTest : public DiscTest {
     sector::DosVolume volume(*sector::MediumOfDrive(0));
     volume.WriteFile(name, bytes);
   }
-  std::vector<std::string> ListedEntries() {
-    std::vector<std::string> entries;
-    std::string files = disc::Files();
-    for (size_t at = 0; at < files.size();) {
-      size_t end = files.find('\0', at);
-      entries.push_back(files.substr(at, end - at));
-      at = end + 1;
-    }
-    return entries;
-  }
 };
 
 TEST_F(DosDiscTest, BothFormattingRoadsMakeTheSame720KbDosDisc) {
@@ -72,7 +62,7 @@ TEST_F(DosDiscTest, TheListingShowsFamilyStitchEstimatesAndFreeRoom) {
   ASSERT_EQ(disc::ReadDisc(), 0);
   EXPECT_EQ(disc::DiscType(), 4);
   EXPECT_EQ(disc::Format(), "Tajima Disc");
-  std::vector<std::string> entries = ListedEntries();
+  std::vector<std::string> entries = disctest::ListedEntries(disc::Files());
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_EQ(entries[0], "DESIGN.DST        170 - (LA:RANDOM? X)");
   EXPECT_EQ(entries[1], "SMALL.QEP         -42                 ");
@@ -201,12 +191,6 @@ TEST_F(DosDiscTest, MembersRefuseWhatTheyCannotDo) {
   EXPECT_EQ(disc::DeleteFromDisc(0, Path("no-such-file.dst"), 3), 0);
   for (int16_t kind : {0, 1, 2})
     EXPECT_EQ(disc::DeleteFromDisc(0, "", kind), 1) << "no listing of that kind to delete from";
-  try {
-    disc::DirectoryFDR();
-    FAIL() << "no FDR discs yet";
-  } catch (const rt::RuntimeError& e) {
-    EXPECT_NE(e.description().find("not available yet"), std::string::npos);
-  }
   engine::Module().busy = true;
   EXPECT_THROW(disc::ReadDisc(), rt::RuntimeError) << "not while another disc or design call runs";
   engine::Module().busy = false;

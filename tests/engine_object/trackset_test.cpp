@@ -144,17 +144,15 @@ TEST_F(Trackset, DiscReadsAndWritesHoldTheProgressObjectOnlyForTheCall) {
   EXPECT_EQ(engine::Module().progressObject, nullptr);
 }
 
-TEST_F(Trackset, MembersNotYetBuiltFailWithAClearError) {
+TEST_F(Trackset, DiscListingsAnswerThroughTheDispatchPath) {
   auto t = NewTrackset();
   std::vector<Variant> none;
-  for (const char* member : {"DirectoryFDR", "DirectoryZSK", "DirectoryFMC"}) {
+  for (const char* member : {"DirectoryFDR", "DirectoryZSK", "DirectoryFMC", "DiscType"}) {
     com::ExceptionInfo e;
     com::DispId id = 0;
     ASSERT_EQ(t->GetIdOfName(member, &id), com::kOk) << member;
     Variant result;
-    EXPECT_EQ(t->Invoke(id, com::kMethod | com::kPropertyGet, none, &result, &e), com::kException) << member;
-    EXPECT_NE(e.description.find("not available yet"), std::string::npos) << member;
-    EXPECT_EQ(e.source, "Hoopconv.clsTrackset");
+    EXPECT_EQ(t->Invoke(id, com::kMethod | com::kPropertyGet, none, &result, &e), com::kOk) << member;
   }
 }
 

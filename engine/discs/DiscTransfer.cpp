@@ -1,0 +1,185 @@
+#include "DiscTransfer.h"
+
+#include "BinaryFile.h"
+#include "ByteHelpers.h"
+#include "ColourSidecars.h"
+#include "DesignMembers.h"
+#include "DiscState.h"
+#include "FileSystem.h"
+#include "Hooks.h"
+#include "ModuleState.h"
+#include "Numbers.h"
+#include "RuntimeError.h"
+#include "SectorAccess.h"
+#include "SectorController.h"
+#include "StitchConvert.h"
+#include "Strings.h"
+
+namespace engine::disc {
+
+namespace {
+
+constexpr size_t kPieceBytes = 256;
+constexpr int kLaterAttempts = 3;
+constexpr size_t kTextHeaderBytes = 512;
+constexpr size_t kSmallestRecord = 3;
+constexpr int16_t kQepCode = 4;
+constexpr size_t kNameWidth = 12;
+constexpr size_t kCountWidth = 8;
+
+void RemoveTempSidecars() {
+  for (const char* ext : {"RGB", "COL"}) rt::RemoveIfExists(SidecarPathOf(TempTmpPath(), ext));
+}
+
+std::string Justified(const std::string& text, size_t width) {
+  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+// The number as the runtime's Str writes it: a leading blank for a number that is not negative.
+std::string StrOf(long long value) { return value < 0 ? std::to_string(value) : " " + std::to_string(value); }
+
+}  // namespace
+
+void SelectMachineTable() {
+  sector::SectorController& c = sector::Controller();
+  c.SetVector25632();
+  c.SetDiscDSDD32();
+}
+
+std::optional<std::string> ReadDirectorySectors(uint8_t track, uint8_t head, const SectorOrder& order,
+                                                int firstAttempts) {
+  SectorBuffer& b = Disc().sectorBuffer;
+  b.track = track;
+  b.head = head;
+  std::string image;
+  for (size_t k = 0; k < order.size(); ++k) {
+    b.sector = order[k];
+    if (!ReadBufferSector(k == 0 ? firstAttempts : kLaterAttempts)) return std::nullopt;
+    image += b.buffer.substr(0, kPieceBytes);
+  }
+  return image;
+}
+
+bool WriteDirectorySectors(uint8_t track, uint8_t head, const SectorOrder& order, const std::string& image) {
+  SectorBuffer& b = Disc().sectorBuffer;
+  b.track = track;
+  b.head = head;
+  for (size_t k = 0; k < order.size(); ++k) {
+    b.sector = order[k];
+    b.buffer.replace(0, kPieceBytes, image.substr(k * kPieceBytes, kPieceBytes));
+    if (!WriteBufferSector(kLaterAttempts)) return false;
+    rt::DoEvents();
+  }
+  return true;
+}
+
+DiscRecordsResult ConvertForDisc(const std::string& sourceFile, int16_t destCode) {
+  int16_t sourceCode = FormatCodeOfFile(sourceFile);
+  if (sourceCode == -2) return {2, {}};
+  ModuleState& m = Module();
+  m.sidecarSourcePath = sourceFile;
+  m.sidecarDestPath = TempTmpPath();
+  m.colDestPath = TempTmpPath();
+  rt::RemoveIfExists(TempTmpPath());
+  int16_t result = StitchConvert({sourceCode, destCode, sourceFile, TempTmpPath()});
+  RemoveTempSidecars();
+  rt::DoEvents();
+  if (result != 0) return {result, {}};
+  std::string file = rt::ReadWholeFile(TempTmpPath());
+  // A file without a single record is no design a machine can sew.
+  if (file.size() < kTextHeaderBytes + kSmallestRecord) return {2, {}};
+  return {0, std::move(file)};
+}
+
+int16_t ConvertFromDisc(const std::string& records, const std::string& textHeader, int16_t sourceCode,
+                        const std::string& destName) {
+  ModuleState& m = Module();
+  rt::WriteFileReplacing(TempTmpPath(), textHeader + records);
+  m.sidecarSourcePath = TempTmpPath();
+  m.sidecarDestPath = destName;
+  m.colDestPath = destName;
+  RemoveTempSidecars();
+  int16_t result = StitchConvert({sourceCode, kQepCode, TempTmpPath(), destName});
+  rt::RemoveIfExists(TempTmpPath());
+  if (result != 0) rt::RemoveIfExists(destName);
+  return result;
+}
+
+std::string DiscTextHeader(const std::string& destName, const std::string& tag, int plusX, int minusX, int plusY,
+                           int minusY) {
+  auto field = [](long long value, size_t width) { return Justified(std::to_string(value), width); };
+  std::string label = destName.substr(0, 8);
+  label.resize(8, ' ');
+  std::string text = "LA:" + label + " " + tag + "DSC." + "\r";
+  text += "ST:" + field(0, 7) + "\r";
+  text += "CO:" + field(0, 3) + "\r";
+  text += "+X:" + field(std::abs(plusX), 5) + "\r";
+  text += "-X:" + field(std::abs(minusX), 5) + "\r";
+  text += "+Y:" + field(std::abs(plusY), 5) + "\r";
+  text += "-Y:" + field(std::abs(minusY), 5) + "\r";
+  text.resize(kTextHeaderBytes, ' ');
+  return text;
+}
+
+int TextHeaderValue(const std::string& file, int offset) {
+  return static_cast<int>(rt::Val(file.substr(static_cast<size_t>(offset), 5)));
+}
+
+std::string MachineListingEntry(const std::string& name, const std::string& sizeText, long long stitches) {
+  std::string shown = name.substr(0, kNameWidth);
+  shown.resize(kNameWidth, ' ');
+  if (rt::LTrim(sizeText).rfind('-', 0) == 0) return shown + '\0';
+  return shown + " " + rt::Right(Justified(StrOf(stitches), kCountWidth), kCountWidth) + '\0';
+}
+
+std::string ListedNameAt(int32_t position) {
+  const DiscListing& l = Disc().listing;
+  return position >= 1 && position <= l.entryCount ? l.entries[static_cast<size_t>(position)].name : "";
+}
+
+int FreeDesignNumber(const std::array<bool, kMostDesignNumbers + 1>& inUse) {
+  for (int n = 1; n <= kMostDesignNumbers; ++n)
+    if (!inUse[static_cast<size_t>(n)]) return n;
+  return 0;
+}
+
+std::string SizeText(long long value) { return Justified(std::to_string(value), 7); }
+
+void StartMachineListing(int16_t discKind) {
+  DiscState& d = Disc();
+  d.discType = discKind;
+  StartListing();
+  ResetSectorBuffer();
+  d.listing.blockInUse.fill(false);
+  d.listing.entryCount = 0;
+  for (ListingEntry& e : d.listing.entries) e = {};
+}
+
+void SetFreeRoom(int32_t freeBytes) {
+  Disc().listing.freeBytes = freeBytes;
+  Disc().freeRoomText = FreeRoomText(static_cast<long long>(rt::Fix(freeBytes / 3.0)));
+}
+
+int16_t ReadWithoutPartialDestination(const std::string& destName, bool trapErrors,
+                                      const std::function<int16_t()>& read) {
+  try {
+    int16_t result = read();
+    if (result != 0) rt::RemoveIfExists(destName);
+    return result;
+  } catch (const rt::RuntimeError& error) {
+    rt::RemoveIfExists(destName);
+    if (!trapErrors) throw;
+    return static_cast<int16_t>(error.number() != 0 ? error.number() : 1);
+  }
+}
+
+TempFileGuard::TempFileGuard() = default;
+TempFileGuard::~TempFileGuard() {
+  try {
+    rt::RemoveIfExists(TempTmpPath());
+    RemoveTempSidecars();
+  } catch (...) {
+  }
+}
+
+}  // namespace engine::disc

@@ -1,0 +1,80 @@
+#pragma once
+// What the Barudan and ZSK layouts share: directory sectors read and written
+// in a sector order, the conversion of a design into the disc's stitch
+// records and of the records read from a disc into a QEP file, and the
+// listing's text forms.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace engine::disc {
+
+using SectorOrder = std::array<uint8_t, 16>;
+
+// Selects 16 sectors of 256 bytes at double density, as every machine disc has.
+void SelectMachineTable();
+// The 16 sectors of a track side in `order`, joined into 4096 bytes; the
+// first sector has `firstAttempts` tries, each later one 3. Nothing when a
+// sector could not be read.
+std::optional<std::string> ReadDirectorySectors(uint8_t track, uint8_t head, const SectorOrder& order,
+                                                int firstAttempts);
+// Writes the 4096 bytes back in `order`, 3 tries a sector; false when one failed.
+bool WriteDirectorySectors(uint8_t track, uint8_t head, const SectorOrder& order, const std::string& image);
+
+// The design file converted into the disc's stitch format (DesignFormatCode
+// `destCode`): the whole converted file, or the code to give when there is
+// nothing to write (2 for an unknown format or a file without a record, the
+// converter's result when it failed). Colour sidecars are those of the
+// source and of the engine's temporary file only, which is removed again.
+struct DiscRecordsResult {
+  int16_t code = 0;
+  std::string file;  // the 512-byte header and the records
+};
+DiscRecordsResult ConvertForDisc(const std::string& sourceFile, int16_t destCode);
+
+// The records read from a disc, behind the text header made for them, into
+// the QEP file destName. 0, or the converter's failure (destName removed).
+int16_t ConvertFromDisc(const std::string& records, const std::string& textHeader, int16_t sourceCode,
+                        const std::string& destName);
+// The 512-byte text header of a design read from a disc: "LA:" and the first
+// 8 characters of destName, the machine tag, zero counts and the extents.
+std::string DiscTextHeader(const std::string& destName, const std::string& tag, int plusX, int minusX, int plusY,
+                           int minusY);
+// The value of a 5-character extent field of a text header.
+int TextHeaderValue(const std::string& file, int offset);
+
+// A machine disc's entry of the listing text (name, blank, stitch count).
+std::string MachineListingEntry(const std::string& name, const std::string& sizeText, long long stitches);
+// A number right-justified in 7 characters, as the listings keep size texts.
+std::string SizeText(long long value);
+// The listing name at a position of the last listing ("" outside it): the
+// readers find the same design again after they read the directory anew.
+std::string ListedNameAt(int32_t position);
+// The lowest design number from 1 to 99 that `inUse` (indexed by number)
+// does not hold; 0 when all are taken.
+inline constexpr int kMostDesignNumbers = 99;
+int FreeDesignNumber(const std::array<bool, kMostDesignNumbers + 1>& inUse);
+
+// The listing state every machine listing starts from.
+void StartMachineListing(int16_t discKind);
+// Free room of `freeBytes` as the listing's text.
+void SetFreeRoom(int32_t freeBytes);
+
+// Runs a design read; one that fails leaves no partial destination behind.
+// With `trapErrors` a runtime error gives its number as the result (never 0),
+// else it rises to the caller after the clean-up.
+int16_t ReadWithoutPartialDestination(const std::string& destName, bool trapErrors,
+                                      const std::function<int16_t()>& read);
+
+// The temporary file of a transfer, gone on every way out.
+class TempFileGuard {
+ public:
+  TempFileGuard();
+  ~TempFileGuard();
+  TempFileGuard(const TempFileGuard&) = delete;
+  TempFileGuard& operator=(const TempFileGuard&) = delete;
+};
+
+}  // namespace engine::disc

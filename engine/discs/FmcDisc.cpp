@@ -1,0 +1,426 @@
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "DiscNames.h"
+#include "DiscState.h"
+#include "DiscTransfer.h"
+#include "Hooks.h"
+#include "MachineDiscs.h"
+#include "Numbers.h"
+#include "RuntimeError.h"
+#include "SectorAccess.h"
+#include "Strings.h"
+
+// Barudan FMC discs: whole track sides of 4096 bytes as blocks, the
+// directory in block 0 (track 2, head 0), an allocation area on track 2
+// head 1, DSB records behind a 126-byte header in a design's first block.
+namespace engine::disc {
+
+namespace {
+
+constexpr uint8_t kDirectoryTrack = 2;
+constexpr uint8_t kAllocationHead = 1;
+constexpr int kFirstDirectoryAttempts = 4;
+constexpr int kSectorAttempts = 3;
+constexpr size_t kRecordBytes = 32;
+constexpr size_t kRecordCount = 128;
+constexpr size_t kNameOffset = 1;
+constexpr size_t kNameBytes = 11;
+constexpr size_t kExtentOffset = 12;
+constexpr size_t kRecordCountOffset = 15;
+constexpr size_t kBlocksOffset = 16;
+constexpr size_t kBlocksPerRecord = 16;
+constexpr uint8_t kUnused = 0xE5;
+constexpr uint8_t kFullExtent = 3;
+constexpr uint8_t kFullRecordCount = 128;
+constexpr int kBlockBytes = 4096;
+constexpr int kPiecesPerBlock = 16;
+constexpr int kFirstDesignBlock = 2;
+// Blocks 156 to 159 would lie on tracks 80 and 81, which no disc has.
+constexpr int kLastDesignBlock = 155;
+constexpr size_t kPieceBytes = 256;
+constexpr size_t kDesignHeaderBytes = 126;
+constexpr size_t kFileHeaderBytes = 512;
+constexpr size_t kFirstPieceRecords = kPieceBytes - kDesignHeaderBytes;
+constexpr size_t kAllocationBytes = 1152;
+constexpr size_t kAllocationSlots = 36;
+constexpr uint8_t kAllocationSectors[] = {1, 4, 7, 10, 13};
+constexpr int16_t kDsbCode = 1;
+constexpr const char* kDirectoryMark = "FILE    DIR";
+
+uint8_t ByteOf(const std::string& s, size_t at) { return static_cast<uint8_t>(s[at]); }
+
+bool IsLive(const std::string& directory, size_t record) {
+  size_t at = record * kRecordBytes;
+  return ByteOf(directory, at) != kUnused && ByteOf(directory, at + kNameOffset) != kUnused;
+}
+
+struct FmcDesign {
+  std::string name;
+  std::string blocks;  // one byte a block
+};
+
+std::vector<FmcDesign> DesignsOf(const std::string& directory) {
+  std::vector<FmcDesign> designs;
+  for (size_t r = 1; r < kRecordCount; ++r) {
+    if (!IsLive(directory, r)) continue;
+    std::string raw = directory.substr(r * kRecordBytes + kNameOffset, kNameBytes);
+    std::string name = raw.substr(0, 8) + "." + raw.substr(8, 3);
+    std::string blocks;
+    for (size_t b = 0; b < kBlocksPerRecord; ++b) {
+      uint8_t block = ByteOf(directory, r * kRecordBytes + kBlocksOffset + b);
+      if (block == 0 || block == 0xFF) break;
+      blocks += static_cast<char>(block);
+    }
+    FmcDesign* found = nullptr;
+    for (FmcDesign& d : designs)
+      if (d.name == name) found = &d;
+    if (found) found->blocks += blocks;
+    else designs.push_back({name, blocks});
+  }
+  return designs;
+}
+
+void PublishEntries(const std::vector<FmcDesign>& designs) {
+  DiscListing& l = Disc().listing;
+  for (size_t i = 0; i < designs.size(); ++i) {
+    l.entries[i + 1] = {};
+    l.entries[i + 1].name = designs[i].name;
+    l.entries[i + 1].blockList = designs[i].blocks;
+  }
+  l.entryCount = static_cast<int>(designs.size());
+}
+
+std::array<bool, 256> BlocksInUse(const std::vector<FmcDesign>& designs) {
+  std::array<bool, 256> inUse{};
+  for (const FmcDesign& d : designs)
+    for (char b : d.blocks) inUse[static_cast<uint8_t>(b)] = true;
+  return inUse;
+}
+
+int FreeBlockCount(const std::array<bool, 256>& inUse) {
+  int free = 0;
+  for (int b = kFirstDesignBlock; b <= kLastDesignBlock; ++b) free += inUse[static_cast<size_t>(b)] ? 0 : 1;
+  return free;
+}
+
+uint8_t TrackOf(int block) { return static_cast<uint8_t>(block / 2 + 2); }
+uint8_t HeadOf(int block) { return static_cast<uint8_t>(block % 2); }
+
+std::string ReadFmcAllocation() {
+  SectorBuffer& b = Disc().sectorBuffer;
+  b.track = kDirectoryTrack;
+  b.head = kAllocationHead;
+  std::string area;
+  for (uint8_t s : kAllocationSectors) {
+    b.sector = s;
+    if (!ReadBufferSector(kSectorAttempts)) return {};
+    area += b.buffer.substr(0, s == 13 ? kPieceBytes / 2 : kPieceBytes);
+  }
+  return area;
+}
+
+bool WriteFmcAllocation(const std::string& area) {
+  SectorBuffer& b = Disc().sectorBuffer;
+  b.track = kDirectoryTrack;
+  b.head = kAllocationHead;
+  for (size_t i = 0; i < 5; ++i) {
+    std::string piece = area.substr(i * kPieceBytes, i == 4 ? kPieceBytes / 2 : kPieceBytes);
+    if (i == 4) piece += std::string(kPieceBytes / 2, static_cast<char>(0xE5));
+    b.sector = kAllocationSectors[i];
+    b.buffer.replace(0, kPieceBytes, piece);
+    if (!WriteBufferSector(kSectorAttempts)) return false;
+  }
+  return true;
+}
+
+// The directory, or 1 when a sector failed, 3 when it is no FMC directory.
+int16_t ReadDirectory(std::string& directory) {
+  std::optional<std::string> image =
+      ReadDirectorySectors(kDirectoryTrack, 0, kTrackSectorOrder, kFirstDirectoryAttempts);
+  if (!image) return 1;
+  if (image->compare(1, 11, kDirectoryMark) != 0) return 3;
+  directory = *image;
+  return 0;
+}
+
+// The stitch count kept in packed decimal: the hexadecimal digits of bytes
+// 6, 5 and 4 read as a decimal number of byte 7's digits.
+long long StitchCountOf(const std::string& header) {
+  char digits[7];
+  std::snprintf(digits, sizeof digits, "%02X%02X%02X", ByteOf(header, 6), ByteOf(header, 5), ByteOf(header, 4));
+  size_t used = std::min<size_t>(ByteOf(header, 7), 6);
+  return static_cast<long long>(rt::Val(std::string(digits, used)));
+}
+
+int Signed16(const std::string& s, size_t at) { return static_cast<int16_t>(ByteOf(s, at) | ByteOf(s, at + 1) << 8); }
+
+void Put16(std::string& s, int value) {
+  s += static_cast<char>(value & 0xFF);
+  s += static_cast<char>((value >> 8) & 0xFF);
+}
+
+std::string TwoDigits(int number) { return number < 10 ? "0" + std::to_string(number) : std::to_string(number); }
+
+std::string DesignHeader(const std::string& file, int number) {
+  long long stitches = static_cast<long long>(rt::Int((file.size() - kFileHeaderBytes) / 3.0));
+  std::string digits = std::to_string(stitches);
+  std::string six = digits.substr(0, 6);
+  six.resize(6, '0');
+  auto packed = [&](size_t at) { return static_cast<char>((six[at] - '0') << 4 | (six[at + 1] - '0')); };
+  std::string header(4, '\0');
+  header += packed(4);
+  header += packed(2);
+  header += packed(0);
+  header += static_cast<char>(digits.size());
+  Put16(header, TextHeaderValue(file, 50));
+  Put16(header, -TextHeaderValue(file, 41));
+  Put16(header, TextHeaderValue(file, 68));
+  Put16(header, -TextHeaderValue(file, 59));
+  header += std::string(16, '\0');
+  header += "FMC " + TwoDigits(number) + std::string(18, ' ');
+  header.resize(kDesignHeaderBytes, '\0');
+  return header;
+}
+
+// A piece of records ends where a run of six zero bytes begins, with an
+// end record unless one is already there.
+std::string CutAtZeroRun(std::string piece) {
+  size_t run = piece.find(std::string(6, '\0'));
+  if (run == std::string::npos) return piece;
+  piece.resize(run);
+  piece += piece.find('\xF8') != std::string::npos ? std::string(2, '\0') : std::string("\xF8\0\0", 3);
+  piece.resize(kPieceBytes, '\0');
+  return piece;
+}
+
+std::string NewRecord(int number) {
+  return std::string(1, '\0') + "A" + TwoDigits(number) + "     DAT" + std::string(4, '\0');
+}
+
+int16_t ReadDesign(int32_t position, const std::string& destName) {
+  DiscState& d = Disc();
+  ResetSectorBuffer();
+  std::string remembered = ListedNameAt(position);
+  SelectMachineTable();
+  std::string directory;
+  if (ReadDirectory(directory) != 0) return 1;
+  std::vector<FmcDesign> designs = DesignsOf(directory);
+  PublishEntries(designs);
+  for (size_t i = 0; i < designs.size(); ++i)
+    if (!remembered.empty() && designs[i].name == remembered) position = static_cast<int32_t>(i + 1);
+  if (designs.empty() || position < 1 || position > static_cast<int32_t>(designs.size())) return 2;
+  const std::string& blocks = designs[static_cast<size_t>(position - 1)].blocks;
+  if (blocks.empty()) return 1;
+  SectorBuffer& b = d.sectorBuffer;
+  b.track = TrackOf(ByteOf(blocks, 0));
+  b.head = HeadOf(ByteOf(blocks, 0));
+  b.sector = kTrackSectorOrder[0];
+  if (!ReadBufferSector(1)) return 1;
+
+  TempFileGuard temp;
+  std::string records, header;
+  long long wanted = -1;
+  TrackTexts texts;
+  for (char block : blocks) {
+    if (!ReadTrackSectors(TrackOf(static_cast<uint8_t>(block)), HeadOf(static_cast<uint8_t>(block)), texts)) return 1;
+    for (int k = 0; k < kPiecesPerBlock && static_cast<long long>(records.size()) != wanted; ++k) {
+      const std::string& piece = texts[kTrackSectorOrder[static_cast<size_t>(k)]];
+      std::string bytes = piece;
+      if (wanted < 0) {
+        header = piece.substr(0, 16);
+        wanted = 3 * StitchCountOf(piece);
+        bytes = piece.substr(kDesignHeaderBytes);
+      }
+      records += bytes.substr(0, static_cast<size_t>(std::max(0LL, wanted - static_cast<long long>(records.size()))));
+    }
+    if (static_cast<long long>(records.size()) == wanted) break;
+  }
+  // Blocks that end before the stitch count is reached hold no whole design.
+  if (static_cast<long long>(records.size()) != wanted) return 1;
+  std::string text = DiscTextHeader(destName, "BAR", Signed16(header, 10), Signed16(header, 8), Signed16(header, 14),
+                                    Signed16(header, 12));
+  return ConvertFromDisc(records, text, kDsbCode, destName);
+}
+
+}  // namespace
+
+int16_t ReadFmcDirectory() {
+  StartMachineListing(kFmcDisc);
+  DiscState& d = Disc();
+  std::string area = ReadFmcAllocation();
+  if (area.empty()) return 3;
+  std::string directory;
+  if (int16_t failed = ReadDirectory(directory)) return failed;
+  d.listing.fmcAllocation = area;
+  d.listing.fmcDirectory = directory;
+  std::vector<FmcDesign> designs = DesignsOf(directory);
+  PublishEntries(designs);
+  d.listing.blockInUse = BlocksInUse(designs);
+  std::vector<long long> stitches;
+  SectorBuffer& b = d.sectorBuffer;
+  for (size_t i = 0; i < designs.size(); ++i) {
+    long long count = 0;
+    if (!designs[i].blocks.empty()) {
+      b.track = TrackOf(ByteOf(designs[i].blocks, 0));
+      b.head = HeadOf(ByteOf(designs[i].blocks, 0));
+      b.sector = kTrackSectorOrder[0];
+      if (!ReadBufferSector(1)) return 1;
+      count = StitchCountOf(b.buffer);
+    }
+    d.listing.entries[i + 1].sizeText = SizeText(count);
+    stitches.push_back(count);
+  }
+  d.listing.freeBytes = kBlockBytes * FreeBlockCount(d.listing.blockInUse);
+  if (designs.empty()) return 2;
+  SetFreeRoom(d.listing.freeBytes);
+  d.format = "Barudan FMC";
+  for (size_t i = 0; i < designs.size(); ++i)
+    d.files += MachineListingEntry(ShownName(designs[i].name), d.listing.entries[i + 1].sizeText, stitches[i]);
+  d.listingFreshFor = kFmcDisc;
+  return 0;
+}
+
+int16_t ReadFmcDesign(int32_t fileNumber, const std::string& destName) {
+  return ReadWithoutPartialDestination(destName, false, [&] { return ReadDesign(fileNumber, destName); });
+}
+
+int16_t WriteFmcDesign(const std::string& sourceFile, const std::string&) {
+  ResetSectorBuffer();
+  if (sourceFile.empty()) return 2;
+  SelectMachineTable();
+  std::string area = ReadFmcAllocation();
+  if (area.empty()) return 1;
+  std::string directory;
+  if (ReadDirectory(directory) != 0) return 1;
+  std::vector<FmcDesign> designs = DesignsOf(directory);
+  std::array<bool, kMostDesignNumbers + 1> taken{};
+  for (const FmcDesign& design : designs) {
+    int n = static_cast<int>(rt::Val(design.name.substr(1, 2)));
+    if (n >= 1 && n <= kMostDesignNumbers) taken[static_cast<size_t>(n)] = true;
+  }
+  int number = FreeDesignNumber(taken);
+  if (number == 0) return 4;
+  std::array<bool, 256> inUse = BlocksInUse(designs);
+
+  TempFileGuard temp;
+  DiscRecordsResult converted = ConvertForDisc(sourceFile, kDsbCode);
+  if (converted.code != 0) return converted.code;
+  const std::string& file = converted.file;
+  long long length = static_cast<long long>(file.size());
+
+  long long afterFirst = std::max(0LL, length - static_cast<long long>(kFileHeaderBytes + kFirstPieceRecords));
+  long long pieces = 1 + (afterFirst + 255) / 256;
+  long long blocksNeeded = (pieces + kPiecesPerBlock - 1) / kPiecesPerBlock;
+  long long recordsNeeded = (blocksNeeded + kBlocksPerRecord - 1) / kBlocksPerRecord;
+  std::vector<size_t> freeRecords;
+  for (size_t r = 1; r < kRecordCount; ++r)
+    if (!IsLive(directory, r)) freeRecords.push_back(r);
+  int freeBlocks = FreeBlockCount(inUse);
+  Disc().listing.freeBytes = kBlockBytes * freeBlocks;
+  if (Disc().listing.freeBytes < length || freeBlocks < blocksNeeded ||
+      static_cast<long long>(freeRecords.size()) < recordsNeeded)
+    return 5;
+
+  std::string firstPiece = DesignHeader(file, number) + file.substr(kFileHeaderBytes, kFirstPieceRecords);
+  firstPiece.resize(kPieceBytes, '\0');
+  size_t position = kFileHeaderBytes + kFirstPieceRecords;
+  std::vector<std::string> records;
+  std::string record = NewRecord(number);
+  size_t blocksInRecord = 0;
+  bool first = true, done = false;
+  SelectMachineTable();
+  for (int block = kFirstDesignBlock; block <= kLastDesignBlock && !done; ++block) {
+    if (inUse[static_cast<size_t>(block)]) continue;
+    // The next record opens only when a block needs it.
+    if (blocksInRecord == kBlocksPerRecord) {
+      records.push_back(record);
+      record = NewRecord(number);
+      blocksInRecord = 0;
+    }
+    record += static_cast<char>(block);
+    if (++blocksInRecord == kBlocksPerRecord) {
+      record[kRecordCountOffset] = static_cast<char>(kFullRecordCount);
+      record[kExtentOffset] = static_cast<char>(kFullExtent);
+    }
+    TrackTexts collected;
+    for (int k = 0; k < kPiecesPerBlock; ++k) {
+      std::string piece;
+      if (first) {
+        piece = firstPiece;
+        first = false;
+      } else {
+        piece = position < file.size() ? file.substr(position, kPieceBytes) : std::string();
+        piece.resize(kPieceBytes, '\0');
+        position += kPieceBytes;
+        piece = CutAtZeroRun(piece);
+      }
+      collected[kTrackSectorOrder[static_cast<size_t>(k)]] = piece;
+      if (position >= file.size()) {
+        done = true;
+        break;
+      }
+    }
+    if (!WriteTrackSectors(TrackOf(block), HeadOf(block), collected)) return 1;
+  }
+  // A last record that is not full tells how much of it the design uses.
+  if (blocksInRecord < kBlocksPerRecord) {
+    double r = (static_cast<double>(length) - 65536.0 * static_cast<double>(records.size()) - 352.0) / 128.0;
+    double extent = 0;
+    if (r > 255) {
+      r -= 256;
+      extent = rt::RoundHalfEven(1 + r / 255);
+    }
+    record.resize(kRecordBytes, '\0');
+    record[kRecordCountOffset] = static_cast<char>(std::clamp(rt::RoundHalfEven(r), 0.0, 255.0));
+    record[kExtentOffset] = static_cast<char>(extent);
+  }
+  record.resize(kRecordBytes, '\0');
+  records.push_back(record);
+  for (size_t i = 0; i < records.size(); ++i)
+    directory.replace(freeRecords[i] * kRecordBytes, kRecordBytes, records[i]);
+  for (size_t slot = kAllocationSlots; slot-- > 0;)
+    if (area[slot * kRecordBytes] == ' ') {
+      std::string entry = "A" + TwoDigits(number) + "     FMC " + TwoDigits(number);
+      entry.resize(kRecordBytes, ' ');
+      area.replace(slot * kRecordBytes, kRecordBytes, entry);
+      break;
+    }
+  if (!WriteFmcAllocation(area)) return 1;
+  if (!WriteDirectorySectors(kDirectoryTrack, 0, kTrackSectorOrder, directory)) return 1;
+  return 0;
+}
+
+int16_t DeleteFmcDesign(int32_t position) {
+  rt::DoEvents();
+  DiscState& d = Disc();
+  ListingEntry& entry = d.listing.entries[static_cast<size_t>(position)];
+  int32_t freeBytes = d.listing.freeBytes;
+  for (char block : entry.blockList) {
+    d.listing.blockInUse[static_cast<uint8_t>(block)] = false;
+    if (block != 0) freeBytes += kBlockBytes;
+  }
+  SetFreeRoom(freeBytes);
+  // Names are compared at the slots' and records' own name fields only.
+  std::string& area = d.listing.fmcAllocation;
+  for (size_t slot = 0; slot < kAllocationSlots; ++slot)
+    if (area.compare(slot * kRecordBytes, 3, entry.name, 0, 3) == 0) {
+      area.replace(slot * kRecordBytes, kRecordBytes, std::string(kRecordBytes, ' '));
+      break;
+    }
+  std::string name = entry.name.substr(0, 8) + rt::Right(entry.name, 3);
+  std::string& directory = d.listing.fmcDirectory;
+  for (size_t r = 1; r < kRecordCount; ++r)
+    if (IsLive(directory, r) && directory.compare(r * kRecordBytes + kNameOffset, kNameBytes, name) == 0)
+      directory[r * kRecordBytes] = static_cast<char>(kUnused);
+  entry.name = kDeletedName;
+  if (!WriteFmcAllocation(area) || !WriteDirectorySectors(kDirectoryTrack, 0, kTrackSectorOrder, directory)) {
+    d.listingFreshFor = kNoDisc;
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace engine::disc
