@@ -94,7 +94,7 @@ DiscRecordsResult ConvertForDisc(const std::string& sourceFile, int16_t destCode
 int16_t ConvertFromDisc(const std::string& records, const std::string& textHeader, int16_t sourceCode,
                         const std::string& destName) {
   ModuleState& m = Module();
-  rt::WriteFileReplacing(TempTmpPath(), textHeader + records);
+  WriteTemporaryFile(TempTmpPath(), textHeader + records);
   m.sidecarSourcePath = TempTmpPath();
   m.sidecarDestPath = destName;
   m.colDestPath = destName;
@@ -171,6 +171,12 @@ int16_t ReadWithoutPartialDestination(const std::string& destName, bool trapErro
     if (!trapErrors) throw;
     return static_cast<int16_t>(error.number() != 0 ? error.number() : 1);
   }
+}
+
+void WriteTemporaryFile(const std::string& path, const std::string& bytes) {
+  rt::BinaryFile file(path, rt::BinaryFile::Mode::Create);
+  file.Write(bytes);
+  file.Close();
 }
 
 TempFileGuard::TempFileGuard() = default;

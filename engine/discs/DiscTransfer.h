@@ -68,6 +68,10 @@ void SetFreeRoom(int32_t freeBytes);
 int16_t ReadWithoutPartialDestination(const std::string& destName, bool trapErrors,
                                       const std::function<int16_t()>& read);
 
+// Writes one of the engine's own temporary files: nothing else reads it
+// half-written, so it needs no replacing rename.
+void WriteTemporaryFile(const std::string& path, const std::string& bytes);
+
 // The temporary file of a transfer, gone on every way out.
 class TempFileGuard {
  public:

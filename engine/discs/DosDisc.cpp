@@ -7,6 +7,7 @@
 #include "BinaryFile.h"
 #include "DesignMembers.h"
 #include "DiscNames.h"
+#include "DiscTransfer.h"
 #include "DiscState.h"
 #include "DosVolume.h"
 #include "DriveMedia.h"
@@ -143,7 +144,7 @@ int16_t ListDosDisc(int16_t familyCode) {
       std::string tail = rt::UCase(rt::Right(file.name, 3));
       std::string sizeText = RightJustified(EstimatedStitches(tail, file.size));
       if (tail == "DST" || tail == "DSB" || tail == "DSK") {
-        std::string bytes = volume.ReadFile(file.name);
+        std::string bytes = volume.ReadFile(file.name, kLabelOffset + kLabelBytes);
         std::string label = bytes.size() > kLabelOffset ? bytes.substr(kLabelOffset, kLabelBytes) : std::string();
         sizeText += " - (" + ShownName(Padded(label, kLabelBytes)) + ")";
       }
@@ -203,10 +204,10 @@ int16_t ReadDosDesign(const std::string& sourceName, const std::string& destName
         std::string bytes = volume.ReadFile(file->name);
         // The design's own colour sidecar comes along, under the copy's name.
         local = LocalFileNameFor(Module().workFolder, kLocalPrefix + file->name);
-        rt::WriteFileReplacing(local, bytes);
+        WriteTemporaryFile(local, bytes);
         for (const char* ext : kSidecarExtensions)
           if (volume.Find(SidecarOf(file->name, ext)))
-            rt::WriteFileReplacing(SidecarOf(local, ext), volume.ReadFile(SidecarOf(file->name, ext)));
+            WriteTemporaryFile(SidecarOf(local, ext), volume.ReadFile(SidecarOf(file->name, ext)));
         int16_t result = ImportDesignFile(local, destName);
         if (result != 0) rt::RemoveIfExists(destName);
         removeLocal();

@@ -1,5 +1,6 @@
 #include "DosVolume.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "RuntimeError.h"
@@ -214,12 +215,12 @@ std::optional<DosFileEntry> DosVolume::Find(const std::string& name) const {
   return std::nullopt;
 }
 
-std::string DosVolume::ReadFile(const std::string& name) {
+std::string DosVolume::ReadFile(const std::string& name, size_t maxBytes) {
   RequirePlainName(name);
   int slot = SlotOf(name);
   if (slot < 0) rt::Raise(rt::kFileNotFound);
   size_t at = static_cast<size_t>(slot) * kEntryBytes;
-  uint32_t size = DoubleWord(root_, at + kSizeOffset);
+  size_t size = std::min<size_t>(DoubleWord(root_, at + kSizeOffset), maxBytes);
   uint32_t dataStart = reservedSectors_ + fatCount_ * sectorsPerFat_ + rootEntries_ * kEntryBytes / kSectorBytes;
   std::string bytes;
   for (uint16_t cluster : ChainOf(static_cast<uint16_t>(Word(root_, at + kFirstClusterOffset)))) {

@@ -9,6 +9,7 @@
 // disc full, 70 write-protected, 57 a sector that could not be read or
 // written.
 #include <cstdint>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,7 +31,8 @@ class DosVolume {
 
   const std::vector<DosFileEntry>& RootEntries() const { return entries_; }
   std::optional<DosFileEntry> Find(const std::string& name) const;  // without regard to case
-  std::string ReadFile(const std::string& name);
+  // The file's bytes, or only its first `maxBytes`.
+  std::string ReadFile(const std::string& name, size_t maxBytes = SIZE_MAX);
   // Creates or replaces the file; a disc without room for it is left as it was.
   void WriteFile(const std::string& name, const std::string& bytes);
   void DeleteFile(const std::string& name);

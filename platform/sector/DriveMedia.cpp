@@ -23,9 +23,11 @@ struct DriveEntry {
   std::shared_ptr<DiscMedium> medium;
 };
 
+// Never destroyed: callers flush what they write, and a program's own
+// statics may still reach a drive while the process ends.
 std::map<uint8_t, DriveEntry>& Drives() {
-  static std::map<uint8_t, DriveEntry> drives;
-  return drives;
+  static auto* drives = new std::map<uint8_t, DriveEntry>;
+  return *drives;
 }
 
 std::string DriveLetter(uint8_t drive) { return std::string(1, static_cast<char>('A' + drive % 26)); }
