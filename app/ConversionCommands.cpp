@@ -3,6 +3,7 @@
 #include <array>
 
 #include "RuntimeError.h"
+#include "Strings.h"
 
 namespace hoopview {
 namespace {
@@ -87,6 +88,18 @@ forms::SaveAsRequest DesignSaveAsRequest(const std::string& name, const std::str
   r.defaultExtension = condensed ? "QCD" : "QEP";
   r.filter = condensed ? kCondensedFilter : DesignFilter();
   return r;
+}
+
+std::vector<std::string> MachineDiscNames(const std::string& files) {
+  constexpr size_t kNameWidth = 12;
+  std::vector<std::string> names;
+  for (size_t at = 0; at < files.size();) {
+    size_t end = files.find('\0', at);
+    if (end == std::string::npos) end = files.size();
+    names.push_back(rt::RTrim(files.substr(at, std::min(kNameWidth, end - at))));
+    at = end + 1;
+  }
+  return names;
 }
 
 forms::SaveAsRequest DiscReadSaveAsRequest(const std::string& name, const std::string& storedSaveAsFolder) {

@@ -3,6 +3,7 @@
 // the Save As set-up for a design, and the reports of the engine's results.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Dialogs.h"
 #include "clsTrackset.h"
@@ -14,6 +15,9 @@ namespace hoopview {
 forms::SaveAsRequest DesignSaveAsRequest(const std::string& name, const std::string& currentFolder,
                                          const std::string& storedSaveAsFolder);
 // The Save As dialog of the machine-disc read.
+// The design names of a machine disc's listing text (the engine's Files):
+// each entry's name field, in listing order.
+std::vector<std::string> MachineDiscNames(const std::string& files);
 forms::SaveAsRequest DiscReadSaveAsRequest(const std::string& name, const std::string& storedSaveAsFolder);
 // The folder of a chosen target, ending in "/", as the Save As folder is stored.
 std::string SaveAsFolderOf(const std::string& target);

@@ -140,6 +140,7 @@ class frmWinImpExp : public QMainWindow {
   // every command treats as a design format.
   int32_t SelectedFormatCode() const;
   void ApplySelectedFormatPattern();
+  void ListMachineDisc();
 
   // Folders and files (frmWinImpExpFiles.cpp).
   void FolderSelected(const std::string& path);

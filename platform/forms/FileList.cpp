@@ -71,10 +71,18 @@ void FileList::SetPath(const std::string& path) {
 
 void FileList::SetPattern(const std::string& pattern) {
   pattern_ = pattern;
+  showsNames_ = false;
   Refresh();
 }
 
+void FileList::ShowNames(std::vector<std::string> names) {
+  names_ = std::move(names);
+  listIndex_ = -1;
+  showsNames_ = true;
+}
+
 void FileList::Refresh() {
+  if (showsNames_) return;
   std::string selected = FileName();
   names_.clear();
   listIndex_ = -1;

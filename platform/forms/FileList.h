@@ -20,6 +20,11 @@ class FileList {
   const std::string& Pattern() const { return pattern_; }
   void SetPattern(const std::string& pattern);  // reads the folder again
   void Refresh();
+  // Lists `names` in the order given instead of the folder's files (the
+  // designs of a machine disc, which are no files of the folder); a refresh
+  // keeps them, setting the pattern reads the folder again.
+  void ShowNames(std::vector<std::string> names);
+  bool ShowsNames() const { return showsNames_; }
 
   long ListCount() const { return static_cast<long>(names_.size()); }
   const std::string& List(long index) const;  // raises 381 outside the list
@@ -33,6 +38,7 @@ class FileList {
   std::string pattern_ = "*.*";
   std::vector<std::string> names_;
   long listIndex_ = -1;
+  bool showsNames_ = false;
 };
 
 }  // namespace forms

@@ -17,6 +17,7 @@
 #include "Controls.h"
 #include "Dialogs.h"
 #include "FileList.h"
+#include "EngineObject.h"
 #include "FileSystem.h"
 #include "FolderView.h"
 #include "FormatList.h"
@@ -385,15 +386,22 @@ TEST_F(Window, MachineDiscFormatRefusesTheDeleteButton) {
   std::string folder = DesignFolder(0);
   scratch.Touch("designs/a.$$$");
   Store("ImportExport", "Folder", folder);
+  // Drive A: holds a ZSK disc with one design.
+  std::string image = scratch.Path() + "/zsk.imd";
+  rt::MakeFolder(std::string(getenv("XDG_CONFIG_HOME")) + "/Vorla");
+  rt::WriteFileReplacing(std::string(getenv("XDG_CONFIG_HOME")) + "/Vorla/Hoopsector.ini", "[Drives]\nA=" + image + "\n");
   Start();
+  ASSERT_EQ(Engine().FormatDisc(2), 0);
+  ASSERT_EQ(Engine().WriteToDisc(std::string(HOOP_SAMPLES_DIR) + "/random1-me.dst", "", 2, nullptr), 0);
   for (long i = 0; i < window->cbFileTypes->ListCount(); ++i)
     if (window->cbFileTypes->ItemData(i) == kCodeZsk) window->cbFileTypes->SetListIndex(i);
   ASSERT_EQ(window->File1.ListCount(), 1);
   window->SelectCell(0);
   window->Toolbar1->Click(kTbDelete);
   EXPECT_TRUE(Shown("Sorry, Function not available"));
-  EXPECT_TRUE(rt::FileExists(folder + "/a.$$$"));
+  EXPECT_TRUE(rt::FileExists(image));
   // The menu entry acts on the typed name whatever the format.
+  window->txtFileName->setText("a.$$$");
   window->mnuDelete_Click();
   EXPECT_FALSE(rt::FileExists(folder + "/a.$$$"));
 }

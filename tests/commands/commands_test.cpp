@@ -11,6 +11,7 @@
 #include "ConversionCommands.h"
 #include "Controls.h"
 #include "EngineTestSupport.h"
+#include "EngineObject.h"
 #include "FileList.h"
 #include "FormatList.h"
 #include "frmSubFolderOptions.h"
@@ -267,24 +268,48 @@ TEST_F(Commands, TransformsTouchOnlyADesignOfTheCurrentFolder) {
   EXPECT_EQ(Status(), "Error: File not found");
 }
 
-TEST_F(Commands, MachineDiscReadReportsTheEnginesError) {
+TEST_F(Commands, MachineDiscFormatsListTheDiscAndReadTheChosenDesign) {
   Program().osKind = 1;  // offers the machine-disc kinds
-  rt::WriteFileReplacing(folder + "/0001.$$$", "");
+  constexpr int16_t kZskDisc = 2;
+  std::string image = commandstest::ScratchHome() + "/zsk-disc.imd";
+  rt::MakeFolder(std::string(getenv("XDG_CONFIG_HOME")) + "/Vorla");
+  rt::WriteFileReplacing(std::string(getenv("XDG_CONFIG_HOME")) + "/Vorla/Hoopsector.ini", "[Drives]\nA=" + image + "\n");
+  std::string sample = std::string(HOOP_SAMPLES_DIR) + "/random1-me.dst";
+  ASSERT_EQ(Engine().FormatDisc(kZskDisc), 0);
+  ASSERT_EQ(Engine().WriteToDisc(sample, "", kZskDisc, nullptr), 0);
+  ASSERT_EQ(Engine().WriteToDisc(sample, "", kZskDisc, nullptr), 0);
+  rt::WriteFileReplacing(folder + "/0001.$$$", "");  // files of the folder are not the disc's designs
   Open();
-  long fmc = -1;
+  long zsk = -1;
   for (long i = 0; i < window->cbFileTypes->ListCount(); ++i)
-    if (window->cbFileTypes->ItemData(i) == kCodeBarudanFmc) fmc = i;
-  ASSERT_GE(fmc, 0);
-  window->cbFileTypes->SetListIndex(fmc);
-  Select("0001.$$$");
-  saveAsAnswer = folder + "/read.VST";
+    if (window->cbFileTypes->ItemData(i) == kCodeZsk) zsk = i;
+  ASSERT_GE(zsk, 0);
+  window->cbFileTypes->SetListIndex(zsk);
+  ASSERT_EQ(window->File1.ListCount(), 2);
+  EXPECT_EQ(window->File1.List(1), "2");
+  EXPECT_EQ(Status(), "2 designs on the disc");
+
+  Select("2");
+  saveAsAnswer = folder + "/read.QEP";
   window->Process();
   ASSERT_EQ(saveAsRequests.size(), 1u);
   EXPECT_EQ(saveAsRequests[0].defaultExtension, "VST");
+  EXPECT_EQ(Status(), "Design Read 2");
+  EXPECT_GT(rt::FileLen(folder + "/read.QEP"), 512 + 5 * 100);
+
+  // A disc taken out after the listing: the read reports the failure.
+  rt::DeleteFile(image);
+  Select("2");
+  saveAsAnswer = folder + "/gone.QEP";
+  window->Process();
   EXPECT_EQ(Status().rfind("Error: ", 0), 0u) << Status();
-  EXPECT_EQ(Status().find("Please wait"), std::string::npos);
+  EXPECT_FALSE(rt::FileExists(folder + "/gone.QEP"));
   EXPECT_TRUE(messages.empty());
   ExpectIdle();
+  window->cbFileTypes->SetListIndex(zsk == 0 ? 1 : 0);
+  window->cbFileTypes->SetListIndex(zsk);
+  EXPECT_EQ(window->File1.ListCount(), 0);
+  EXPECT_EQ(Status(), "Error: Disc not ready or faulty");
 }
 
 TEST_F(Commands, FileMenuOpensTheBatchWindowOnTheFolder) {
