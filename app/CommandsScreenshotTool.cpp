@@ -2,7 +2,8 @@
 // command line: the main window after "Save Design As" converted a sample
 // design, and the batch conversion window after a run over the samples. It
 // works in a scratch settings and data folder of its own on copies of the
-// samples, so neither a user's settings nor the originals are touched.
+// samples, so neither a user's settings nor the originals are touched. Drive
+// A: is pointed at a scratch FMC disc image for the machine-disc shots.
 #include <QApplication>
 #include <QCheckBox>
 #include <QRadioButton>
@@ -12,6 +13,7 @@
 #include <cstdio>
 
 #include "Application.h"
+#include "BinaryFile.h"
 #include "ComboBox.h"
 #include "Dialogs.h"
 #include "EngineObject.h"
@@ -77,6 +79,24 @@ int main(int argc, char** argv) {
   ok = screenshots::Save(&dialog, out + "/batch-dialog-after-run.png") && ok;
   dialog.hide();
   }
+
+  // A Barudan FMC disc in drive A: with two designs, listed and one read.
+  QDir().mkpath(scratch.path() + "/config/Vorla");
+  rt::WriteFileReplacing((scratch.path() + "/config/Vorla/Hoopsector.ini").toStdString(),
+                         "[Drives]\nA=" + (scratch.path() + "/fmc.imd").toStdString() + "\n");
+  constexpr int16_t kFmcDisc = 0;
+  hoopview::Engine().FormatDisc(kFmcDisc);
+  for (const char* s : {"random1-me.dst", "random1-me.pes"})
+    hoopview::Engine().WriteToDisc(std::string(HOOP_SAMPLES_DIR) + "/" + s, "", kFmcDisc, nullptr);
+  for (long i = 0; i < window.cbFileTypes->ListCount(); ++i)
+    if (window.cbFileTypes->List(i).rfind("Barudan FMC", 0) == 0) window.cbFileTypes->SetListIndex(i);
+  ok = screenshots::Save(&window, out + "/machine-disc-listing.png") && ok;
+  if (window.File1.ListCount() > 1) {
+    SelectDesign(window, window.File1.List(1));
+    target = (designs + "/from disc.QEP").toStdString();
+    window.Process();
+  }
+  ok = screenshots::Save(&window, out + "/machine-disc-read.png") && ok;
 
   window.endProcess = [](int) {};
   window.close();

@@ -42,7 +42,11 @@ int RunSteps(const std::string& progId, int count, char** steps) {
     auto step = com::ParseAutomationStep(steps[i]);
     if (!step) return Fail(rt::kInvalidArgument, std::string("Not a step: ") + steps[i]);
     com::Variant result = com::RunAutomationStep(*object, *step);
-    if (!result.IsEmpty()) std::printf("%s\n", result.Text().c_str());
+    // The whole text, zero bytes included (a disc listing ends each entry with one).
+    if (!result.IsEmpty()) {
+      std::string text = result.Text() + "\n";
+      std::fwrite(text.data(), 1, text.size(), stdout);
+    }
   }
   return 0;
 }

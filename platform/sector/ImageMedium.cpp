@@ -167,6 +167,9 @@ class ImageMedium : public DiscMedium {
     try {
       rt::WriteFileReplacing(path_, imd_ ? SerializeImd(image_) : SerializeFlat(image_));
     } catch (const rt::RuntimeError&) {
+      // What did not reach the file is not on the disc: the file is read again.
+      dirty_ = false;
+      loaded_ = false;
       return MediumStatus::Failed;
     }
     dirty_ = false;

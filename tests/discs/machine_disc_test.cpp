@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <cmath>
 #include <filesystem>
 
@@ -298,6 +300,38 @@ TEST_F(MachineDiscTest, AZskChainThatLoopsEndsTheRead) {
   for (uint8_t s = 5; s <= 8; ++s) ASSERT_TRUE(write(1, s, std::string(256, '\x11')));  // cluster 9
   EXPECT_EQ(disc::ReadFromDisc(0, "", Path("loop.qep"), kZsk), 1);
   EXPECT_FALSE(rt::FileExists(Path("loop.qep")));
+}
+
+TEST_F(MachineDiscTest, TransfersTouchNoOtherDesignsColourSidecar) {
+  // The sidecar paths of an earlier conversion step still in the engine.
+  rt::WriteFileReplacing(Path("other.dst"), "design");
+  rt::WriteFileReplacing(Path("other.RGB"), std::string("\x01\x02\x03\x00", 4));
+  engine::Module().sidecarSourcePath = Path("other.dst");
+  engine::Module().sidecarDestPath = Path("other.dst");
+  engine::Module().colDestPath = Path("other.dst");
+  for (int16_t kind : {kFdr, kFmc, kZsk}) {
+    Format(kind);
+    ASSERT_EQ(disc::WriteToDisc(kSample, "SIDE", kind), 0);
+    ASSERT_EQ(disc::ReadDisc(), 0);
+    ASSERT_EQ(disc::ReadFromDisc(0, "", Path("side.qep"), kind), 0);
+    ForgetMedia();
+  }
+  EXPECT_EQ(rt::ReadWholeFile(Path("other.RGB")), std::string("\x01\x02\x03\x00", 4));
+  EXPECT_FALSE(rt::FileExists(Path("other.COL")));
+  EXPECT_TRUE(std::filesystem::is_empty(engine::Module().workFolder));
+}
+
+TEST_F(MachineDiscTest, AFormatThatCannotFinishReportsFailure) {
+  image_ = Path("locked.imd");
+  SetDrives(image_);
+  ASSERT_EQ(disc::FormatDisc(kFdr), 0);
+  ASSERT_EQ(::chmod(image_.c_str(), 0444), 0);
+  ForgetMedia();
+  for (int16_t kind : {int16_t{kFdr}, int16_t{kFmc}, int16_t{kZsk}, int16_t{3}}) EXPECT_EQ(disc::FormatDisc(kind), 1) << kind;
+  EXPECT_FALSE(disc::Format720());
+  SetDrives(Path("no-such-folder/new.imd"));
+  EXPECT_FALSE(disc::Format720()) << "no drive A: to open";
+  EXPECT_EQ(disc::FormatDisc(kZsk), 1);
 }
 
 }  // namespace
