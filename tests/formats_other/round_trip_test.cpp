@@ -28,18 +28,19 @@ QepBuilder ThreeColourDesign() {
   return b;
 }
 
-// Where the needle goes down: every stitch and colour change that moves it.
-// The formats differ in how they carry the rest (a jump's end may get a stitch
-// of no length, the move of a colour change may become a stitch of its own).
-std::vector<std::pair<int, int>> StitchPositions(const std::vector<QepRecord>& body) {
-  std::vector<std::pair<int, int>> points;
+// Where the needle goes down, by colour block: every stitch that moves it (a
+// stitch of no length where the needle already is sews nothing).
+using BlockStitches = std::vector<std::vector<std::pair<int, int>>>;
+BlockStitches StitchPositions(const std::vector<QepRecord>& body) {
+  BlockStitches blocks(1);
   std::pair<int, int> at{0, 0};
   for (const auto& r : body) {
     std::pair<int, int> next{r.x, r.y};
-    if ((r.type == 0 || r.type == 2) && next != at) points.push_back(next);
+    if (r.type == 2) blocks.emplace_back();
+    if (r.type == 0 && next != at) blocks.back().push_back(next);
     if (r.type <= 2) at = next;
   }
-  return points;
+  return blocks;
 }
 
 }  // namespace
@@ -54,7 +55,8 @@ TEST_P(RoundTrip, KeepsStitchPositionsAndColourBlocks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, RoundTrip,
-                         ::testing::Values(Format{"exp", engine::kExp}, Format{"xxx", engine::kXxx},
+                         ::testing::Values(Format{"ksm", engine::kKsm}, Format{"pes", engine::kPes},
+                                           Format{"exp", engine::kExp}, Format{"xxx", engine::kXxx},
                                            Format{"vst", engine::kVst}, Format{"emd", engine::kEmd},
                                            Format{"pcs", engine::kPcs}, Format{"pcm", engine::kPcm},
                                            Format{"vp3", engine::kVp3}, Format{"shv", engine::kShv},
