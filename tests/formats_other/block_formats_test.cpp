@@ -225,3 +225,30 @@ TEST_F(Pcs, PcmReadingEndsAtTheEmptyRecord) {
   ASSERT_EQ(Convert(engine::kPcm, "e.pcm", engine::kQep, "e.qep"), 0);
   EXPECT_EQ(QepBody(Path("e.qep")), (std::vector<QepRecord>{{0, 10, 0}}));
 }
+
+// A colour-change record holds no position: the stitch after it stays a
+// stitch, and a jump after it stays a jump.
+TEST_F(Pcs, ColourChangesTakeNoRecordAlong) {
+  std::string a, b, jump;
+  ASSERT_TRUE(PcsPositionRecord(10, 0, a));
+  ASSERT_TRUE(PcsPositionRecord(50, -20, b));
+  ASSERT_TRUE(PcsPositionRecord(90, 0, jump));
+  jump[8] = 4;
+  std::string pcs = Bytes({0x32, 0x03, 0x02, 0x00}) + Bytes({255, 0, 0, 0, 0, 0, 255, 0}) + Bytes({3, 0}) +
+                    PcsColourChangeRecord(0) + a + PcsColourChangeRecord(1) + b + PcsColourChangeRecord(0) + jump +
+                    a + std::string(9, '\0');
+  WriteBytes(Path("c.pcs"), pcs);
+  ASSERT_EQ(Convert(engine::kPcs, "c.pcs", engine::kQep, "c.qep"), 0);
+  EXPECT_EQ(QepBody(Path("c.qep")), (std::vector<QepRecord>{{0, 10, 0}, {2, 10, 0}, {0, 50, -20}, {2, 50, -20},
+                                                            {1, 90, 0}, {0, 10, 0}}));
+  EXPECT_EQ(Int16At(ReadBytes(Path("c.qep")), 103), 3);
+
+  std::string pa, pb;
+  ASSERT_TRUE(PcmPositionRecord(10, 0, pa));
+  ASSERT_TRUE(PcmPositionRecord(50, -20, pb));
+  std::string pcm = Bytes({0x32, 0x03, 0x00, 0x10}) + std::string(32, '\0') + Bytes({0, 2}) +
+                    PcmColourChangeRecord(0) + pa + PcmColourChangeRecord(5) + pb + std::string(9, '\0');
+  WriteBytes(Path("c.pcm"), pcm);
+  ASSERT_EQ(Convert(engine::kPcm, "c.pcm", engine::kQep, "m.qep"), 0);
+  EXPECT_EQ(QepBody(Path("m.qep")), (std::vector<QepRecord>{{0, 10, 0}, {2, 10, 0}, {0, 50, -20}}));
+}
