@@ -22,7 +22,7 @@ TEST_P(OtherProgramSamples, ConvertToQepWithTheSampleStitchesAndBlocks) {
   ASSERT_EQ(Convert(engine::FormatCodeOfFile(name), name, engine::kQep, "out.qep"), 0) << engine::Module().errorMessage;
   sampleblocks::Blocks expected = sampleblocks::SampleCsvBlocks();
   // That program's file itself goes from stitch 21 straight to stitch 23.
-  if (name == "random1-premier.xxx") expected[5].erase(expected[5].begin() + 2);
+  if (name == "random1-premier.xxx") expected[7].erase(expected[7].begin() + 1);
   EXPECT_EQ(sampleblocks::MissingStitches(sampleblocks::StitchBlocks(QepBody(Path("out.qep"))), expected), "") << name;
   std::string header = ReadBytes(Path("out.qep"));
   EXPECT_EQ(Int16At(header, 103), 10) << name;
