@@ -112,12 +112,21 @@ TEST_F(Shv, ColourLengthsCountUnitsAndTheLastStitchReadsBack) {
   EXPECT_EQ(f.substr(kShvColourTableOffset, 28), ShvColourEntry(4, 29) + ShvColourEntry(2, 1));
   EXPECT_EQ(f.substr(kShvColourTableOffset + 28), Bytes({1, 0, 1, 0, 1, 0, 5, 0xFB, 1, 0, 1, 0}));
 
+  // The record that fills the first block stays a stitch, and a colour change
+  // without move follows it: the positions are those of the design.
   auto moves = ReadShvFile(Path("garden.shv"));
-  ASSERT_EQ(moves.size(), 6u);
-  EXPECT_EQ(moves[3].type, engine::kColourChange);
+  ASSERT_EQ(moves.size(), 7u);
+  EXPECT_EQ(moves[3].type, engine::kStitch);
   EXPECT_EQ(moves[3].dx, 5);
   EXPECT_EQ(moves[3].dy, 5);
-  EXPECT_EQ(moves[5].type, engine::kStitch);  // the last colour's last stitch is kept
+  EXPECT_EQ(moves[4].type, engine::kColourChange);
+  EXPECT_EQ(moves[4].dx, 0);
+  EXPECT_EQ(moves[4].dy, 0);
+  EXPECT_EQ(moves[4].newBlocks, 1);
+  EXPECT_EQ(moves[6].type, engine::kStitch);  // the last colour's last stitch is kept
+  ASSERT_EQ(Convert(engine::kShv, "garden.shv", engine::kQep, "back.qep"), 0);
+  EXPECT_EQ(QepBody(Path("back.qep")), (std::vector<QepRecord>{{0, 1, 0}, {0, 2, 0}, {0, 3, 0}, {0, 8, -5},
+                                                               {2, 8, -5}, {0, 9, -5}, {0, 10, -5}}));
 }
 
 TEST(ShvCoding, JumpsAndThreadColours) {
