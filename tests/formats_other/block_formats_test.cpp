@@ -85,14 +85,47 @@ TEST_F(Vp3, ColourBlocksFollowOneAnotherAndReadBackWithOneChangeBetween) {
   EXPECT_EQ(s.colours, palette);
 }
 
-TEST(Vp3Coding, JumpsGatherIntoOneLongMove) {
+// A jump is a long move led by the trim mark 80 03: without it, other
+// programs sew the long move as a stitch.
+TEST(Vp3Coding, JumpsGatherIntoOneLongMoveLedByATrimMark) {
   Vp3WriterState s;
   EXPECT_EQ(Vp3RecordData(engine::kJump, 300, 0, s), "");
   EXPECT_EQ(Vp3RecordData(engine::kJump, 300, 100, s), "");
-  EXPECT_EQ(Vp3RecordData(engine::kStitch, 1, 1, s), Bytes({0x80, 0x01, 0x02, 0x58, 0xFF, 0x9C, 0x80, 0x02, 1, 0xFF}));
-  EXPECT_EQ(s.blockBytes, 10);
+  EXPECT_EQ(Vp3RecordData(engine::kStitch, 1, 1, s),
+            Bytes({0x80, 0x03, 0x80, 0x01, 0x02, 0x58, 0xFF, 0x9C, 0x80, 0x02, 1, 0xFF}));
+  EXPECT_EQ(s.blockBytes, 12);
   Vp3WriterState empty;
   EXPECT_EQ(Vp3ColourChangeData(2, 0, empty), Bytes({0, 0, 2, 0, 0, 0, 0}));
+}
+
+// 80 01 and two 16-bit values is a long stitch (other programs write their
+// long stitches so, and files written before the trim mark read their jumps
+// so); after 80 03 it is a jump. The trim mark itself is no record.
+TEST_F(Vp3, LongMovesAreStitchesUnlessATrimMarkLeadsThem) {
+  QepBuilder().Colours(1, std::string("\x01\x02\x03", 3)).Stitch(10, 0).WriteTo(Path("one.qep"));
+  ASSERT_EQ(Convert(engine::kQep, "one.qep", engine::kVp3, "one.vp3"), 0);
+  std::string f = ReadBytes(Path("one.vp3"));
+  const size_t data = kVp3FirstColourBlockOffset + 59 + 10;
+  std::string moves = Bytes({0x80, 0x01, 0x01, 0x2C, 0x00, 0x00, 0x80, 0x02,              // long stitch (300, 0)
+                             0x80, 0x03, 0x80, 0x01, 0x00, 0x00, 0xFF, 0x9C, 0x80, 0x02,  // jump (0, -100)
+                             0x05, 0x05, 0x00, 0x00});
+  f = f.substr(0, data) + moves + f.substr(f.size() - 1);
+  f.replace(data - 7, 4, engine::Int32ToBytesBE(static_cast<double>(moves.size() + 2)));
+  WriteBytes(Path("one.vp3"), f);
+  rt::BinaryFile in(Path("one.vp3"), rt::BinaryFile::Mode::Read);
+  Vp3ReaderState s;
+  ReadVp3Header(in, s);
+  std::vector<ReadMove> read;
+  ReadMove m;
+  while (ReadVp3Record(in, s, m) == ReadResult::Record) read.push_back(m);
+  ASSERT_EQ(read.size(), 4u);
+  EXPECT_EQ(read[0].type, engine::kStitch);
+  EXPECT_EQ(read[0].dx, 300);
+  EXPECT_EQ(read[1].type, engine::kJump);
+  EXPECT_EQ(read[1].dy, 100);
+  EXPECT_EQ(read[2].type, engine::kStitch);
+  EXPECT_EQ(read[2].dx, 5);
+  EXPECT_EQ(read[3].type, engine::kStitch);
 }
 
 class Shv : public OtherFormatsTest {};
