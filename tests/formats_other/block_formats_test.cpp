@@ -28,6 +28,15 @@ std::vector<ReadMove> ReadShvFile(const std::string& path) {
   return moves;
 }
 
+std::vector<ReadMove> ReadVp3File(const std::string& path, Vp3ReaderState& s) {
+  rt::BinaryFile f(path, rt::BinaryFile::Mode::Read);
+  ReadVp3Header(f, s);
+  std::vector<ReadMove> moves;
+  ReadMove m;
+  while (ReadVp3Record(f, s, m) == ReadResult::Record) moves.push_back(m);
+  return moves;
+}
+
 // A one-colour QEP design of `count` stitches going back and forth.
 QepBuilder LongDesign(int count) {
   QepBuilder b;
@@ -72,12 +81,8 @@ TEST_F(Vp3, ColourBlocksFollowOneAnotherAndReadBackWithOneChangeBetween) {
   EXPECT_EQ(Be32At(f, second + 7), 600);  // block start X in 0.001 mm
   EXPECT_EQ(f.substr(second + 17, 3), palette.substr(3, 3));
 
-  rt::BinaryFile in(Path("b.vp3"), rt::BinaryFile::Mode::Read);
   Vp3ReaderState s;
-  ReadVp3Header(in, s);
-  std::vector<ReadMove> moves;
-  ReadMove m;
-  while (ReadVp3Record(in, s, m) == ReadResult::Record) moves.push_back(m);
+  std::vector<ReadMove> moves = ReadVp3File(Path("b.vp3"), s);
   ASSERT_EQ(moves.size(), 4u);
   EXPECT_EQ(moves[2].type, engine::kColourChange);
   EXPECT_EQ(moves[2].dx, 0);
@@ -112,12 +117,8 @@ TEST_F(Vp3, LongMovesAreStitchesUnlessATrimMarkLeadsThem) {
   f = f.substr(0, data) + moves + f.substr(f.size() - 1);
   f.replace(data - 7, 4, engine::Int32ToBytesBE(static_cast<double>(moves.size() + 2)));
   WriteBytes(Path("one.vp3"), f);
-  rt::BinaryFile in(Path("one.vp3"), rt::BinaryFile::Mode::Read);
   Vp3ReaderState s;
-  ReadVp3Header(in, s);
-  std::vector<ReadMove> read;
-  ReadMove m;
-  while (ReadVp3Record(in, s, m) == ReadResult::Record) read.push_back(m);
+  std::vector<ReadMove> read = ReadVp3File(Path("one.vp3"), s);
   ASSERT_EQ(read.size(), 4u);
   EXPECT_EQ(read[0].type, engine::kStitch);
   EXPECT_EQ(read[0].dx, 300);
