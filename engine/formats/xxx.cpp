@@ -32,14 +32,11 @@ std::string LongForm(unsigned char lead, long x, long y) { return static_cast<ch
 
 std::string EncodeXxxRecord(int type, int prevType, long dx, long dy, XxxWriterState& state, bool& mergedColourChange) {
   mergedColourChange = type == kColourChange && prevType == kColourChange;
-  // The needle travels to where a colour change stands as a jump: the mark
-  // itself carries no move.
-  bool travels = type == kJump || (type == kColourChange && !mergedColourChange && (dx != 0 || dy != 0));
-  if (travels) {
+  if (type == kJump) {
     state.gathering = true;
     state.sumX += dx;
     state.sumY += dy;
-    if (type == kJump) return "";
+    return "";
   }
   std::string out;
   if (state.gathering) {
@@ -47,7 +44,8 @@ std::string EncodeXxxRecord(int type, int prevType, long dx, long dy, XxxWriterS
     state = XxxWriterState{};
   }
   if (mergedColourChange) return out + MovePair(dx, dy);
-  if (type == kColourChange) return out + kColourChangeMark;
+  // The mark carries no move: a colour change's own move goes before it.
+  if (type == kColourChange) return out + (dx != 0 || dy != 0 ? MovePair(dx, dy) : "") + kColourChangeMark;
   if (dx > kXxxLongestShortMove || dy > kXxxLongestShortMove) return out + LongForm(kLongStitch, dx, dy);
   return out + MovePair(dx, dy);
 }

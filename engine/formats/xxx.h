@@ -31,9 +31,9 @@ struct XxxWriterState {
   long sumX = 0, sumY = 0;
 };
 
-// One output record. Jumps, and the move to where a colour change stands,
-// go out gathered as one long jump (7E, X, Y, 00 00) before the next record; a
-// colour change is 7F 08 00 00. `mergedColourChange` is set when a colour
+// One output record. Jumps go out gathered as one long jump (7E, X, Y, 00 00)
+// before the next record; a colour change is its move, if any, then
+// 7F 08 00 00. `mergedColourChange` is set when a colour
 // change follows another one: the two start a single block, so the caller
 // lowers its count.
 std::string EncodeXxxRecord(int type, int prevType, long dx, long dy, XxxWriterState& state, bool& mergedColourChange);

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "EngineTestSupport.h"
-
 namespace sampleblocks {
 
 struct Point {
@@ -39,19 +37,45 @@ inline Blocks CsvBlocks(const std::string& path) {
 
 inline Blocks SampleCsvBlocks() { return CsvBlocks(std::string(HOOP_SAMPLES_DIR) + "/random1.csv"); }
 
-// The stitches of a QEP body by colour block. A block without a stitch (a
-// colour change before the first stitch or after the last) is left out.
-inline Blocks StitchBlocks(const std::vector<enginetest::QepRecord>& records) {
+// What a sample's own file forces a test to accept beyond its stitches.
+enum class Allowance {
+  None,
+  // The file brings the needle to a block's first stitch by a jump and sews
+  // on from there: the jumps of a block before its first stitch count.
+  JumpsBeforeFirstStitch,
+  // The file marks its stitches as jumps: every place the needle goes counts.
+  JumpsAsStitches,
+  // The file holds one colour: its stitches are compared as one block.
+  OneBlock,
+};
+
+// The stitches of a QEP body (records with type, x, y) by colour block. A
+// block without a stitch (a colour change before the first stitch or after
+// the last) is left out.
+template <typename Record>
+Blocks StitchBlocks(const std::vector<Record>& records, Allowance allowance = Allowance::None) {
   Blocks blocks(1);
-  for (const auto& r : records) {
+  bool stitched = false;  // the current block has a stitch
+  for (const Record& r : records) {
+    bool jump = r.type == 1;
+    bool sews = r.type == 0 || (jump && allowance == Allowance::JumpsAsStitches) ||
+                (jump && allowance == Allowance::JumpsBeforeFirstStitch && !stitched);
     if (r.type == 2 || (r.type >= 23 && r.type <= 30)) {
-      if (!blocks.back().empty()) blocks.emplace_back();
-    } else if (r.type == 0) {
+      if (!blocks.back().empty() && allowance != Allowance::OneBlock) blocks.emplace_back();
+      stitched = false;
+    } else if (sews) {
       blocks.back().push_back({double(r.x), double(r.y)});
+      stitched = stitched || r.type == 0;
     }
   }
   if (blocks.back().empty()) blocks.pop_back();
   return blocks;
+}
+
+inline Blocks OneBlock(const Blocks& blocks) {
+  Blocks one(1);
+  for (const auto& b : blocks) one[0].insert(one[0].end(), b.begin(), b.end());
+  return one;
 }
 
 // Empty when `read` sews `want`, else what is missing. Programs place the

@@ -120,15 +120,14 @@ TEST(Xxx, GathersJumpsAndWritesLongForms) {
 }
 
 // A colour change is the mark and an empty move, as every program writes it;
-// the needle travels to it by a jump, joined with the jumps before it.
+// its own move goes before it.
 TEST(Xxx, ColourChangesAreTheMarkAndAnEmptyMoveAndMergeWhenRepeated) {
   XxxWriterState s;
   bool merged = false;
   EXPECT_EQ(EncodeXxxRecord(kColourChange, kStitch, 0, 0, s, merged), Bytes({0x7F, 0x08, 0, 0}));
-  EXPECT_EQ(EncodeXxxRecord(kColourChange, kStitch, 2, 3, s, merged),
-            Bytes({0x7E, 2, 0, 3, 0, 0, 0, 0x7F, 0x08, 0, 0}));
+  EXPECT_EQ(EncodeXxxRecord(kColourChange, kStitch, 2, 3, s, merged), Bytes({2, 3, 0x7F, 0x08, 0, 0}));
   EXPECT_EQ(EncodeXxxRecord(kJump, kStitch, 5, 0, s, merged), "");
-  EXPECT_EQ(EncodeXxxRecord(kColourChange, kJump, 2, 3, s, merged), Bytes({0x7E, 7, 0, 3, 0, 0, 0, 0x7F, 0x08, 0, 0}));
+  EXPECT_EQ(EncodeXxxRecord(kColourChange, kJump, 0, 0, s, merged), Bytes({0x7E, 5, 0, 0, 0, 0, 0, 0x7F, 0x08, 0, 0}));
   EXPECT_FALSE(merged);
   EXPECT_EQ(EncodeXxxRecord(kColourChange, kColourChange, 2, 3, s, merged), Bytes({2, 3}));
   EXPECT_TRUE(merged);
