@@ -1,6 +1,7 @@
 #include "xxx.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "BinaryFile.h"
 #include "ByteHelpers.h"
@@ -23,8 +24,8 @@ constexpr int kNeedleCodeBase = 9;
 constexpr unsigned char kSkipTwoCode = 0x18;
 constexpr unsigned char kEndCode = 0x7F;
 // The colour change every program writes and reads: the mark and an empty move.
-const std::string kColourChangeMark("\x7F\x08\0\0", 4);
-const std::string kEmptyMove(2, '\0');
+constexpr std::string_view kColourChangeMark("\x7F\x08\0\0", 4);
+constexpr std::string_view kEmptyMove("\0\0", 2);
 
 std::string LongForm(unsigned char lead, long x, long y) { return static_cast<char>(lead) + Int16ToBytes(x) + Int16ToBytes(y); }
 
@@ -40,12 +41,12 @@ std::string EncodeXxxRecord(int type, int prevType, long dx, long dy, XxxWriterS
   }
   std::string out;
   if (state.gathering) {
-    out += LongForm(kLongJump, state.sumX, state.sumY) + kEmptyMove;
+    out += LongForm(kLongJump, state.sumX, state.sumY) + std::string(kEmptyMove);
     state = XxxWriterState{};
   }
   if (mergedColourChange) return out + MovePair(dx, dy);
   // The mark carries no move: a colour change's own move goes before it.
-  if (type == kColourChange) return out + (dx != 0 || dy != 0 ? MovePair(dx, dy) : "") + kColourChangeMark;
+  if (type == kColourChange) return out + (dx != 0 || dy != 0 ? MovePair(dx, dy) : "") + std::string(kColourChangeMark);
   if (dx > kXxxLongestShortMove || dy > kXxxLongestShortMove) return out + LongForm(kLongStitch, dx, dy);
   return out + MovePair(dx, dy);
 }
