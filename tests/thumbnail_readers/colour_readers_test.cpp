@@ -151,8 +151,11 @@ TEST(ColourReadersTest, JefAndSewStopAtTheEndPair) {
     ASSERT_EQ(design.Colours(), 2);
     EXPECT_EQ(design.NeedleChanges(), 2);
     EXPECT_EQ(design.BlockPointCount(1), 3);
-    EXPECT_EQ(design.DesignWidth(), 11);  // the pairs after the end are not read
-    EXPECT_EQ(design.DesignHeight(), 14);
+    // The pairs after the end are not read; a SEW design's extents are those
+    // of its stitches, from (1, 2) to (11, 14), without the file's origin.
+    const bool sew = std::string(name) == "a.sew";
+    EXPECT_EQ(design.DesignWidth(), sew ? 10 : 11);
+    EXPECT_EQ(design.DesignHeight(), sew ? 12 : 14);
     EXPECT_EQ(BlockColour(design, 1), JefThreadColour(7));  // the opening change moved it on
   }
 }
