@@ -9,10 +9,10 @@
 
 namespace hoopview {
 
-// The Save As dialog of "Save Design As" for the design `name` in `currentFolder`.
-// The current folder is offered only once a Save As folder has been stored.
-forms::SaveAsRequest DesignSaveAsRequest(const std::string& name, const std::string& currentFolder,
-                                         const std::string& storedSaveAsFolder);
+// The Save As dialog of "Save Design As" for the design `name` in
+// `currentFolder`, where it opens. Its answer carries the extension of the
+// chosen type when the typed name has none of the offered ones.
+forms::SaveAsRequest DesignSaveAsRequest(const std::string& name, const std::string& currentFolder);
 // The Save As dialog of the machine-disc read.
 forms::SaveAsRequest DiscReadSaveAsRequest(const std::string& name, const std::string& storedSaveAsFolder);
 // The folder of a chosen target, ending in "/", as the Save As folder is stored.

@@ -94,7 +94,7 @@ void frmWinImpExp::ImportDOSFile() {
     std::string name = File1.List(entry);
     std::string source = InFolder(CurrentFolder, name);
     std::optional<std::string> chosen =
-        forms::SaveAsDialog(this, DesignSaveAsRequest(name, CurrentFolder, StoredSaveAsFolder()));
+        forms::SaveAsDialog(this, DesignSaveAsRequest(name, CurrentFolder));
     if (!chosen || chosen->empty()) return;
     std::string target = *chosen;
     SaveOwnSetting("ImportExportCommonDialog", "Folder", SaveAsFolderOf(target));

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -50,6 +51,44 @@ ColourValue FromQColor(const QColor& c) {
 
 bool g_busy = false;
 
+// "caption (pattern)", the form the dialog filters by; a caption that already
+// ends with its pattern is not given it twice.
+QString NameFilter(const QString& caption, const QString& pattern) {
+  QString patterns = QString(pattern).replace(';', ' ');
+  if (caption.endsWith("(" + patterns + ")", Qt::CaseInsensitive)) return caption;
+  return caption + " (" + patterns + ")";
+}
+
+// The Save As dialog of our own widgets, so the accepted name is completed
+// for the chosen type before the dialog asks about replacing a file.
+class CompletingSaveDialog : public QFileDialog {
+ public:
+  CompletingSaveDialog(QWidget* owner, const SaveAsRequest& request)
+      : QFileDialog(owner, QString::fromStdString(request.title), QString::fromStdString(request.initialFolder)),
+        completeName_(request.completeName) {
+    setOption(QFileDialog::DontUseNativeDialog);
+    setAcceptMode(QFileDialog::AcceptSave);
+    if (!completeName_) setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+    QStringList filters;
+    QStringList parts = QString::fromStdString(request.filter).split('|');
+    for (int i = 0; i + 1 < parts.size(); i += 2) filters << NameFilter(parts[i], parts[i + 1]);
+    if (!filters.isEmpty()) setNameFilters(filters);
+    selectFile(QString::fromStdString(request.fileName));
+  }
+
+  void accept() override {
+    QStringList files = selectedFiles();
+    if (completeName_ && !files.isEmpty() && !QFileInfo(files.first()).isDir()) {
+      int chosen = static_cast<int>(nameFilters().indexOf(selectedNameFilter()));
+      selectFile(QString::fromStdString(completeName_(files.first().toStdString(), chosen)));
+    }
+    QFileDialog::accept();
+  }
+
+ private:
+  std::function<std::string(const std::string&, int)> completeName_;
+};
+
 }  // namespace
 
 DialogHooks& Dialogs() {
@@ -91,15 +130,12 @@ std::optional<ColourValue> ChooseColour(QWidget* owner, ColourValue initial, con
 }
 
 std::optional<std::string> SaveAsDialog(QWidget* owner, const SaveAsRequest& request) {
-  if (Dialogs().saveAs) return Dialogs().saveAs(request);
-  QFileDialog dialog(owner, QString::fromStdString(request.title), QString::fromStdString(request.initialFolder));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
-  QStringList filters;
-  QStringList parts = QString::fromStdString(request.filter).split('|');
-  for (int i = 0; i + 1 < parts.size(); i += 2) filters << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
-  if (!filters.isEmpty()) dialog.setNameFilters(filters);
-  dialog.selectFile(QString::fromStdString(request.fileName));
+  if (Dialogs().saveAs) {
+    std::optional<SaveAsAnswer> answer = Dialogs().saveAs(request);
+    if (!answer) return std::nullopt;
+    return request.completeName ? request.completeName(answer->path, answer->filterIndex) : answer->path;
+  }
+  CompletingSaveDialog dialog(owner, request);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().first().toStdString();
 }

@@ -94,11 +94,10 @@ TEST_F(Commands, DstToQepConvertsShowsTheNewDesignAndTakesItsInformationFile) {
   ASSERT_EQ(saveAsRequests.size(), 1u);
   EXPECT_EQ(saveAsRequests[0].title, "Save rose.dst As");
   EXPECT_EQ(saveAsRequests[0].fileName, "rose");
-  EXPECT_EQ(saveAsRequests[0].initialFolder, "");
+  EXPECT_EQ(saveAsRequests[0].initialFolder, folder);
   EXPECT_EQ(forms::GetSetting("hoopview", "ImportExportCommonDialog", "Folder"), folder + "/");
 
-  // Once a Save As folder is stored, the dialog starts in the current folder;
-  // an old information file beside the target, in another case, is replaced.
+  // An old information file beside the target, in another case, is replaced.
   rt::WriteFileReplacing(folder + "/again.dsb.ini", "[Design]\r\nnotes=old\r\n");
   Select("rose.dst");
   saveAsAnswer = folder + "/again.DSB";

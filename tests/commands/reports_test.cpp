@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "ConversionCommands.h"
 
@@ -9,22 +10,49 @@ namespace hoopview {
 namespace {
 
 TEST(SaveAsSetUp, DesignOffersTheTwentyFiveFormatsWithQepByDefault) {
-  forms::SaveAsRequest r = DesignSaveAsRequest("rose.dst", "/designs", "");
+  forms::SaveAsRequest r = DesignSaveAsRequest("rose.dst", "/designs");
   EXPECT_EQ(r.title, "Save rose.dst As");
   EXPECT_EQ(r.fileName, "rose");
   EXPECT_EQ(r.defaultExtension, "QEP");
-  EXPECT_EQ(r.initialFolder, "");  // nothing stored yet: the dialog's own start
+  EXPECT_EQ(r.initialFolder, "/designs");  // the design's own folder
   EXPECT_EQ(std::count(r.filter.begin(), r.filter.end(), '|'), 50);
   EXPECT_EQ(r.filter.rfind("Vorla Expanded (*.QEP)|*.QEP|Virtual Stitch (*.VST)|*.VST|Tajima (DST)|*.DST|", 0), 0u);
   EXPECT_NE(r.filter.find("|Barudan DOS/2HD (U?\?)|*.U?\?|"), std::string::npos);
   EXPECT_TRUE(r.filter.ends_with("Viking (SHV)|*.SHV|Viking (VP3)|*.VP3|"));
+}
 
-  EXPECT_EQ(DesignSaveAsRequest("rose.dst", "/designs", "/elsewhere/").initialFolder, "/designs");
+// The accepted name and the chosen type (filter entry) give the target.
+TEST(SaveAsSetUp, TheChosenTypeCompletesANameWithoutADesignExtension) {
+  forms::SaveAsRequest r = DesignSaveAsRequest("rose.dst", "/designs");
+  constexpr int kQep = 0, kDst = 2, kUxx = 17, kPes = 18, kNone = -1;
+  struct Case {
+    const char* typed;
+    int type;
+    const char* target;
+  };
+  for (const Case& k : std::vector<Case>{
+           {"/designs/rose", kPes, "/designs/rose.PES"},
+           {"/designs/rose", kNone, "/designs/rose.QEP"},      // no type chosen: the default
+           {"/designs/rose.pes", kPes, "/designs/rose.pes"},
+           {"/designs/rose.dst", kPes, "/designs/rose.dst"},   // a typed design extension wins
+           {"/designs/rose.PES", kQep, "/designs/rose.PES"},
+           {"/designs/rose.v2", kDst, "/designs/rose.v2.DST"}, // a dot inside the name
+           {"/designs/rose.", kDst, "/designs/rose.DST"},
+           {"/my.folder/rose", kDst, "/my.folder/rose.DST"},
+           {"/designs/rose", kUxx, "/designs/rose.U01"},
+           {"/designs/rose.u03", kPes, "/designs/rose.u03"},
+       }) {
+    EXPECT_EQ(r.completeName(k.typed, k.type), k.target) << k.typed << " " << k.type;
+  }
+  forms::SaveAsRequest condensed = DesignSaveAsRequest("rose.cnd", "/designs");
+  EXPECT_EQ(condensed.completeName("/designs/rose", 0), "/designs/rose.QCD");
+  forms::SaveAsRequest disc = DiscReadSaveAsRequest("0001.$$$", "");
+  EXPECT_EQ(disc.completeName("/designs/read", 1), "/designs/read.QEP");
 }
 
 TEST(SaveAsSetUp, CondensedSourcesOfferOnlyQcd) {
   for (const char* name : {"rose.CND", "rose.cnd", "rose.qcd"}) {
-    forms::SaveAsRequest r = DesignSaveAsRequest(name, "/designs", "");
+    forms::SaveAsRequest r = DesignSaveAsRequest(name, "/designs");
     EXPECT_EQ(r.filter, "Vorla Condensed (*.QCD)|*.QCD|") << name;
     EXPECT_EQ(r.defaultExtension, "QCD") << name;
   }
