@@ -118,6 +118,13 @@ const std::string kJefTooBigText =
     "Please be aware that the design file has still been created.  Please double check this design before sewing !";
 const std::string kJefTooBigStatus = "Warning: Design too big to fit largest Hoop.  File still created";
 
+// Result codes from 3 up are the numbers of run-time errors: the user is told
+// the system's own text for them. Lower codes are the engine's own.
+constexpr int32_t kFirstRuntimeErrorNumber = 3;
+std::string SystemTextOf(int32_t result) {
+  return result >= kFirstRuntimeErrorNumber ? ": " + rt::ErrorText(result) : std::string();
+}
+
 ResultReport StatusOnly(std::string status) { return {std::move(status), "", 0, "", false}; }
 
 ResultReport ErrorBox(std::string status, std::string box) {
@@ -153,7 +160,13 @@ std::string SaveAsFolderOf(const std::string& target) {
   return slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
 }
 
-ResultReport ConversionReport(int32_t result, const std::string& name, const std::string& target) {
+FailedStep FailedStepOf(const std::string& addedDiagnostics) {
+  // The second step's error handler adds its items under this prefix.
+  return addedDiagnostics.find("|WTTD Error Number: ") != std::string::npos ? FailedStep::Writing
+                                                                            : FailedStep::Reading;
+}
+
+ResultReport ConversionReport(int32_t result, const std::string& name, const std::string& target, FailedStep step) {
   switch (result) {
     case 0: return {"Design " + name + " Converted. Ready.", "", 0, "", true};
     case 53: return StatusOnly("Error: File not found");
@@ -173,11 +186,15 @@ ResultReport ConversionReport(int32_t result, const std::string& name, const std
     case -101: return {kJefTooBigStatus, kJefTooBigText, forms::vbExclamation, kWarningTitle, true};
     case -100:
       return ErrorBox("Error: Design too big to fit in Hoop", "Design too big to fit in Hoop" + kTwoLineBreaks + kResizeText);
-    default: return StatusOnly("Error:" + std::to_string(result) + ", reading Design:" + name);
+    default:
+      if (step == FailedStep::Writing)
+        return StatusOnly("Error:" + std::to_string(result) + ", could not write the destination " + target +
+                          SystemTextOf(result));
+      return StatusOnly("Error:" + std::to_string(result) + ", reading Design:" + name + SystemTextOf(result));
   }
 }
 
-ResultReport TransformReport(int32_t result) {
+ResultReport TransformReport(int32_t result, const std::string& name, FailedStep step) {
   const std::string cancelled = "Design too big to fit in Hoop. Export Cancelled";
   switch (result) {
     case 0: return StatusOnly("Ready - Write OK");
@@ -200,7 +217,11 @@ ResultReport TransformReport(int32_t result) {
     case -101: return ErrorBox(kJefTooBigStatus, kJefTooBigText);
     case -17005:
     case -17007: return ErrorBox("Error: " + cancelled, cancelled + kTwoLineBreaks + kPcsTooBigText);
-    default: return StatusOnly("Error: Unknown Error:" + std::to_string(result));
+    default:
+      if (step == FailedStep::Writing)
+        return StatusOnly("Error:" + std::to_string(result) + ", could not write the design " + name +
+                          SystemTextOf(result));
+      return StatusOnly("Error: Unknown Error:" + std::to_string(result) + SystemTextOf(result));
   }
 }
 

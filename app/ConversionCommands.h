@@ -28,9 +28,17 @@ struct ResultReport {
   bool copyDesignInfo = false;  // the design was written: its information file goes with it
 };
 
+// Which of the engine's two steps failed: reading the design into its pivot,
+// or writing the destination from it.
+enum class FailedStep { Reading, Writing };
+// The step named by the diagnostics items an engine call added.
+FailedStep FailedStepOf(const std::string& addedDiagnostics);
+
 // "name" is the converted design's file name, `target` the chosen path.
-ResultReport ConversionReport(int32_t result, const std::string& name, const std::string& target);
-ResultReport TransformReport(int32_t result);
+ResultReport ConversionReport(int32_t result, const std::string& name, const std::string& target,
+                              FailedStep step = FailedStep::Reading);
+// "name" is the transformed design's file name.
+ResultReport TransformReport(int32_t result, const std::string& name = "", FailedStep step = FailedStep::Reading);
 
 // The five transforms of the "&Tools" menu: each rewrites the design in place
 // through one engine member.

@@ -109,6 +109,8 @@ TEST(ConversionReport, EveryResultOfTheTable) {
        "Vorla Consultancy - Error", false},
       {-1, "Error:-1, reading Design:rose.dst", "", 0, "", false},
       {2, "Error:2, reading Design:rose.dst", "", 0, "", false},
+      {321, "Error:321, reading Design:rose.dst: Invalid file format", "", 0, "", false},
+      {9999, "Error:9999, reading Design:rose.dst: Application-defined or object-defined error", "", 0, "", false},
   };
   for (const ReportRow& row : rows) {
     ResultReport r = ConversionReport(row.result, "rose.dst", "/t/rose.QEP");
@@ -144,12 +146,28 @@ TEST(TransformReport, EveryResultOfTheTable) {
       {-17007, "Error: Design too big to fit in Hoop. Export Cancelled", "Design too big", 16,
        "Vorla Consultancy - Error", false},
       {-1, "Error: Unknown Error:-1", "", 0, "", false},
+      {70, "Error: Unknown Error:70: Permission denied", "", 0, "", false},
   };
   for (const ReportRow& row : rows) {
     ResultReport r = TransformReport(row.result);
     SCOPED_TRACE(row.result);
     ExpectStatusAndBox(r, row);
   }
+}
+
+// The engine's second step records its failures under its own prefix: those
+// are failures to write the destination.
+TEST(FailedStep, TheSecondStepsItemsMeanWriting) {
+  EXPECT_EQ(FailedStepOf("|RT SRC File: a|About to SC|WTTD Error Number: 70|WTTD Error Message: x"),
+            FailedStep::Writing);
+  EXPECT_EQ(FailedStepOf("|RT SRC File: a|RT Error Number: 70|RT Error Message: x"), FailedStep::Reading);
+  EXPECT_EQ(FailedStepOf("Invalid file"), FailedStep::Reading);
+  EXPECT_EQ(ConversionReport(70, "rose.dst", "/t/rose.QEP", FailedStep::Writing).status,
+            "Error:70, could not write the destination /t/rose.QEP: Permission denied");
+  EXPECT_EQ(TransformReport(70, "rose.dst", FailedStep::Writing).status,
+            "Error:70, could not write the design rose.dst: Permission denied");
+  // The table's own rows stay as they are whichever step failed.
+  EXPECT_EQ(ConversionReport(61, "rose.dst", "/t/rose.QEP", FailedStep::Writing).status, "Error: Disk full");
 }
 
 }  // namespace
