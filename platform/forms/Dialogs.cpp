@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <QColorDialog>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -59,8 +58,10 @@ QString NameFilter(const QString& caption, const QString& pattern) {
   return caption + " (" + patterns + ")";
 }
 
-// The Save As dialog of our own widgets, so the accepted name is completed
-// for the chosen type before the dialog asks about replacing a file.
+// The Save As dialog of our own widgets. On accepting, the chosen type's
+// extension becomes the dialog's default suffix, so a name typed without one
+// is completed before the dialog asks about replacing a file; the request
+// completes the rest (a name such as "rose.v2").
 class CompletingSaveDialog : public QFileDialog {
  public:
   CompletingSaveDialog(QWidget* owner, const SaveAsRequest& request)
@@ -68,24 +69,34 @@ class CompletingSaveDialog : public QFileDialog {
         completeName_(request.completeName) {
     setOption(QFileDialog::DontUseNativeDialog);
     setAcceptMode(QFileDialog::AcceptSave);
-    if (!completeName_) setDefaultSuffix(QString::fromStdString(request.defaultExtension));
     QStringList filters;
     QStringList parts = QString::fromStdString(request.filter).split('|');
     for (int i = 0; i + 1 < parts.size(); i += 2) filters << NameFilter(parts[i], parts[i + 1]);
     if (!filters.isEmpty()) setNameFilters(filters);
+    setDefaultSuffix(QString::fromStdString(request.defaultExtension));
     selectFile(QString::fromStdString(request.fileName));
   }
 
+  // The type chosen at this moment decides the suffix of a bare name.
   void accept() override {
-    QStringList files = selectedFiles();
-    if (completeName_ && !files.isEmpty() && !QFileInfo(files.first()).isDir()) {
-      int chosen = static_cast<int>(nameFilters().indexOf(selectedNameFilter()));
-      selectFile(QString::fromStdString(completeName_(files.first().toStdString(), chosen)));
-    }
+    if (completeName_) setDefaultSuffix(SuffixOfType(ChosenType()));
     QFileDialog::accept();
   }
 
+  int ChosenType() const { return static_cast<int>(nameFilters().indexOf(selectedNameFilter())); }
+
+  std::string Chosen() const {
+    std::string path = selectedFiles().first().toStdString();
+    return completeName_ ? completeName_(path, ChosenType()) : path;
+  }
+
  private:
+  // The extension the request gives a bare name under the type `index`.
+  QString SuffixOfType(int index) const {
+    QString completed = QString::fromStdString(completeName_("x", index));
+    return completed.startsWith("x.") ? completed.mid(2) : QString();
+  }
+
   std::function<std::string(const std::string&, int)> completeName_;
 };
 
@@ -137,7 +148,7 @@ std::optional<std::string> SaveAsDialog(QWidget* owner, const SaveAsRequest& req
   }
   CompletingSaveDialog dialog(owner, request);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().first().toStdString();
+  return dialog.Chosen();
 }
 
 void SetBusyPointer(bool busy) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "ComboBox.h"
@@ -127,6 +130,34 @@ TEST(Dialogs, HooksAnswerInsteadOfAPerson) {
   EXPECT_EQ(shown[0].title, "T");
   EXPECT_EQ(forms::InputBox("p", "t", "d"), "");  // cancelled
   forms::Dialogs() = {};
+}
+
+// The real Save As dialog: each pattern once in the type list, and a bare
+// name accepted under a chosen type gets that type's extension.
+TEST(Dialogs, SaveAsCompletesABareNameWithTheChosenType) {
+  testenv::App();
+  testenv::ScratchFolder scratch;
+  std::string folder = scratch.Make("designs");
+  forms::SaveAsRequest request;
+  request.initialFolder = folder;
+  request.fileName = "rose";
+  request.filter = "Vorla Expanded (*.QEP)|*.QEP|Tajima (DST)|*.DST|";
+  request.defaultExtension = "QEP";
+  request.completeName = [](const std::string& path, int type) {
+    return path.find('.') == std::string::npos ? path + (type == 1 ? ".DST" : ".QEP") : path;
+  };
+  QStringList shownTypes;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
+        shownTypes = d->nameFilters();
+        d->selectNameFilter(shownTypes.value(1));
+        QMetaObject::invokeMethod(d, "accept");
+      }
+  });
+  std::optional<std::string> chosen = forms::SaveAsDialog(nullptr, request);
+  EXPECT_EQ(shownTypes, (QStringList{"Vorla Expanded (*.QEP)", "Tajima (DST) (*.DST)"}));
+  EXPECT_EQ(chosen, folder + "/rose.DST");
 }
 
 }  // namespace
