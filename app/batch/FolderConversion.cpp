@@ -19,6 +19,9 @@ constexpr char kCrLf[] = "\r\n";
 constexpr char kCompany[] = "Vorla Consultancy";
 // Characters that a design name on the machines' file systems may not hold.
 constexpr char kForbiddenInTarget[] = "?*<>|\":";
+// From 3 up a result is a run-time error's number, whose text says what went
+// wrong; lower results are the engine's own codes.
+constexpr int32_t kFirstRuntimeErrorNumber = 3;
 
 struct DirEntry {
   std::string name;
@@ -81,7 +84,10 @@ std::string BatchResultText(int32_t result, const std::string& source, const std
     case -17005:
     case -100: return "Error: Design too big to fit in Hoop";
     case -101: return "Error: Design may be too big to fit in largest Hoop.  Double check design.";
-    default: return "Error:" + std::to_string(result) + ", reading Design: " + source;
+    default: {
+      std::string text = result >= kFirstRuntimeErrorNumber ? ": " + rt::ErrorText(result) : std::string();
+      return "Error:" + std::to_string(result) + ", reading Design: " + source + text;
+    }
   }
 }
 

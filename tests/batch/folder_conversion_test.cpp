@@ -193,7 +193,7 @@ TEST_F(Batch, TargetsWithForbiddenCharactersAreRefusedAndLogged) {
   ASSERT_TRUE(conversion_->Convert(options_));
   EXPECT_TRUE(calls_.empty());
   EXPECT_EQ(conversion_->ErrorCount(), 1);
-  EXPECT_NE(LogText().find("*** ERROR: Error:52, reading Design: " + D("rose.dst") + ": --> " + D("rose.dst") +
+  EXPECT_NE(LogText().find("*** ERROR: Error:52, reading Design: " + D("rose.dst") + ": Bad file name or number: --> " + D("rose.dst") +
                            " --> " + D("rose.U??")),
             std::string::npos);
 }
@@ -243,6 +243,7 @@ TEST(BatchResultText, FollowsTheResultTable) {
   EXPECT_EQ(batch::BatchResultText(-100, "s", "t"), "Error: Design too big to fit in Hoop");
   EXPECT_EQ(batch::BatchResultText(-17007, "s", "t"), "Error: Design too big to fit in Hoop");
   EXPECT_EQ(batch::BatchResultText(-1, "s", "t"), "Error:-1, reading Design: s");
+  EXPECT_EQ(batch::BatchResultText(321, "s", "t"), "Error:321, reading Design: s: Invalid file format");
 }
 
 }  // namespace
