@@ -250,6 +250,8 @@ int16_t SourceError(const Conversion& c) {
     CheckSourceHeader(c.originalSourceCode, source);
     return 0;
   } catch (const rt::RuntimeError& error) {
+    Module().errorMessage += "|SC Error Number: " + std::to_string(error.number()) +
+                             "|SC Error Message: " + error.description();
     return static_cast<int16_t>(error.number());
   }
 }

@@ -119,6 +119,11 @@ TEST_F(DamagedSources, ConvertDesignKeepsTheExistingDestination) {
   EXPECT_EQ(engine::ConvertDesign(Path("rose.pes"), Path("rose.dst")), rt::kInvalidFileFormat);
   EXPECT_EQ(ReadBytes(Path("rose.dst")), kOldDesign);
   EXPECT_TRUE(WorkFiles().empty());
+  // The diagnostics say what is wrong with the file.
+  EXPECT_NE(engine::Module().errorMessage.find(
+                "|SC Error Number: 321|SC Error Message: Invalid file format: the file does not begin with #PES (PES)"),
+            std::string::npos)
+      << engine::Module().errorMessage;
 }
 
 }  // namespace
