@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -77,9 +78,17 @@ class CompletingSaveDialog : public QFileDialog {
     selectFile(QString::fromStdString(request.fileName));
   }
 
-  // The type chosen at this moment decides the suffix of a bare name.
+  // The type chosen at this moment decides the suffix of a bare name. A name
+  // the request completes further (such as "rose.v2") is asked about here,
+  // since the dialog itself only asks about the name as typed.
   void accept() override {
-    if (completeName_) setDefaultSuffix(SuffixOfType(ChosenType()));
+    if (completeName_) {
+      setDefaultSuffix(SuffixOfType(ChosenType()));
+      QString typed = selectedFiles().value(0);
+      QString completed = QString::fromStdString(Chosen());
+      if (!typed.isEmpty() && completed != typed && QFileInfo(completed).isFile() && !AllowsReplacing(completed))
+        return;
+    }
     QFileDialog::accept();
   }
 
@@ -95,6 +104,15 @@ class CompletingSaveDialog : public QFileDialog {
   QString SuffixOfType(int index) const {
     QString completed = QString::fromStdString(completeName_("x", index));
     return completed.startsWith("x.") ? completed.mid(2) : QString();
+  }
+
+  bool AllowsReplacing(const QString& path) {
+    QMessageBox box(QMessageBox::Warning, windowTitle(),
+                    QFileInfo(path).fileName() + " already exists.\nDo you want to replace it?",
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
   }
 
   std::function<std::string(const std::string&, int)> completeName_;

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -158,6 +160,31 @@ TEST(Dialogs, SaveAsCompletesABareNameWithTheChosenType) {
   std::optional<std::string> chosen = forms::SaveAsDialog(nullptr, request);
   EXPECT_EQ(shownTypes, (QStringList{"Vorla Expanded (*.QEP)", "Tajima (DST) (*.DST)"}));
   EXPECT_EQ(chosen, folder + "/rose.DST");
+
+  // A name the request completes further is asked about before it replaces a file.
+  scratch.Touch("designs/rose.v2.DST");
+  request.completeName = [](const std::string& path, int) { return path + ".DST"; };
+  QString asked;
+  bool stillOpen = false;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
+        d->selectFile("rose.v2");
+        QTimer::singleShot(0, [&] {
+          for (QWidget* b : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(b); box && box->isVisible()) {
+              asked = box->text();
+              box->button(QMessageBox::No)->click();
+            }
+        });
+        QMetaObject::invokeMethod(d, "accept");
+        stillOpen = d->isVisible();
+        d->reject();
+      }
+  });
+  EXPECT_EQ(forms::SaveAsDialog(nullptr, request), std::nullopt);
+  EXPECT_EQ(asked, "rose.v2.DST already exists.\nDo you want to replace it?");
+  EXPECT_TRUE(stillOpen);
 }
 
 }  // namespace
