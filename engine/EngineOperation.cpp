@@ -25,13 +25,15 @@ std::string WaitText(double seconds) {
   return text;
 }
 
-// Takes the work folder's lock. A folder that does not exist has no lock file:
-// nothing can be written there, so the steps fail on their own as before.
+// Takes the work folder's lock, named as the temporary files are. A folder
+// that does not exist has no lock file: nothing can be written there, so the
+// steps fail on their own as before.
 void LockWorkFolder(rt::FileLock& lock) {
   const std::string& folder = Module().workFolder;
-  if (!rt::IsDirectory(folder)) return;
+  const std::string lockFile = folder + "/" + kWorkFolderLockName;
+  if (!rt::IsDirectory(rt::FolderOf(lockFile))) return;
   double wait = WorkFolderWaitSeconds();
-  if (lock.Acquire(folder + "/" + kWorkFolderLockName, wait)) return;
+  if (lock.Acquire(lockFile, wait)) return;
   rt::Raise(rt::kPermissionDenied, "The work folder " + folder + " is in use by another conversion; gave up after " +
                                        WaitText(wait));
 }

@@ -24,7 +24,7 @@ FileLock::~FileLock() {
 }
 
 bool FileLock::Acquire(const std::string& path, double waitSeconds) {
-  int fd = ::open(PlatformPath(path).c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+  int fd = ::open(PlatformPath(path).c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) RaiseErrno(errno);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(waitSeconds);
   for (;;) {

@@ -14,7 +14,8 @@ class FileLock {
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
 
-  // Opens `path` (creating it, mode 0600) and takes the lock, waiting at most
+  // Opens `path` for reading (creating it, mode 0644, so that everyone who
+  // shares the folder can take the lock) and takes the lock, waiting at most
   // `waitSeconds` and letting pending messages run meanwhile. False when
   // another holder kept it all that time; raises the errno's runtime error when
   // the file cannot be opened.

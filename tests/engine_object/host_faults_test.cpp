@@ -65,6 +65,10 @@ class HostFaults : public comtest::TempFolderTest {
     fs::create_directories(Path("designs"));
     ASSERT_EQ(com::RegisterLibrary(HOOPCONV_LIBRARY), com::kOk);
   }
+  void TearDown() override {
+    if (!elsewhere_.empty()) fs::remove_all(elsewhere_);
+    TempFolderTest::TearDown();
+  }
 
   // Starts a host that converts `source` into `destination`; what it prints
   // goes to `output`.
@@ -96,6 +100,8 @@ class HostFaults : public comtest::TempFolderTest {
     enginetest::WriteBytes(folder + "/rose.dst", kOldDesign);
     enginetest::WriteBytes(folder + "/rose.RGB", kOldSidecar);
   }
+
+  std::string elsewhere_;  // a work folder on another file system, removed at the end
 };
 
 TEST_F(HostFaults, TwoHostsAtOnceEachGetTheirOwnDesign) {
@@ -157,11 +163,11 @@ TEST_F(FullDisc, KeepsTheOldDesignAndItsSidecar) {
 TEST_F(HostFaults, AKilledConversionLeavesNothingOnceTheNextHasRun) {
   // The work folder on another file system than the designs, where it can be:
   // the design is then copied beside its destination before it replaces it.
-  std::string work = "/dev/shm/hoop-kill-" + std::to_string(::getpid());
   struct stat shm{}, tmp{};
   if (::stat("/dev/shm", &shm) == 0 && ::stat(Path("").c_str(), &tmp) == 0 && shm.st_dev != tmp.st_dev) {
-    fs::create_directories(work + "/Vorla");
-    env_.Set("APPDATA", work);
+    elsewhere_ = "/dev/shm/hoop-kill-" + std::to_string(::getpid());
+    fs::create_directories(elsewhere_ + "/Vorla");
+    env_.Set("APPDATA", elsewhere_);
   }
   const std::string big = Path("designs/big.qep"), rose = Path("designs/rose.dst"), sidecar = Path("designs/rose.RGB");
   enginetest::WriteBytes(big, LargeQep(600000));
@@ -193,7 +199,6 @@ TEST_F(HostFaults, AKilledConversionLeavesNothingOnceTheNextHasRun) {
   EXPECT_EQ(NamesIn(Path("designs")), userFiles) << leftByKills.size() << " files were left by " << kKills << " kills";
   EXPECT_EQ(rt::ReadWholeFile(rose), newDesign);
   EXPECT_EQ(rt::ReadWholeFile(sidecar), newSidecar);
-  fs::remove_all(work);
 }
 
 }  // namespace
