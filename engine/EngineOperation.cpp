@@ -21,7 +21,7 @@ std::string WaitText(double seconds) {
   if (seconds >= 60 && static_cast<long>(seconds) % 60 == 0 && seconds == static_cast<long>(seconds))
     std::snprintf(text, sizeof text, "%ld minutes", static_cast<long>(seconds) / 60);
   else
-    std::snprintf(text, sizeof text, "%g seconds", seconds);
+    std::snprintf(text, sizeof text, seconds == 1 ? "%g second" : "%g seconds", seconds);
   return text;
 }
 
