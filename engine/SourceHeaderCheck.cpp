@@ -1,5 +1,7 @@
 #include "SourceHeaderCheck.h"
 
+#include <string_view>
+
 #include "ByteHelpers.h"
 #include "Conversion.h"
 #include "RuntimeError.h"
