@@ -165,6 +165,7 @@ int16_t ImportDesignFile(const std::string& source, const std::string& destinati
         AddItem("|RT DST File: " + destination);
         // A missing source fails before anything is deleted or created.
         if (!rt::FileExists(source)) rt::Raise(rt::kFileNotFound);
+        rt::MakeDataFolder(m.workFolder);
         rt::RemoveIfExists(destination);
         if (SameExtension(source, destination)) {
           rt::CopyFile(source, destination);
@@ -196,6 +197,7 @@ int16_t ExportDesignFile(const std::string& source, const std::string& destinati
         // Nothing to read, or nothing a machine reads: nothing is written.
         if (sourceCode == -2 || destCode == -2) return 2;
         AddItem("|About to SC");
+        rt::MakeDataFolder(m.workFolder);
         StitchConvertRequest request{sourceCode, destCode, source, TempTmpPath(), rotateCode, flipCode, centreFlag};
         int16_t result = StitchConvert(request);
         if (result != 0 && result != -101) return result;
