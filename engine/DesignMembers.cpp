@@ -165,6 +165,7 @@ int16_t ImportDesignFile(const std::string& source, const std::string& destinati
         AddItem("|RT DST File: " + destination);
         // A missing source fails before anything is deleted or created.
         if (!rt::FileExists(source)) rt::Raise(rt::kFileNotFound);
+        // A script may convert before the desktop program ever made the folder.
         rt::MakeDataFolder(m.workFolder);
         rt::RemoveIfExists(destination);
         if (SameExtension(source, destination)) {
