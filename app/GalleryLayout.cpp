@@ -17,7 +17,8 @@ const char* const kNoIconText = "No Icon Available: ";
 
 GalleryGeometry GalleryGeometryFor(int iconSize, int frameWidth, int frameHeight, int captionHeight) {
   GalleryGeometry g;
-  g.iconSize = std::max(iconSize, kMinIconSize);
+  // A stored size beyond the slider's end is taken as its end.
+  g.iconSize = std::clamp(iconSize, kMinIconSize, kMaxIconSize);
   g.cellWidth = rt::CLng(g.iconSize * kCellAspect);
   g.columns = static_cast<long>(rt::Int(static_cast<double>(frameWidth) / (g.cellWidth + kGalleryGap)));
   g.rows = static_cast<long>(

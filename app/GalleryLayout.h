@@ -22,7 +22,7 @@ struct GalleryGeometry {
   long columns = 0, rows = 0;
   long Cells() const { return columns * rows; }
 };
-// The cells of one icon size (raised to 800) in a frame of the given size.
+// The cells of one icon size (kept within 800..4000) in a frame of the given size.
 GalleryGeometry GalleryGeometryFor(int iconSize, int frameWidth, int frameHeight, int captionHeight);
 // The row pitch: a cell, its caption and the gap to the next row.
 int GalleryRowPitch(const GalleryGeometry& g, int captionHeight);

@@ -53,6 +53,7 @@ TEST(GalleryLayout, IconSizeIsAtLeast800AndCellsAreCountedFromTheFrame) {
   EXPECT_EQ(g.rows, 3);     // 4305 / 1400
   EXPECT_EQ(g.Cells(), 12);
   EXPECT_EQ(GalleryGeometryFor(4000, 3000, 3000, kCaptionHeightTwips).Cells(), 0);
+  EXPECT_EQ(GalleryGeometryFor(5000, 3000, 3000, kCaptionHeightTwips).iconSize, 4000);
 }
 
 TEST(GalleryLayout, ScrollBarIsOneBasedAndReachesTheLastFile) {
@@ -496,6 +497,35 @@ TEST_F(Layers, RecolouringReachesTheControlsAndTheEngine) {
   constexpr size_t kQepPalette = 113;
   EXPECT_EQ(header.substr(kQepPalette + 3, 3), std::string("\x99\x66\x33"));
   EXPECT_EQ(header.substr(kQepPalette, 3), std::string("\x01\x02\x03"));
+}
+
+TEST_F(Layers, BlocksSharingAPaletteEntryAreRecolouredTogether) {
+  // A Barudan design sewn with needles 1, 3, 3 and 1: its palette numbers.
+  std::string folder = scratch.Make("needles");
+  std::string bytes(256, '\0');
+  const uint8_t records[][3] = {{0, 0, 0}, {0x0B, 0, 0}, {0, 0, 0}, {0x0B, 0, 0}, {0, 0, 0}, {0xE9, 0, 0}, {0xF8, 0, 0}};
+  for (const auto& r : records) bytes.append(reinterpret_cast<const char*>(r), 3);
+  std::ofstream(folder + "/needles.U01", std::ios::binary) << bytes;
+  Start(folder);
+  ShowPanelFor("needles.U01");
+  ASSERT_EQ(window->LayerRows().size(), 4u);
+  ASSERT_EQ(Row(0).PaletteColour(), 1);
+  ASSERT_EQ(Row(1).PaletteColour(), 3);
+  ASSERT_EQ(Row(2).PaletteColour(), 3);
+  ASSERT_EQ(Row(3).PaletteColour(), 1);  // the end mark after needle 1's code
+  int firstRed = Row(0).Red();
+
+  window->ShowRGBColour(1);
+  std::string written = ReadAll(folder + "/needles.RGB");
+  ASSERT_EQ(written.size(), 12u);
+  EXPECT_EQ(Entry(written, 2), Rgb0(0, 0, 0));
+  EXPECT_EQ(Entry(written, 3), Rgb0(0x99, 0x66, 0x33));
+  EXPECT_EQ(uint8_t(written[0]), firstRed);
+  EXPECT_EQ(Row(1).Red(), 0x99);
+  EXPECT_EQ(Row(2).Red(), 0x99);
+  EXPECT_EQ(window->LayerRows()[2].lbColour->palette().color(QPalette::Window), QColor(0x99, 0x66, 0x33));
+  EXPECT_EQ(Row(0).Red(), firstRed);
+  EXPECT_EQ(Row(3).Red(), firstRed);
 }
 
 TEST_F(Layers, CancellingTheChooserWritesNothing) {
