@@ -42,8 +42,10 @@ frmDesignPopOut::frmDesignPopOut(Unit unit) : unit_(unit) {
   BuildInformationFrame();
   StatusBar1 = new forms::StatusBar(this, 1);
   setStatusBar(StatusBar1);
-  setMinimumSize(forms::TwipsToPixels(kMinSize - kBorderWidth), forms::TwipsToPixels(kMinSize - kCaptionAndBorderHeight));
-  resize(forms::TwipsToPixels(kDesignedWidth - kBorderWidth), forms::TwipsToPixels(kDesignedHeight - kCaptionAndBorderHeight));
+  setMinimumSize(forms::TwipsToPixels(kMinSize - kBorderWidth),
+                 forms::TwipsToPixels(kMinSize - kCaptionAndBorderHeight));
+  resize(forms::TwipsToPixels(kDesignedWidth - kBorderWidth),
+         forms::TwipsToPixels(kDesignedHeight - kCaptionAndBorderHeight));
   CentreForm(this);
 }
 
@@ -124,7 +126,8 @@ void frmDesignPopOut::Resize() {
   }
   frDesignInfo->move(frDesignInfo->x(), forms::TwipsToPixels(height - kFrameHeight - 900));
   QWidget* thumb = VorlaEmbThumbnail1->Widget();
-  thumb->resize(std::max(forms::TwipsToPixels(width - 250), 1), std::max(forms::TwipsToPixels(height - kFrameHeight - 1000), 1));
+  thumb->resize(std::max(forms::TwipsToPixels(width - 250), 1),
+                std::max(forms::TwipsToPixels(height - kFrameHeight - 1000), 1));
 }
 
 }  // namespace hoopview

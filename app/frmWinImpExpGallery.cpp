@@ -196,7 +196,8 @@ void frmWinImpExp::ShowFiles() {
         continue;
       }
       ShowGalleryFile(static_cast<int>(j), entry, names);
-      if (galleryCells_[static_cast<size_t>(j)].VorlaEmbThumbnail1->Widget()->isVisibleTo(frmDesigns)) lastDrawn = entry;
+      QWidget* thumb = galleryCells_[static_cast<size_t>(j)].VorlaEmbThumbnail1->Widget();
+      if (thumb->isVisibleTo(frmDesigns)) lastDrawn = entry;  // a design, drawn or not
     }
   } catch (const rt::RuntimeError& e) {
     StatusBar1->SetPanelText(1, "Err: " + std::to_string(e.number()) + "Desc: " + e.description());

@@ -60,7 +60,9 @@ void frmWinImpExp::BuildColourLayersPanel() {
   VScroll2 = new forms::ScrollBar(frColourLayers);
   VScroll2->SetMin(0);
   VScroll2->SetMax(0);
-  VScroll2->onChange = [this] { Picture1->move(Picture1->x(), forms::TwipsToPixels(kPicture1Top - kLayerRowPitch * VScroll2->Value())); };
+  VScroll2->onChange = [this] {
+    Picture1->move(Picture1->x(), forms::TwipsToPixels(kPicture1Top - kLayerRowPitch * VScroll2->Value()));
+  };
   Picture2 = new QWidget(frColourLayers);
   Picture1 = new QWidget(Picture2);
   PlaceTwips(Picture1, kPicture1Left, kPicture1Top, kLayerThumbnailSize, kLayerRowPitch);
@@ -121,7 +123,9 @@ void frmWinImpExp::ShowFirstLayerRow() {
   first.lbNeedle->show();
 }
 
-std::string frmWinImpExp::SelectedDesignPath() const { return PathInFolder(CurrentFolder, txtFileName->text().toStdString()); }
+std::string frmWinImpExp::SelectedDesignPath() const {
+  return PathInFolder(CurrentFolder, txtFileName->text().toStdString());
+}
 
 void frmWinImpExp::SetLayerBarColour(int i) {
   LayerRow& row = layerRows_[static_cast<size_t>(i)];
@@ -165,7 +169,8 @@ void frmWinImpExp::ShowDesignLayers(bool ShowFromTop) {
     FillLayerRow(0, path);
     const long blockCount = layerRows_[0].VorlaLayers->NeedleChanges() + 1;
     const int remembered = VScroll2->Value();
-    PlaceTwips(Picture1, kPicture1Left, kPicture1Top, kLayerThumbnailSize, static_cast<int>(kLayerRowPitch * blockCount));
+    PlaceTwips(Picture1, kPicture1Left, kPicture1Top, kLayerThumbnailSize,
+               static_cast<int>(kLayerRowPitch * blockCount));
     LayerScroll scroll = LayerScrollFor(blockCount, forms::PixelsToTwips(VScroll2->height()));
     VScroll2->SetMax(static_cast<int>(scroll.max));
     VScroll2->SetSmallChange(1);

@@ -40,7 +40,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Entry(const std::string& bytes, int palette) { return bytes.substr(static_cast<size_t>(palette - 1) * 4, 4); }
+std::string Entry(const std::string& bytes, int palette) {
+  return bytes.substr(static_cast<size_t>(palette - 1) * 4, 4);
+}
 std::string Rgb0(int r, int g, int b) { return {char(r), char(g), char(b), '\0'}; }
 
 TEST(GalleryLayout, IconSizeIsAtLeast800AndCellsAreCountedFromTheFrame) {
@@ -69,7 +71,9 @@ TEST(GalleryLayout, ScrollBarIsOneBasedAndReachesTheLastFile) {
     EXPECT_EQ(s.largeChange, c.cells);
     EXPECT_EQ(s.smallChange, c.columns);
     // At the maximum the last cell shows the last file.
-    if (c.files > c.cells) EXPECT_EQ(s.max - 1 + (c.cells - 1), c.files - 1);
+    if (c.files > c.cells) {
+      EXPECT_EQ(s.max - 1 + (c.cells - 1), c.files - 1);
+    }
   }
 }
 
@@ -201,7 +205,9 @@ class Views : public ::testing::Test {
   void Store(const char* section, const char* key, const std::string& value) {
     forms::SaveSetting("hoopview", section, key, value);
   }
-  std::string Stored(const char* section, const char* key) { return forms::GetSetting("hoopview", section, key, "<none>"); }
+  std::string Stored(const char* section, const char* key) {
+    return forms::GetSetting("hoopview", section, key, "<none>");
+  }
 
   void Start(const std::string& folder) {
     Store("ImportExport", "Folder", folder);
@@ -230,7 +236,9 @@ class Views : public ::testing::Test {
     window->InitialiseForm(1000, 1);
     ASSERT_EQ(window->Gallery.Cells(), 12);
   }
-  std::string Caption(int j) const { return window->GalleryCells()[static_cast<size_t>(j)].lbDesInfoNew->text().toStdString(); }
+  std::string Caption(int j) const {
+    return window->GalleryCells()[static_cast<size_t>(j)].lbDesInfoNew->text().toStdString();
+  }
   bool CellShown(int j) const {
     return window->GalleryCells()[static_cast<size_t>(j)].lbDesInfoNew->isVisibleTo(window->frmDesigns);
   }
@@ -503,7 +511,8 @@ TEST_F(Layers, BlocksSharingAPaletteEntryAreRecolouredTogether) {
   // A Barudan design sewn with needles 1, 3, 3 and 1: its palette numbers.
   std::string folder = scratch.Make("needles");
   std::string bytes(256, '\0');
-  const uint8_t records[][3] = {{0, 0, 0}, {0x0B, 0, 0}, {0, 0, 0}, {0x0B, 0, 0}, {0, 0, 0}, {0xE9, 0, 0}, {0xF8, 0, 0}};
+  const uint8_t records[][3] = {{0, 0, 0}, {0x0B, 0, 0}, {0, 0, 0},   {0x0B, 0, 0},
+                                {0, 0, 0}, {0xE9, 0, 0}, {0xF8, 0, 0}};
   for (const auto& r : records) bytes.append(reinterpret_cast<const char*>(r), 3);
   std::ofstream(folder + "/needles.U01", std::ios::binary) << bytes;
   Start(folder);
