@@ -399,6 +399,18 @@ TEST_F(Views, SwitchingViewsKeepsTheSelectedDesign) {
   EXPECT_EQ(window->txtFileName->text().toStdString(), "d02.dst");
   EXPECT_EQ(window->ClickedCell, 2);
   EXPECT_EQ(window->mnuSaveAs->text().toStdString(), "Save d02.dst as...");
+  // A double click converts it, as in the grid; a right press offers the File menu for it.
+  std::vector<forms::SaveAsRequest> saveAs;
+  forms::Dialogs().saveAs = [&saveAs](const forms::SaveAsRequest& r) {
+    saveAs.push_back(r);
+    return std::optional<std::string>();
+  };
+  window->GalleryCells()[2].VorlaEmbThumbnail1->onDblClick();
+  EXPECT_EQ(saveAs.size(), 1u);
+  window->GalleryMouseDown(3, kRightButton);
+  EXPECT_EQ(window->mnuDelete->text().toStdString(), "Delete File d03.dst");
+  window->mnuFile->hide();
+  window->GalleryClick(2);
 
   window->Toolbar1->Click(kTbViewStyle);  // back to the grid
   EXPECT_EQ(window->ViewStyle, 0);
