@@ -27,8 +27,9 @@ class SamplesTest : public ConversionTest {
 };
 
 // Each sample sews the csv's stitches as stitches, in its colour blocks.
-// random1-wilcom.KSM, .DSB and .U01 end with a colour change after the last
-// stitch: that block has no stitch and is not compared.
+// random1-wilcom.DSB, .U01 and random1.u01 begin with a colour change before
+// the first stitch, random1-wilcom.KSM ends with one after the last: those
+// blocks have no stitch and are not compared.
 TEST_F(SamplesTest, EachSampleConvertsToQepWithTheCsvStitchesAndBlocks) {
   const sampleblocks::Blocks csv = sampleblocks::SampleCsvBlocks();
   ASSERT_EQ(csv.size(), 10u);
