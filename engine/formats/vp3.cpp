@@ -155,7 +155,6 @@ bool ReadColourAndStitchBlock(rt::BinaryFile& f, Vp3ReaderState& s) {
   s.startX = static_cast<long>(rt::RoundHalfEven(startX / static_cast<double>(kVp3UnitsPerTenth)));
   s.startY = static_cast<long>(rt::RoundHalfEven(startY / static_cast<double>(kVp3UnitsPerTenth)));
   s.startMovePending = true;
-  s.trimmed = false;
   return true;
 }
 
@@ -204,12 +203,12 @@ ReadResult ReadVp3Record(rt::BinaryFile& f, Vp3ReaderState& s, ReadMove& out) {
   auto first = static_cast<unsigned char>(s.data[s.dataAt]);
   auto second = static_cast<unsigned char>(s.data[s.dataAt + 1]);
   // A trim mark is no record of its own: it makes the long move after it a jump.
-  bool trimmed = s.trimmed;
-  s.trimmed = false;
-  if (first == kJumpMark && second == kTrimCode && s.dataAt + 4 <= s.data.size()) {
+  bool trimmed = false;
+  while (first == kJumpMark && second == kTrimCode && s.dataAt + 4 <= s.data.size()) {
     s.dataAt += 2;
-    s.trimmed = true;
-    return ReadVp3Record(f, s, out);
+    trimmed = true;
+    first = static_cast<unsigned char>(s.data[s.dataAt]);
+    second = static_cast<unsigned char>(s.data[s.dataAt + 1]);
   }
   if (first == kJumpMark || second == kJumpMark) {
     // 80 01 with two 16-bit values is a long stitch, as other programs sew

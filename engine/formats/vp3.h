@@ -59,7 +59,6 @@ struct Vp3ReaderState {
   size_t dataAt = 0;
   long posX = 0, posY = 0;       // the design read so far, +Y up
   bool startMovePending = false; // the first record of a block reaches its start first
-  bool trimmed = false;          // a trim mark (80 03) came just before
   long startX = 0, startY = 0;   // 0.1 mm, +Y up
   std::string colours;           // R, G, B of each colour block read
   int64_t fileLength = 0;
