@@ -112,6 +112,9 @@ class KsmFormat : public FormatSteps {
  public:
   const char* Name() const override { return "KSM"; }
 
+  // Every pass reads the records from the start again.
+  void ReadSourceHeader(Conversion& c) const override { c.Scratch<KsmReadState>().reader = KsmReaderState{}; }
+
   ReadOutcome ReadRecord(Conversion& c) const override {
     KsmReaderState& reader = c.Scratch<KsmReadState>().reader;
     if (reader.changeFollows) return TakeDecoded(c, KsmColourChange(reader));

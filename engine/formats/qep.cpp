@@ -115,6 +115,9 @@ class QepFormat : public FormatSteps {
   explicit constexpr QepFormat(bool keepsPalette) : keepsPalette_(keepsPalette) {}
   const char* Name() const override { return keepsPalette_ ? "QEP" : "QCD"; }
 
+  // Every pass reads the records from the start again.
+  void ReadSourceHeader(Conversion& c) const override { c.Scratch<QepReadState>() = QepReadState{}; }
+
   ReadOutcome ReadRecord(Conversion& c) const override {
     const std::string_view view = c.source.ReadView(kQepRecordSize);
     if (view.size() < static_cast<size_t>(kQepRecordSize)) return ReadOutcome::End;

@@ -131,7 +131,10 @@ class XxxFormat : public FormatSteps {
  public:
   const char* Name() const override { return "XXX"; }
 
-  void ReadSourceHeader(Conversion& c) const override { c.source.Read(kXxxHeaderSize); }
+  void ReadSourceHeader(Conversion& c) const override {
+    c.Scratch<XxxScratch>().reader = XxxReaderState{};  // every pass reads from the start again
+    c.source.Read(kXxxHeaderSize);
+  }
 
   ReadOutcome ReadRecord(Conversion& c) const override {
     ReadMove move;

@@ -118,3 +118,18 @@ TEST_F(Cnd, ADesignGoingToDstKeepsItsBlocksPositionsAndJumps) {
   ASSERT_EQ(engine::ConvertDesign(Path("d.qcd"), Path("again.cnd")), 0);
   EXPECT_EQ(ReadBytes(Path("again.cnd")), ReadBytes(Path("d.cnd")));
 }
+
+// PES output reads its source three times: each pass starts out of jump mode,
+// though the design ended in it.
+TEST_F(Cnd, EveryPesPassStartsOutOfJumpMode) {
+  QepBuilder().Stitch(10, 0).Stitch(40, 30).Stitch(70, 0).Record(1, 140, 30).Record(1, 240, -50).WriteTo(Path("e.qep"));
+  ASSERT_EQ(Convert(engine::kQep, "e.qep", engine::kCnd, "e.cnd"), 0);
+  ASSERT_EQ(engine::ConvertDesign(Path("e.cnd"), Path("e.pes")), 0) << engine::Module().errorMessage;
+  ASSERT_EQ(Convert(engine::kPes, "e.pes", engine::kQep, "back.qep"), 0);
+  std::vector<std::pair<int, int>> stitches;
+  for (const auto& r : QepBody(Path("back.qep")))
+    if (r.type == 0 && (stitches.empty() || stitches.back() != std::make_pair(r.x, r.y))) stitches.emplace_back(r.x, r.y);
+  ASSERT_EQ(stitches.size(), 3u);
+  EXPECT_EQ(stitches[1].first - stitches[0].first, 30);
+  EXPECT_EQ(stitches[2].first - stitches[0].first, 60);
+}
