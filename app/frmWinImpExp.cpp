@@ -30,6 +30,7 @@
 #include "Strings.h"
 #include "Twips.h"
 #include "frmAbout.h"
+#include "frmChoosePrinter.h"
 #include "modGeneral.h"
 #include "modImpExp.h"
 
@@ -149,8 +150,8 @@ void frmWinImpExp::BuildMenus() {
   });
   refresh->setShortcut(QKeySequence(Qt::Key_F5));
   mnuFile->addAction("Change Thumbnail Background Colour", this, [this] { ChangeThumbnailBackColour(); });
-  mnuPrintCatalogue = mnuFile->addAction("Print Catalogue", this, [this] { NotAvailable("Print Catalogue"); });
-  mnuPrintDesignSheet = mnuFile->addAction("Print Design Sheet", this, [this] { RequireDesignThen("Print Design Sheet", false); });
+  mnuPrintCatalogue = mnuFile->addAction("Print Catalogue", this, [this] { Print(PrintType::Catalogue); });
+  mnuPrintDesignSheet = mnuFile->addAction("Print Design Sheet", this, [this] { PrintDesignSheet(); });
   mnuFile->addSeparator();
   mnuDesignProperties = mnuFile->addAction("Design Properties", this, [this] { RequireDesignThen("Design Properties", true); });
   mnuFile->addAction("Edit Design Notes", this, [this] { RequireDesignThen("Edit Design Notes", false); });
@@ -505,7 +506,7 @@ void frmWinImpExp::Toolbar1_ButtonClick(int index) {
         return;
       case kTbHelp: OpenHelp(); break;
       case kTbAbout: ShowAbout(); break;
-      case kTbPrintCatalogue: NotAvailable("Print Catalogue / Design Properties"); break;
+      case kTbPrintCatalogue: Print(PrintType::Catalogue); break;
       case kTbPropertySheet:
         if (rt::Trim(txtFileName->text().toStdString()).empty())
           forms::MsgBox("Please select a design", forms::vbInformation, "Select Design");
@@ -569,6 +570,20 @@ void frmWinImpExp::RequireDesignThen(const std::string& command, bool withProper
     return;
   }
   NotAvailable(command);
+}
+
+void frmWinImpExp::Print(PrintType type) {
+  PrintContext context{File1.Path(), File1.ListCount(), txtFileName->text().toStdString(), CurrentUnit()};
+  ShowPrinterOptions(this, context, type);
+}
+
+void frmWinImpExp::PrintDesignSheet() {
+  if (rt::Trim(txtFileName->text().toStdString()).empty()) {
+    forms::MsgBox("Please select a design", forms::vbInformation, "Select Design");
+    Toolbar1->setEnabled(true);
+    return;
+  }
+  Print(PrintType::DesignSheet);
 }
 
 void frmWinImpExp::OpenLogFile() {

@@ -13,6 +13,7 @@
 
 #include "FileList.h"
 #include "GridLayout.h"
+#include "PrintContext.h"
 #include "ThumbnailCell.h"
 #include "cToolTip.h"
 
@@ -162,6 +163,9 @@ class frmWinImpExp : public QMainWindow {
   void EnableFrames();
   void Toolbar1_ButtonClick(int index);
   void ExitByMenu();
+  // Printer Options with the print type chosen, then the print window.
+  void Print(PrintType type);
+  void PrintDesignSheet();
   // The resize handler: the layout, then the refresh 200 ms after the last call.
   void Resize();
   void LayOut();
