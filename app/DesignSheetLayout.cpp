@@ -17,11 +17,11 @@ constexpr bool kRightColumn[13] = {false, false, false, false, false, true, true
 constexpr int kFirstRowTop = 300;
 constexpr int kRowPitch = 330;
 constexpr int kBoxHeight = 285;
-constexpr int kLabelWidth = 900;
-constexpr int kBoxWidth = 2250;
+constexpr int kLabelWidth = 1050;
+constexpr int kBoxWidth = 2130;
 constexpr int kLeftLabel = 120;
 constexpr int kRightLabel = 3420;
-constexpr int kLabelToBox = 930;
+constexpr int kLabelToBox = 1050;
 constexpr int kColourGridTopTwips = 240;
 
 }  // namespace

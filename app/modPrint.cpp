@@ -28,9 +28,11 @@ int StoredNumber(const char* key, const char* defaultText) {
   return std::fabs(value) < 32768 ? static_cast<int>(value) : 0;
 }
 
+// The separator of the locale's numeric dates; a locale whose short dates
+// have none (the C locale writes "d MMM yyyy") gets "/".
 QString DateSeparator(const QLocale& locale) {
   for (QChar c : locale.dateFormat(QLocale::ShortFormat))
-    if (!c.isLetter()) return QString(c);
+    if (!c.isLetter()) return c.isSpace() ? QString("/") : QString(c);
   return "/";
 }
 
@@ -94,7 +96,9 @@ void PrintHeaderBand(forms::Printer& printer, const QRect& px, const std::string
 void PrintCaptionAt(forms::Printer& printer, const QRect& px, const std::string& caption) {
   printer.CurrentX = px.left() * kScreenTwipsPerPixel + 20;
   printer.CurrentY = px.top() * kScreenTwipsPerPixel + 10;
-  printer.Print(caption);
+  // A caption longer than its label is cut and ends in an ellipsis, instead
+  // of running into the next cell.
+  printer.Print(printer.FittedText(caption, px.width() * kScreenTwipsPerPixel - 40));
 }
 
 void PrintOutline(forms::Printer& printer, const QRect& px, forms::ColourValue colour) {

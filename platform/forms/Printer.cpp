@@ -13,7 +13,6 @@ namespace forms {
 std::vector<std::string> SystemPrinterNames();
 PaperSpec DefaultPaperOf(const std::string& deviceName);
 PaperSpec DefaultPdfPaper();
-std::unique_ptr<PrinterSurface> OpenQtSurface(const PrinterSetup& setup);
 QFont PrinterFont(bool bold);
 
 const char* const kPdfPrinterName = "Print to PDF";
@@ -113,9 +112,9 @@ bool Printer::StartDoc(QWidget* owner) {
     if (!chosen || chosen->empty()) return false;
     PrinterSetup setup = setup_;
     setup.outputFile = *chosen;
-    surface_ = PrinterHooksRef().openSurface ? PrinterHooksRef().openSurface(setup) : OpenQtSurface(setup);
+    surface_ = PrinterHooksRef().openSurface ? PrinterHooksRef().openSurface(setup) : OpenSystemSurface(setup);
   } else {
-    surface_ = PrinterHooksRef().openSurface ? PrinterHooksRef().openSurface(setup_) : OpenQtSurface(setup_);
+    surface_ = PrinterHooksRef().openSurface ? PrinterHooksRef().openSurface(setup_) : OpenSystemSurface(setup_);
   }
   CurrentX = 0;
   CurrentY = 0;
@@ -130,6 +129,11 @@ PrinterSurface& Printer::Surface() {
 void Printer::Fit(double scale, double dx, double dy) { Surface().Fit(scale, dx, dy); }
 
 double Printer::TextHeight() const { return QFontMetricsF(PrinterFont(FontBold)).height(); }
+
+std::string Printer::FittedText(const std::string& text, double widthTwips) const {
+  QFontMetricsF metrics(PrinterFont(FontBold));
+  return metrics.elidedText(QString::fromStdString(text), Qt::ElideRight, widthTwips).toStdString();
+}
 
 void Printer::Print(const std::string& text) {
   Surface().Text(CurrentX, CurrentY, text, FontBold);

@@ -84,6 +84,8 @@ struct PrinterHooks {
   std::function<std::unique_ptr<PrinterSurface>(const PrinterSetup&)> openSurface;
 };
 PrinterHooks& PrinterHooksRef();
+// The surface Qt prints on, as the empty hook opens it.
+std::unique_ptr<PrinterSurface> OpenSystemSurface(const PrinterSetup& setup);
 
 // The printers collection: the system's printers, then "Print to PDF".
 std::vector<std::string> PrinterNames();
@@ -128,6 +130,9 @@ class Printer {
   // start of the next line (CurrentX 0).
   void Print(const std::string& text);
   double TextHeight() const;  // twips of one line in the current font
+  // `text` as it fits into `widthTwips` in the current font: cut and ended by
+  // an ellipsis when it is wider.
+  std::string FittedText(const std::string& text, double widthTwips) const;
   void Box(double x1, double y1, double x2, double y2, ColourValue colour);
   void FilledBox(double x1, double y1, double x2, double y2, ColourValue colour);
   // The picture at its own size: each pixel as large as a screen pixel.

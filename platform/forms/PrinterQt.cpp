@@ -15,6 +15,7 @@
 #include <QPrinterInfo>
 #include <cerrno>
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "Printer.h"
@@ -69,6 +70,10 @@ std::string ReserveTemporaryBeside(const std::string& target) {
   std::string pattern = info.absolutePath().toStdString() + "/." + info.fileName().toStdString() + ".XXXXXX";
   int fd = ::mkstemp(pattern.data());
   if (fd < 0) rt::RaiseErrno(errno);
+  // mkstemp makes the file private; the finished PDF gets the user's usual mode.
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
   ::close(fd);
   return pattern;
 }
@@ -180,7 +185,7 @@ PaperSpec DefaultPdfPaper() {
   return QLocale().measurementSystem() == QLocale::ImperialUSSystem ? LetterPaper() : A4Paper();
 }
 
-std::unique_ptr<PrinterSurface> OpenQtSurface(const PrinterSetup& setup) {
+std::unique_ptr<PrinterSurface> OpenSystemSurface(const PrinterSetup& setup) {
   return std::make_unique<QtPrinterSurface>(setup);
 }
 
