@@ -17,11 +17,11 @@ constexpr bool kRightColumn[13] = {false, false, false, false, false, true, true
 constexpr int kFirstRowTop = 300;
 constexpr int kRowPitch = 330;
 constexpr int kBoxHeight = 285;
-constexpr int kLabelWidth = 1050;
-constexpr int kBoxWidth = 2130;
+constexpr int kLabelWidth = 1150;
+constexpr int kBoxWidth = 2030;
 constexpr int kLeftLabel = 120;
 constexpr int kRightLabel = 3420;
-constexpr int kLabelToBox = 1050;
+constexpr int kLabelToBox = 1150;
 constexpr int kColourGridTopTwips = 240;
 
 }  // namespace

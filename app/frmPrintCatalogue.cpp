@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "Controls.h"
 #include "HoopthumbCtrl.h"
 #include "Printer.h"
 #include "RuntimeError.h"
@@ -31,9 +32,9 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 
 void LetMessagesRun() { QCoreApplication::processEvents(); }
 
+// A name longer than its cell ends in "..." rather than being cut at both ends.
 QLabel* BorderedLabel(QWidget* parent) {
-  auto* label = new QLabel(parent);
-  label->setTextFormat(Qt::PlainText);
+  auto* label = new forms::ElidedLabel(parent);
   label->setFrameShape(QFrame::Box);
   label->setLineWidth(1);
   label->setAlignment(Qt::AlignCenter);
