@@ -5,15 +5,16 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <cstdlib>
 
-#include "DesignSheetSources.h"
+#include "ColourGrid.h"
+#include "CostDatabase.h"
+#include "DesignInfo.h"
+#include "FlexGrid.h"
 #include "GridLayout.h"
 #include "HoopthumbCtrl.h"
 #include "Printer.h"
@@ -69,18 +70,6 @@ QTableWidget* OneCellGrid(QWidget* parent) {
 
 }  // namespace
 
-int32_t StoredCodeNumber(const std::string& text) {
-  std::string t = rt::Trim(text);
-  char* end = nullptr;
-  double value = std::strtod(t.c_str(), &end);
-  if (t.empty() || end != t.c_str() + t.size()) rt::Raise(rt::kTypeMismatch);
-  return rt::CLng(value);
-}
-
-std::string MoneyText(const std::string& currency, double amount) {
-  return currency + QLocale().toString(amount, 'f', 2).toStdString();
-}
-
 frmPrintDesign::frmPrintDesign(QWidget* owner, const PrintContext& context) : QDialog(owner), context_(context) {
   setWindowTitle("Print Preview - Design Property Sheet");
   setModal(true);
@@ -128,9 +117,7 @@ frmPrintDesign::frmPrintDesign(QWidget* owner, const PrintContext& context) : QD
   picColours.push_back(new QLabel(frColours));
   lbColourNumber.push_back(new QLabel(frColours));
   FrameColourDescriptions = new QGroupBox("Design Colours / Descriptions", Page);
-  MSFlexGrid1 = new QTableWidget(FrameColourDescriptions);
-  MSFlexGrid1->verticalHeader()->hide();
-  MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  MSFlexGrid1 = new forms::FlexGrid(FrameColourDescriptions);
 
   // Load: the printer, the preview, then the colour block, filled once.
   try {
@@ -142,7 +129,8 @@ frmPrintDesign::frmPrintDesign(QWidget* owner, const PrintContext& context) : QD
   bool descriptions = PrintChoice().DesignSheetColourMode == 1;
   FrameColourDescriptions->setVisible(descriptions);
   frColours->setVisible(!descriptions);
-  if (descriptions) SheetFillColourGrid(MSFlexGrid1, VorlaEmbThumbnail1, PrintChoice().PrintOrientation == 1 ? 7 : 16);
+  if (descriptions)
+    FillColourGrid(*MSFlexGrid1, *VorlaEmbThumbnail1, PrintChoice().PrintOrientation == 1 ? 7 : 16, DesignPath());
   QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableSize() : QSize(1280, 1024);
   resize(std::min(Page->width() + 24, screen.width()), std::min(Page->height() + 4, screen.height() - 60));
 }
@@ -207,7 +195,7 @@ void frmPrintDesign::PlaceElements(const SheetLayout& layout) {
   PlaceInFrame(MSFlexGrid2, layout.notesGrid);
   MSFlexGrid2->setRowHeight(0, Px(layout.notesRowHeightTwips));
   MSFlexGrid2->setColumnWidth(0, Px(layout.notesColumnWidthTwips));
-  std::string notes = NotesForDisplay(SheetDesignInfo("notes", rt::LCase(DesignPath())));
+  std::string notes = StoredNotesToText(ReadDesignInfo("notes", DesignPath()), ", ");
   auto* cell = new QTableWidgetItem(QString::fromStdString(notes));
   cell->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
   MSFlexGrid2->setItem(0, 0, cell);
@@ -256,24 +244,22 @@ void frmPrintDesign::FillFigures() {
   Text1[2]->setText(QString::number(t->Colours()));
   const long sizes[6] = {t->DesignWidth(), t->DesignHeight(), t->MinX(), t->MaxX(), t->MinY(), t->MaxY()};
   for (int i = 0; i < 6; ++i) Text1[3 + i]->setText(QString::fromStdString(DesignSizeText(sizes[i], unit)));
-  std::string path = rt::LCase(DesignPath());
-  std::string thread = SheetDesignInfo("Thread", path);
-  std::string addon = SheetDesignInfo("Addon", path);
+  std::string thread = ReadDesignInfo("Thread", DesignPath());
+  std::string addon = ReadDesignInfo("Addon", DesignPath());
   if (!thread.empty()) Text1[11]->setText(QString::fromStdString(thread));
   if (!addon.empty()) Text1[12]->setText(QString::fromStdString(addon));
 }
 
 void frmPrintDesign::FillRateAndAmount() {
-  std::string path = rt::LCase(DesignPath());
+  // The printed costs come from the stored codes, not from the descriptions.
   double rate = 0;
   if (!rt::Trim(Text1[11]->text().toStdString()).empty())
-    rate = SheetThreadCost(StoredCodeNumber(SheetDesignInfo("Threadcode", path)));
+    rate = GetThreadCost(CostCodeOf(ReadDesignInfo("Threadcode", DesignPath())));
   if (!rt::Trim(Text1[12]->text().toStdString()).empty())
-    rate += SheetAddonCost(StoredCodeNumber(SheetDesignInfo("Addoncode", path)));
+    rate += GetAddonCost(CostCodeOf(ReadDesignInfo("Addoncode", DesignPath())));
   double amount = rt::Val(Text1[1]->text().toStdString()) / 1000 * rate;
-  std::string currency = SheetCurrencyText();
-  Text1[9]->setText(QString::fromStdString(MoneyText(currency, rate)));
-  Text1[10]->setText(QString::fromStdString(MoneyText(currency, amount)));
+  Text1[9]->setText(QString::fromStdString(AmountText(rate)));
+  Text1[10]->setText(QString::fromStdString(AmountText(amount)));
 }
 
 void frmPrintDesign::DestroySwatches() {

@@ -18,6 +18,10 @@ class QPushButton;
 class QScrollArea;
 class QTableWidget;
 
+namespace forms {
+class FlexGrid;
+}
+
 namespace hoopview {
 
 class frmPrintDesign : public QDialog {
@@ -43,7 +47,7 @@ class frmPrintDesign : public QDialog {
   std::vector<QLabel*> picColours;
   std::vector<QLabel*> lbColourNumber;
   QGroupBox* FrameColourDescriptions = nullptr;
-  QTableWidget* MSFlexGrid1 = nullptr;
+  forms::FlexGrid* MSFlexGrid1 = nullptr;
   QPushButton* cmdprint = nullptr;
   QPushButton* Commandrefresh = nullptr;
   QPushButton* CommandClose = nullptr;
@@ -65,11 +69,5 @@ class frmPrintDesign : public QDialog {
   PrintContext context_;
   QScrollArea* scroll_ = nullptr;
 };
-
-// The whole number a stored thread or add-on code stands for; a code that is
-// not a number raises 13 (type mismatch).
-int32_t StoredCodeNumber(const std::string& text);
-// A sum of money in the locale's number format, after the currency text.
-std::string MoneyText(const std::string& currency, double amount);
 
 }  // namespace hoopview

@@ -18,6 +18,7 @@
 #include "ComboBox.h"
 #include "Controls.h"
 #include "ConversionCommands.h"
+#include "CostDatabase.h"
 #include "Dialogs.h"
 #include "FileSystem.h"
 #include "FolderView.h"
@@ -266,7 +267,9 @@ int frmWinImpExp::WindowHeightTwips() const { return forms::PixelsToTwips(height
 void frmWinImpExp::Load() {
   WriteLog("Loading form started...");
   WriteLog("Opening DB connection...");
-  // The cost database and its currency text belong to the costs window.
+  // A database that cannot be opened has been reported; the windows that
+  // need it stay closed and the rest of the program works on.
+  if (openADODB(Program().userDataFolder, kCostDatabaseName)) CurrencyText() = GetCurrency();
   QApplication::setWindowIcon(WindowIcon(forms::App().path));  // every window of the program shows it
   WriteLog("Opening DB connection...DONE");
 
@@ -619,6 +622,7 @@ void frmWinImpExp::closeEvent(QCloseEvent* event) {
     SaveOwnSetting("WinImportExport", "FormHeight", std::to_string(WindowHeightTwips()));
     SaveOwnSetting("WinImportExport", "FormTop", std::to_string(forms::PixelsToTwips(y())));
     SaveOwnSetting("WinImportExport", "FormLeft", std::to_string(forms::PixelsToTwips(x())));
+    CloseDatabase();
     WriteLog("Unloading app by cross");
   }
   event->accept();

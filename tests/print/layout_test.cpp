@@ -151,23 +151,6 @@ TEST_F(PrintTexts, HeaderDateFollowsTheLocale) {
   EXPECT_EQ(HeaderDateText(QDate(2024, 3, 5)), "05/Mar/2024");
 }
 
-TEST_F(PrintTexts, MoneyAndStoredCodes) {
-  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-  EXPECT_EQ(MoneyText("£", 25), "£25.00");
-  EXPECT_EQ(MoneyText("", 1234.5), "1,234.50");
-  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-  EXPECT_EQ(MoneyText("EUR ", 1234.5), "EUR 1.234,50");
-  EXPECT_EQ(StoredCodeNumber(" 12 "), 12);
-  for (const char* bad : {"", "12a", "x"}) {
-    try {
-      StoredCodeNumber(bad);
-      ADD_FAILURE() << "accepted \"" << bad << "\"";
-    } catch (const rt::RuntimeError& e) {
-      EXPECT_EQ(e.number(), rt::kTypeMismatch);
-    }
-  }
-}
-
 TEST_F(PrintTexts, PrinterInformationMarksWhatItCannotRead) {
   printtest::Recording r;
   printtest::RecordInto(r, forms::PaperSpec{0, 0, forms::kPaperUser});

@@ -4,12 +4,15 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
 #include <filesystem>
 
 #include "AppInfo.h"
+#include "CostDatabase.h"
+#include "DesignInfo.h"
 #include "Dialogs.h"
 #include "HoopthumbCtrl.h"
 #include "PrintTestSupport.h"
@@ -37,6 +40,7 @@ class PrintWindows : public ::testing::Test {
     };
     printtest::RecordInto(recording);
     PrintChoice() = {};
+    CurrencyText().clear();
     designs = scratch.Make("designs");
   }
   void TearDown() override {
@@ -305,6 +309,41 @@ TEST_F(DesignSheet, FiguresAndThePictureSitAtTheirPlaces) {
     outlined |= b->colour == kBlack && b->x1 == layout.thumbnail.left() * 15 &&
                 b->x2 == (layout.thumbnail.left() + 667) * 15;
   EXPECT_TRUE(outlined);
+}
+
+TEST_F(DesignSheet, RateAndAmountComeFromTheStoredCodes) {
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+  ASSERT_TRUE(openADODB(scratch.Make("data"), kCostDatabaseName));
+  int64_t gold = *AddCostRow(CostTable::Threads, "Gold", 2);
+  int64_t sequins = *AddCostRow(CostTable::Addons, "Sequins", 0.5);
+  CurrencyText() = "\xC2\xA3";
+  printtest::WriteFile(designs + "/Rose.EXP", printtest::ExpDesign(1234, 567));  // 19 stitches
+  const std::string design = designs + "/Rose.EXP";
+  WriteDesignInfo("thread", "Silver", design);  // the description shown, not the one priced
+  WriteDesignInfo("threadcode", std::to_string(gold), design);
+  WriteDesignInfo("addon", "Sequins", design);
+  WriteDesignInfo("addoncode", std::to_string(sequins), design);
+  WriteDesignInfo("notes", "first line<br>second line", design);
+  PrintSheet("Rose.EXP", 2, 0);
+  EXPECT_EQ(recording.Texts("Silver").size(), 1u);
+  EXPECT_EQ(recording.Texts("Sequins").size(), 1u);
+  EXPECT_EQ(recording.Texts("\xC2\xA3" "2.50").size(), 1u);  // rate: 2 + 0.5 a thousand stitches
+  EXPECT_EQ(recording.Texts("\xC2\xA3" "0.05").size(), 1u);  // amount: 19 / 1000 x 2.5
+  EXPECT_TRUE(messages.empty());
+
+  // A stored code that is not a number stops the run with the error box.
+  WriteDesignInfo("threadcode", "12; DROP TABLE tblthreads", design);
+  recording = {};
+  frmPrintDesign sheet(nullptr, Context("Rose.EXP"));
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back().text, "Error: 13\nDescription: Type mismatch");
+  messages.clear();
+  sheet.SetupFormSizeAndControls(false);
+  EXPECT_TRUE(recording.aborted);
+  EXPECT_FALSE(recording.finished);
+  ASSERT_EQ(messages.size(), 1u);
+  CloseDatabase();
+  QLocale::setDefault(QLocale::c());
 }
 
 TEST_F(DesignSheet, NothingIsCutInEitherOrientation) {
