@@ -11,7 +11,9 @@
 #include "Dialogs.h"
 #include "Printer.h"
 #include "ScreenshotSupport.h"
+#include "frmChoosePrinter.h"
 #include "frmPrintCatalogue.h"
+#include "frmPrinterDiag.h"
 #include "frmPrintDesign.h"
 #include "modPrint.h"
 
@@ -56,7 +58,17 @@ int main(int argc, char** argv) {
   };
   hoopview::PrintChoice().PrinterIndex = 0;
   hoopview::PrintContext context{designs.toStdString(), 0, "random1-me.pes", hoopview::Unit::Millimetres};
-  bool ok = PrintSheet(context, 1, 0, out + "/sheet.pdf", out + "/sheet-preview.png");
+  context.fileCount = static_cast<long>(QDir(designs).entryList(QDir::Files).size());
+  bool ok = true;
+  {
+    hoopview::frmChoosePrinter options(nullptr, context, hoopview::PrintType::Catalogue);
+    options.show();
+    ok = screenshots::Save(&options, out + "/printer-options.png");
+    hoopview::frmPrinterDiag diag(nullptr, 0);
+    diag.show();
+    ok = screenshots::Save(&diag, out + "/printer-information.png") && ok;
+  }
+  ok = PrintSheet(context, 1, 0, out + "/sheet.pdf", out + "/sheet-preview.png") && ok;
   ok = PrintSheet(context, 2, 0, out + "/sheet-landscape.pdf", out + "/sheet-landscape-preview.png") && ok;
   ok = PrintSheet(context, 1, 1, out + "/sheet-descriptions.pdf", "") && ok;
 

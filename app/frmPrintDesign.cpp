@@ -30,6 +30,8 @@ namespace {
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr int kButtonWidthPx = 90;
 const char* kTwipsProperty = "twipsPlace";
+constexpr int kColourGridRowPx = 16;  // 240 twips
+constexpr int kColourGridFontPx = 11;
 
 const char* const kTextLabels[13] = {"Design Name", "Stitches", "Colours", "Width", "Height", "Left", "Right",
                                      "Top", "Bottom", "Rate", "Amount", "Thread", "Add-On"};
@@ -118,6 +120,15 @@ frmPrintDesign::frmPrintDesign(QWidget* owner, const PrintContext& context) : QD
   lbColourNumber.push_back(new QLabel(frColours));
   FrameColourDescriptions = new QGroupBox("Design Colours / Descriptions", Page);
   MSFlexGrid1 = new forms::FlexGrid(FrameColourDescriptions);
+  // Rows as high as a line of the grid's small font, so that 7 colours fit
+  // the portrait frame and 16 the landscape one.
+  QFont small = MSFlexGrid1->font();
+  small.setPixelSize(kColourGridFontPx);
+  MSFlexGrid1->setFont(small);
+  MSFlexGrid1->horizontalHeader()->setFont(small);
+  MSFlexGrid1->verticalHeader()->setMinimumSectionSize(kColourGridRowPx);
+  MSFlexGrid1->verticalHeader()->setDefaultSectionSize(kColourGridRowPx);
+  MSFlexGrid1->horizontalHeader()->setFixedHeight(kColourGridRowPx);
 
   // Load: the printer, the preview, then the colour block, filled once.
   try {

@@ -2,8 +2,11 @@
 // Printer Options, the catalogue's pages and the design sheet's layout.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,6 +24,8 @@
 #include "frmChoosePrinter.h"
 #include "frmPrintCatalogue.h"
 #include "frmPrintDesign.h"
+#include "frmWinImpExp.h"
+#include "modGeneral.h"
 #include "modPrint.h"
 
 namespace hoopview {
@@ -236,6 +241,46 @@ TEST_F(PrintWindows, AFailureMidPrintDropsTheWholeDocument) {
   EXPECT_EQ(messages[0].style, forms::vbCritical);
   EXPECT_FALSE(forms::CurrentPrinter().Printing());
   EXPECT_TRUE(catalogue.cmdprint->isEnabled());
+}
+
+// Answers the next modal window with `answer` once it is up.
+void WhenModal(std::function<void(QWidget*)> answer) {
+  QTimer::singleShot(0, [answer] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return WhenModal(answer);
+    answer(modal);
+  });
+}
+
+TEST_F(PrintWindows, TheMainWindowsMenusOpenOptionsThenThePrintWindow) {
+  MakeDesigns(3);
+  Program().userDataFolder = scratch.Make("data/Vorla");
+  frmWinImpExp window;
+  window.endProcess = [](int) {};
+  window.Load();
+  window.FolderSelected(designs);
+  std::vector<std::string> titles;
+  WhenModal([&](QWidget* options) {
+    titles.push_back(options->windowTitle().toStdString());
+    static_cast<frmChoosePrinter*>(options)->cbPrinters->setCurrentIndex(0);
+    static_cast<frmChoosePrinter*>(options)->cmdOK_Click();
+    WhenModal([&](QWidget* catalogue) {
+      titles.push_back(catalogue->windowTitle().toStdString());
+      static_cast<frmPrintCatalogue*>(catalogue)->cmdprint->click();
+      static_cast<QDialog*>(catalogue)->reject();
+    });
+  });
+  window.mnuPrintCatalogue->trigger();
+  EXPECT_EQ(titles, (std::vector<std::string>{"Printer Options", "Print Preview - Vorla Design Catalogue"}));
+  EXPECT_TRUE(recording.finished);
+  EXPECT_EQ(recording.Of(PrintedOp::Picture).size(), 3u);
+
+  // The design sheet needs a selected design.
+  window.txtFileName->clear();
+  window.mnuPrintDesignSheet->trigger();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back().text, "Please select a design");
+  CloseDatabase();
 }
 
 class DesignSheet : public PrintWindows {
