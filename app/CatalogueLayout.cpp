@@ -56,7 +56,7 @@ std::string CatalogueInfoText(long stitches, long colours) {
 }
 
 std::string CatalogueSizeText(long width, long height, Unit unit) {
-  return DesignSizeText(width, unit) + " x " + DesignSizeText(height, unit);
+  return FigureText(width, unit) + " x " + FigureText(height, unit);
 }
 
 }  // namespace hoopview

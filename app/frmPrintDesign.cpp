@@ -254,7 +254,7 @@ void frmPrintDesign::FillFigures() {
   Text1[1]->setText(QString::number(t->Stitches()));
   Text1[2]->setText(QString::number(t->Colours()));
   const long sizes[6] = {t->DesignWidth(), t->DesignHeight(), t->MinX(), t->MaxX(), t->MinY(), t->MaxY()};
-  for (int i = 0; i < 6; ++i) Text1[3 + i]->setText(QString::fromStdString(DesignSizeText(sizes[i], unit)));
+  for (int i = 0; i < 6; ++i) Text1[3 + i]->setText(QString::fromStdString(FigureText(sizes[i], unit)));
   std::string thread = ReadDesignInfo("Thread", DesignPath());
   std::string addon = ReadDesignInfo("Addon", DesignPath());
   if (!thread.empty()) Text1[11]->setText(QString::fromStdString(thread));
