@@ -130,7 +130,7 @@ void frmPrintCatalogue::ClearCells() {
 void frmPrintCatalogue::SetupFormSizeAndControls(bool printPreview) {
   if (running_) return;
   forms::Printer& printer = forms::CurrentPrinter();
-  if (!printPreview && !printer.StartDoc(this)) return;
+  if (!printPreview && !printer.StartDoc(this, PathInFolder(context_.folder, "catalogue.pdf"))) return;
   SetRunning(true);
   try {
     Layout(printPreview);

@@ -157,7 +157,7 @@ void frmPrintDesign::SetupFormSizeAndControls(bool printPreview) {
       ShowPrintError(e.number(), e.description());
       return;
     }
-    if (!printer.StartDoc(this)) return;
+    if (!printer.StartDoc(this, DesignPath() + ".pdf")) return;
   }
   try {
     Run(printPreview);

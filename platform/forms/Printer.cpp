@@ -1,5 +1,6 @@
 #include "Printer.h"
 
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <cmath>
@@ -22,6 +23,10 @@ namespace {
 constexpr double kMillimetresPerInch = 25.4;
 constexpr int kTwipsPerInch = 1440;
 constexpr int kPdfDotsPerInch = 1200;  // what Qt draws a PDF at in high resolution
+
+PaperSpec UsablePaper(const PaperSpec& paper) {
+  return paper.widthMm > 0 && paper.heightMm > 0 ? paper : DefaultPdfPaper();
+}
 
 }  // namespace
 
@@ -88,33 +93,38 @@ int Printer::PaperSize() const {
 void Printer::SetPaper(const PaperSpec& paper) { setup_.paper = paper; }
 
 int Printer::Width() const {
-  double mm = setup_.orientation == kPrinterLandscape ? setup_.paper.heightMm : setup_.paper.widthMm;
-  return MillimetresToTwips(mm);
+  PaperSpec paper = UsablePaper(setup_.paper);
+  return MillimetresToTwips(setup_.orientation == kPrinterLandscape ? paper.heightMm : paper.widthMm);
 }
 
 int Printer::Height() const {
-  double mm = setup_.orientation == kPrinterLandscape ? setup_.paper.widthMm : setup_.paper.heightMm;
-  return MillimetresToTwips(mm);
+  PaperSpec paper = UsablePaper(setup_.paper);
+  return MillimetresToTwips(setup_.orientation == kPrinterLandscape ? paper.widthMm : paper.heightMm);
 }
 
 double Printer::TwipsPerPixelX() const { return static_cast<double>(kTwipsPerInch) / setup_.dotsPerInch; }
 double Printer::TwipsPerPixelY() const { return static_cast<double>(kTwipsPerInch) / setup_.dotsPerInch; }
 
-bool Printer::StartDoc(QWidget* owner) {
+bool Printer::StartDoc(QWidget* owner, const std::string& suggestedPdf) {
   KillDoc();
   if (setup_.pdf && setup_.outputFile.empty()) {
     SaveAsRequest request;
     request.title = "Print to PDF";
-    request.fileName = "Hoopview.pdf";
+    QFileInfo suggested(QString::fromStdString(suggestedPdf.empty() ? "Hoopview.pdf" : suggestedPdf));
+    request.initialFolder = suggestedPdf.empty() ? std::string() : suggested.absolutePath().toStdString();
+    request.fileName = suggested.fileName().toStdString();
     request.filter = "PDF files (*.pdf)|*.pdf";
     request.defaultExtension = "pdf";
     std::optional<std::string> chosen = SaveAsDialog(owner, request);
     if (!chosen || chosen->empty()) return false;
     PrinterSetup setup = setup_;
+    setup.paper = UsablePaper(setup.paper);
     setup.outputFile = *chosen;
     surface_ = PrinterHooksRef().openSurface ? PrinterHooksRef().openSurface(setup) : OpenSystemSurface(setup);
   } else {
-    surface_ = PrinterHooksRef().openSurface ? PrinterHooksRef().openSurface(setup_) : OpenSystemSurface(setup_);
+    PrinterSetup setup = setup_;
+    setup.paper = UsablePaper(setup.paper);
+    surface_ = PrinterHooksRef().openSurface ? PrinterHooksRef().openSurface(setup) : OpenSystemSurface(setup);
   }
   CurrentX = 0;
   CurrentY = 0;

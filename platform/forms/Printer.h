@@ -108,8 +108,10 @@ class Printer {
   void SetOrientation(int orientation);  // 1 portrait, 2 landscape; raises 380 otherwise
   int PaperSize() const;                 // raises 484 when the size is unknown
   void SetPaper(const PaperSpec& paper);
-  int Width() const;   // twips, in the current orientation
-  int Height() const;  // twips
+  // Twips, in the current orientation. A printer that reports no paper
+  // prints on the locale's usual paper (A4, or Letter in the US).
+  int Width() const;
+  int Height() const;
   double TwipsPerPixelX() const;
   double TwipsPerPixelY() const;
   int DrawMode() const { return 13; }  // copy pen
@@ -122,8 +124,9 @@ class Printer {
   bool FontBold = false;
 
   // Begins a document. For a PDF the file name is asked for first (through
-  // the Save As dialog) unless one was set; false when the user cancelled.
-  bool StartDoc(QWidget* owner);
+  // the Save As dialog, offering `suggestedPdf`) unless one was set; false
+  // when the user cancelled.
+  bool StartDoc(QWidget* owner, const std::string& suggestedPdf = "");
   bool Printing() const { return surface_ != nullptr; }
   void Fit(double scale, double dx, double dy);
   // One line of text at the current position; afterwards the position is the

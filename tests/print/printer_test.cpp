@@ -46,7 +46,10 @@ TEST_F(PrinterObject, PaperIsMeasuredInWholeTwipsFromMillimetres) {
     EXPECT_EQ(printer.PaperSize(), c.paper.code);
   }
   EXPECT_THROW(printer.SetOrientation(3), rt::RuntimeError);
+  // A printer that reports no paper prints on the usual one, but says it cannot tell.
   printer.SetPaper({0, 0, forms::kPaperUser});
+  printer.SetOrientation(forms::kPrinterPortrait);
+  EXPECT_EQ(printer.Width(), 11906);
   try {
     printer.PaperSize();
     FAIL() << "an unknown paper size was reported";
@@ -113,7 +116,11 @@ TEST_F(PrinterObject, PdfAppearsUnderItsNameOnlyWhenComplete) {
   forms::PrinterHooksRef().systemPrinters = [] { return std::vector<std::string>(); };
   std::string folder = scratch.Make("out");
   std::string target = folder + "/sheet.pdf";
-  forms::Dialogs().saveAs = [&](const forms::SaveAsRequest&) { return std::optional<std::string>(target); };
+  forms::SaveAsRequest asked;
+  forms::Dialogs().saveAs = [&](const forms::SaveAsRequest& r) {
+    asked = r;
+    return std::optional<std::string>(target);
+  };
   forms::Printer printer;
   printer.Select(0);
   printer.SetPaper(forms::A4Paper());
@@ -127,7 +134,9 @@ TEST_F(PrinterObject, PdfAppearsUnderItsNameOnlyWhenComplete) {
   std::string kept((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(kept, "the user's old file");
 
-  ASSERT_TRUE(printer.StartDoc(nullptr));
+  ASSERT_TRUE(printer.StartDoc(nullptr, folder + "/rose.dst.pdf"));
+  EXPECT_EQ(asked.initialFolder, folder);
+  EXPECT_EQ(asked.fileName, "rose.dst.pdf");
   printer.Print("a whole page");
   printer.NewPage();
   printer.Print("and another");
