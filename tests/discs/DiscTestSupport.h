@@ -14,6 +14,7 @@
 #include "BinaryFile.h"
 #include "DiscMedium.h"
 #include "DriveMedia.h"
+#include "EngineOperation.h"
 #include "ModuleState.h"
 #include "SectorController.h"
 #include "discs/DiscState.h"
@@ -97,6 +98,14 @@ class FaultyMedium : public sector::DiscMedium {
   std::shared_ptr<sector::DiscMedium> inner_;
   std::map<Key, int> readFailures_, writeFailures_;
 };
+
+// The files a transfer left in the engine's work folder, its lock file aside.
+inline std::vector<std::string> LeftInWorkFolder() {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(engine::Module().workFolder))
+    if (e.path().filename() != engine::kWorkFolderLockName) names.push_back(e.path().filename().string());
+  return names;
+}
 
 // The entries of a listing text, each ended by a zero byte.
 inline std::vector<std::string> ListedEntries(const std::string& files) {

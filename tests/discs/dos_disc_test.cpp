@@ -122,7 +122,7 @@ TEST_F(DosDiscTest, ADesignGoesOntoTheDiscAndComesBackAsWritten) {
   EXPECT_EQ(disc::ReadDisc(), 2) << "nothing left on the disc";
   EXPECT_NE(disc::ReadFromDisc(0, "A:\\RANDOM1.DST", Path("gone.dst"), 3), 0);
   EXPECT_FALSE(rt::FileExists(Path("gone.dst")));
-  EXPECT_TRUE(std::filesystem::is_empty(engine::Module().workFolder));
+  EXPECT_TRUE(disctest::LeftInWorkFolder().empty());
 }
 
 TEST_F(DosDiscTest, MtoolsReadsTheDiscWeWrite) {

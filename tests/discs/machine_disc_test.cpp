@@ -118,7 +118,7 @@ TEST_F(MachineDiscTest, ASampleDesignGoesOntoEachKindAndComesBackStitchForStitch
     EXPECT_GT(rt::FileLen(Path("back.qep")), 512 + 5 * 100);
     ForgetMedia();
   }
-  EXPECT_TRUE(std::filesystem::is_empty(engine::Module().workFolder));
+  EXPECT_TRUE(disctest::LeftInWorkFolder().empty());
 }
 
 TEST_F(MachineDiscTest, DesignsFillingTheirRecordsExactlyLeaveNoEmptyRecord) {
@@ -318,7 +318,7 @@ TEST_F(MachineDiscTest, TransfersTouchNoOtherDesignsColourSidecar) {
   }
   EXPECT_EQ(rt::ReadWholeFile(Path("other.RGB")), std::string("\x01\x02\x03\x00", 4));
   EXPECT_FALSE(rt::FileExists(Path("other.COL")));
-  EXPECT_TRUE(std::filesystem::is_empty(engine::Module().workFolder));
+  EXPECT_TRUE(disctest::LeftInWorkFolder().empty());
 }
 
 TEST_F(MachineDiscTest, AFormatThatCannotFinishReportsFailure) {
