@@ -99,7 +99,11 @@ int16_t ConvertFromDisc(const std::string& records, const std::string& textHeade
   m.sidecarDestPath = destName;
   m.colDestPath = destName;
   RemoveTempSidecars();
-  int16_t result = StitchConvert({sourceCode, kQepCode, TempTmpPath(), destName});
+  // The design becomes the format its name asks for (the desktop offers VST
+  // and QEP); a name of no known format gets the engine's own QEP.
+  int16_t destCode = FormatCodeOfFile(destName);
+  if (destCode == -2) destCode = kQepCode;
+  int16_t result = StitchConvert({sourceCode, destCode, TempTmpPath(), destName});
   rt::RemoveIfExists(TempTmpPath());
   if (result != 0) rt::RemoveIfExists(destName);
   return result;

@@ -35,7 +35,8 @@ struct DiscRecordsResult {
 DiscRecordsResult ConvertForDisc(const std::string& sourceFile, int16_t destCode);
 
 // The records read from a disc, behind the text header made for them, into
-// the QEP file destName. 0, or the converter's failure (destName removed).
+// destName in the format its name gives (QEP for a name of no known format).
+// 0, or the converter's failure (destName removed).
 int16_t ConvertFromDisc(const std::string& records, const std::string& textHeader, int16_t sourceCode,
                         const std::string& destName);
 // The 512-byte text header of a design read from a disc: "LA:" and the first

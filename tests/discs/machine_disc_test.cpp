@@ -302,6 +302,40 @@ TEST_F(MachineDiscTest, AZskChainThatLoopsEndsTheRead) {
   EXPECT_FALSE(rt::FileExists(Path("loop.qep")));
 }
 
+TEST_F(MachineDiscTest, AReadBecomesTheFormatItsNameAsksFor) {
+  Format(kFmc);
+  ASSERT_EQ(disc::WriteToDisc(kSample, "", kFmc), 0);
+  ASSERT_EQ(disc::ReadDisc(), 0);
+  ASSERT_EQ(disc::ReadFromDisc(0, "", Path("back.VST"), kFmc), 0);
+  ASSERT_EQ(disc::ReadFromDisc(0, "", Path("back.qep"), kFmc), 0);
+  ASSERT_EQ(engine::StitchConvertFiles(Path("back.VST"), Path("via-vst.qep")), 0);
+  EXPECT_EQ(QepRecordsOf(Path("via-vst.qep")).size(), QepRecordsOf(Path("back.qep")).size());
+  EXPECT_NE(rt::ReadWholeFile(Path("back.VST")).substr(0, 16), rt::ReadWholeFile(Path("back.qep")).substr(0, 16));
+}
+
+TEST_F(MachineDiscTest, FdrBlocksSkipTheDirectoryTrack) {
+  Format(kFdr);
+  // Blocks 2 to 162: 161 blocks of 8 sectors, the first a header.
+  std::string first = DesignOfLength(kFdr, 512 + (161 * 8 - 1) * 256);
+  ASSERT_EQ(disc::WriteToDisc(first, "FIRST", kFdr), 0);
+  std::string secondDesign = DesignOfLength(kFdr, 512 + 15 * 256);  // 16 sectors: blocks 163 and 164
+  ASSERT_EQ(disc::WriteToDisc(secondDesign, "SECOND", kFdr), 0);
+  ASSERT_EQ(disc::ReadDisc(), 0);
+  const std::string& blocks = disc::Disc().listing.entries[2].blockList;
+  ASSERT_GE(blocks.size(), 4u);
+  EXPECT_EQ(static_cast<uint8_t>(blocks[0]), 163);
+  EXPECT_EQ(static_cast<uint8_t>(blocks[2]), 164);
+  // Block 163: track 39 head 1, logical sectors 9 to 16, the 9th in physical sector 9.
+  EXPECT_EQ(Sector(39, 1, 9).substr(0, 128), std::string(128, '0')) << "the design's header";
+  // Block 164: track 41 head 0, logical sector 1 in physical sector 1.
+  std::string second = Path("second.dsb");
+  ASSERT_EQ(engine::StitchConvertFiles(secondDesign, second), 0);
+  EXPECT_EQ(Sector(41, 0, 1).substr(0, 64), rt::ReadWholeFile(second).substr(512 + 7 * 256, 64));
+  ASSERT_EQ(disc::ReadFromDisc(1, "", Path("second.qep"), kFdr), 0);
+  ASSERT_EQ(engine::StitchConvertFiles(second, Path("expected.qep")), 0);
+  EXPECT_TRUE(QepRecordsOf(Path("second.qep")) == QepRecordsOf(Path("expected.qep")));
+}
+
 TEST_F(MachineDiscTest, TransfersTouchNoOtherDesignsColourSidecar) {
   // The sidecar paths of an earlier conversion step still in the engine.
   rt::WriteFileReplacing(Path("other.dst"), "design");
