@@ -237,6 +237,24 @@ TEST_F(MachineDiscTest, AWriteThatDoesNotFitLeavesTheDiscAsItWas) {
   }
 }
 
+TEST_F(MachineDiscTest, AZskDesignCanFillTheWholeDisc) {
+  Format(kZsk);
+  // 631 clusters: every one from 9 to 639.
+  std::string design = DesignOfLength(kZsk, 646142);
+  ASSERT_EQ(disc::WriteToDisc(design, "", kZsk), 0);
+  ASSERT_EQ(disc::ReadDisc(), 0);
+  EXPECT_EQ(disc::FreeStitches(), 0);
+  EXPECT_EQ(engine::BytesToInt16(disc::Disc().listing.zskTable.substr(16, 2)), 639) << "last cluster";
+  // Cluster 639 is track 79, head 1, sectors 13 to 16: the design's end is there.
+  EXPECT_NE(Sector(79, 1, 13), std::string(256, '\xE5'));
+  EXPECT_EQ(disc::WriteToDisc(kSample, "", kZsk), 5) << "a full disc";
+  std::string expected = Path("expected.dsz");
+  ASSERT_EQ(engine::StitchConvertFiles(design, expected), 0);
+  ASSERT_EQ(engine::StitchConvertFiles(expected, Path("expected.qep")), 0);
+  ASSERT_EQ(disc::ReadFromDisc(0, "", Path("back.qep"), kZsk), 0);
+  EXPECT_TRUE(QepRecordsOf(Path("back.qep")) == QepRecordsOf(Path("expected.qep")));
+}
+
 TEST_F(MachineDiscTest, DesignNumbersAndTablesHaveTheirLimits) {
   // 99 FDR designs of no blocks, numbers 01 to 99.
   Format(kFdr);
