@@ -141,10 +141,21 @@ std::string ListedNameAt(int32_t position) {
   return position >= 1 && position <= l.entryCount ? l.entries[static_cast<size_t>(position)].name : "";
 }
 
-int FreeDesignNumber(const std::array<bool, kMostDesignNumbers + 1>& inUse) {
+int FirstFreeDesignNumber(const std::array<bool, kMostDesignNumbers + 1>& taken) {
   for (int n = 1; n <= kMostDesignNumbers; ++n)
-    if (!inUse[static_cast<size_t>(n)]) return n;
+    if (!taken[static_cast<size_t>(n)]) return n;
   return 0;
+}
+
+long long PiecesForDesign(long long length, size_t firstPieceRecords) {
+  long long afterFirst = std::max(0LL, length - static_cast<long long>(kTextHeaderBytes + firstPieceRecords));
+  return 1 + (afterFirst + static_cast<long long>(kPieceBytes) - 1) / static_cast<long long>(kPieceBytes);
+}
+
+bool HasRoomFor(const DiscRoom& room, long long length, long long pieces, int piecesPerBlock, int blocksPerRecord) {
+  long long blocks = (pieces + piecesPerBlock - 1) / piecesPerBlock;
+  long long records = (blocks + blocksPerRecord - 1) / blocksPerRecord;
+  return room.freeBytes >= length && room.freeBlocks >= blocks && room.freeRecords >= records;
 }
 
 std::string SizeText(long long value) { return Justified(std::to_string(value), 7); }

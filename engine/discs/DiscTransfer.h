@@ -53,10 +53,33 @@ std::string SizeText(long long value);
 // The listing name at a position of the last listing ("" outside it): the
 // readers find the same design again after they read the directory anew.
 std::string ListedNameAt(int32_t position);
-// The lowest design number from 1 to 99 that `inUse` (indexed by number)
-// does not hold; 0 when all are taken.
+// The lowest design number from 1 to 99 that no design of `designs` has
+// (`numberOf` reads it from one); 0 when all are taken.
 inline constexpr int kMostDesignNumbers = 99;
-int FreeDesignNumber(const std::array<bool, kMostDesignNumbers + 1>& inUse);
+int FirstFreeDesignNumber(const std::array<bool, kMostDesignNumbers + 1>& taken);
+template <typename Designs, typename NumberOf>
+int FreeDesignNumber(const Designs& designs, NumberOf numberOf) {
+  std::array<bool, kMostDesignNumbers + 1> taken{};
+  for (const auto& design : designs) {
+    int n = numberOf(design);
+    if (n >= 1 && n <= kMostDesignNumbers) taken[static_cast<size_t>(n)] = true;
+  }
+  return FirstFreeDesignNumber(taken);
+}
+
+// The sectors (pieces) a design file of `length` bytes (a 512-byte header,
+// then its records) takes on a disc whose first piece holds
+// `firstPieceRecords` record bytes: a writer stops after the piece that
+// reaches the file's end.
+long long PiecesForDesign(long long length, size_t firstPieceRecords);
+// Whether a disc has room for a design: its free bytes hold the whole file,
+// and the free blocks and directory records hold what the pieces need.
+struct DiscRoom {
+  int32_t freeBytes;
+  long long freeBlocks;
+  long long freeRecords;
+};
+bool HasRoomFor(const DiscRoom& room, long long length, long long pieces, int piecesPerBlock, int blocksPerRecord);
 
 // The listing state every machine listing starts from.
 void StartMachineListing(int16_t discKind);

@@ -291,12 +291,8 @@ int16_t WriteFdrDesign(const std::string& sourceFile, const std::string& destFil
   std::optional<std::string> directory = ReadDirectory();
   if (!directory) return 1;
   std::vector<FdrDesign> designs = DesignsOf(*directory);
-  std::array<bool, kMostDesignNumbers + 1> taken{};
-  for (const FdrDesign& design : designs) {
-    int n = static_cast<int>(rt::Val(rt::Right(design.name, 2)));
-    if (n >= 1 && n <= kMostDesignNumbers) taken[static_cast<size_t>(n)] = true;
-  }
-  int number = FreeDesignNumber(taken);
+  int number =
+      FreeDesignNumber(designs, [](const FdrDesign& d) { return static_cast<int>(rt::Val(rt::Right(d.name, 2))); });
   if (number == 0) return 4;
   std::array<bool, 256> inUse = BlocksInUse(designs);
 
@@ -308,17 +304,13 @@ int16_t WriteFdrDesign(const std::string& sourceFile, const std::string& destFil
 
   // Everything the design needs is counted before anything is written, so a
   // full disc or directory is left exactly as it was.
-  long long sectors = 1 + (length - static_cast<long long>(kFileHeaderBytes) + 255) / 256;
-  long long blocksNeeded = (sectors + kSectorsPerBlock - 1) / kSectorsPerBlock;
-  long long recordsNeeded = (blocksNeeded + kPairsPerRecord - 1) / kPairsPerRecord;
   std::vector<size_t> freeRecords;
   for (size_t r = 0; r < kRecordCount; ++r)
     if (!IsLive(*directory, r)) freeRecords.push_back(r);
   int freeBlocks = FreeBlockCount(inUse);
   Disc().listing.freeBytes = kBlockBytes * freeBlocks;
-  if (Disc().listing.freeBytes < length || freeBlocks < blocksNeeded ||
-      static_cast<long long>(freeRecords.size()) < recordsNeeded)
-    return 5;
+  DiscRoom room{Disc().listing.freeBytes, freeBlocks, static_cast<long long>(freeRecords.size())};
+  if (!HasRoomFor(room, length, PiecesForDesign(length, 0), kSectorsPerBlock, kPairsPerRecord)) return 5;
 
   std::string header = DesignHeader(file);
   std::vector<std::string> records;

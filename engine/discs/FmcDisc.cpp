@@ -296,12 +296,8 @@ int16_t WriteFmcDesign(const std::string& sourceFile, const std::string&) {
   std::string directory;
   if (ReadDirectory(directory) != 0) return 1;
   std::vector<FmcDesign> designs = DesignsOf(directory);
-  std::array<bool, kMostDesignNumbers + 1> taken{};
-  for (const FmcDesign& design : designs) {
-    int n = static_cast<int>(rt::Val(design.name.substr(1, 2)));
-    if (n >= 1 && n <= kMostDesignNumbers) taken[static_cast<size_t>(n)] = true;
-  }
-  int number = FreeDesignNumber(taken);
+  int number =
+      FreeDesignNumber(designs, [](const FmcDesign& d) { return static_cast<int>(rt::Val(d.name.substr(1, 2))); });
   if (number == 0) return 4;
   std::array<bool, 256> inUse = BlocksInUse(designs);
 
@@ -311,17 +307,14 @@ int16_t WriteFmcDesign(const std::string& sourceFile, const std::string&) {
   const std::string& file = converted.file;
   long long length = static_cast<long long>(file.size());
 
-  long long afterFirst = std::max(0LL, length - static_cast<long long>(kFileHeaderBytes + kFirstPieceRecords));
-  long long pieces = 1 + (afterFirst + 255) / 256;
-  long long blocksNeeded = (pieces + kPiecesPerBlock - 1) / kPiecesPerBlock;
-  long long recordsNeeded = (blocksNeeded + kBlocksPerRecord - 1) / kBlocksPerRecord;
   std::vector<size_t> freeRecords;
   for (size_t r = 1; r < kRecordCount; ++r)
     if (!IsLive(directory, r)) freeRecords.push_back(r);
   int freeBlocks = FreeBlockCount(inUse);
   Disc().listing.freeBytes = kBlockBytes * freeBlocks;
-  if (Disc().listing.freeBytes < length || freeBlocks < blocksNeeded ||
-      static_cast<long long>(freeRecords.size()) < recordsNeeded)
+  DiscRoom room{Disc().listing.freeBytes, freeBlocks, static_cast<long long>(freeRecords.size())};
+  if (!HasRoomFor(room, length, PiecesForDesign(length, kFirstPieceRecords), kPiecesPerBlock,
+                  static_cast<int>(kBlocksPerRecord)))
     return 5;
 
   std::string firstPiece = DesignHeader(file, number) + file.substr(kFileHeaderBytes, kFirstPieceRecords);

@@ -319,10 +319,7 @@ int16_t WriteZskDesign(const std::string& sourceFile, const std::string&) {
   std::string table = ReadCluster(tableCluster);
   if (table.empty()) return 1;
   std::vector<ZskRecord> records = RecordsOf(table);
-  std::array<bool, kMostDesignNumbers + 1> taken{};
-  for (const ZskRecord& r : records)
-    if (r.number >= 1 && r.number <= kMostDesignNumbers) taken[static_cast<size_t>(r.number)] = true;
-  int number = FreeDesignNumber(taken);
+  int number = FreeDesignNumber(records, [](const ZskRecord& r) { return r.number; });
   // The table holds 46 designs: a 47th would not fit its cluster.
   if (number == 0 || records.size() >= kMostDesigns) return 4;
 
@@ -334,8 +331,7 @@ int16_t WriteZskDesign(const std::string& sourceFile, const std::string&) {
   if (static_cast<long long>(ChainWord(chain, kFreeCountWord)) * 1024 < length) return 5;
 
   // The free chain must hold every cluster the design needs before one is written.
-  long long afterFirst = std::max(0LL, length - static_cast<long long>(kFileHeaderBytes + kFirstPieceRecords));
-  long long pieces = 1 + (afterFirst + 255) / 256;
+  long long pieces = PiecesForDesign(length, kFirstPieceRecords);
   long long clustersNeeded = (pieces + kSectorsPerCluster - 1) / kSectorsPerCluster;
   std::vector<int> clusters;
   std::set<int> seen;

@@ -258,7 +258,8 @@ void DosVolume::WriteFile(const std::string& name, const std::string& bytes) {
   size_t needed = (bytes.size() + clusterBytes - 1) / clusterBytes;
   int slot = SlotOf(name);
   std::vector<uint16_t> old;
-  if (slot >= 0) old = ChainOf(static_cast<uint16_t>(Word(root_, static_cast<size_t>(slot) * kEntryBytes + kFirstClusterOffset)));
+  if (slot >= 0)
+    old = ChainOf(static_cast<uint16_t>(Word(root_, static_cast<size_t>(slot) * kEntryBytes + kFirstClusterOffset)));
   std::vector<uint16_t> free;
   for (uint16_t c = kFirstDataCluster; c < clusterCount_ + kFirstDataCluster && free.size() < needed; ++c)
     if (FatEntry(c) == 0) free.push_back(c);

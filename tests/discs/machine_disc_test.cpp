@@ -188,8 +188,8 @@ TEST_F(MachineDiscTest, ZskTablesAndChainsFollowTheWrites) {
   EXPECT_EQ(engine::BytesToInt16(l.zskChain.substr(2, 2)), last + 1) << "the free chain starts after the design";
   EXPECT_EQ(engine::BytesToInt16(l.zskChain.substr(last * 2, 2)), 0);
   EXPECT_EQ(engine::BytesToInt16(l.zskChain.substr(0, 2)), 631 - clusters);
-  EXPECT_EQ(disctest::ListedEntries(disc::Files()).at(0), "1            " + std::string(8 - std::to_string(clusters * 333).size(), ' ') +
-                                        std::to_string(clusters * 333));
+  std::string count = std::to_string(clusters * 333);
+  EXPECT_EQ(disctest::ListedEntries(disc::Files()).at(0), "1            " + std::string(8 - count.size(), ' ') + count);
 
   ASSERT_EQ(disc::DeleteFromDisc(0, "", kZsk), 0);
   ASSERT_EQ(disc::ReadDisc(), 2);
