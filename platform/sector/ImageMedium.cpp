@@ -132,7 +132,8 @@ class ImageMedium : public DiscMedium {
   MediumStatus FormatTrack(uint8_t cylinder, uint8_t head, Density density, uint8_t sizeCode,
                            const std::vector<SectorId>& ids, uint8_t fill) override {
     MediumStatus status = Load();
-    if (status == MediumStatus::NotReady && !stamp_.exists) status = CreateEmpty();
+    // No image yet, or an empty file made for one: the format makes the image.
+    if (status == MediumStatus::NotReady && (!stamp_.exists || stamp_.size == 0)) status = CreateEmpty();
     if (status != MediumStatus::Done) return status;
     if (!stamp_.writable) return MediumStatus::WriteProtected;
     if (ids.empty() || SectorBytesOfSizeCode(sizeCode) == 0 || !LayoutFits(density, sizeCode, ids.size()))

@@ -6,8 +6,8 @@
 //
 // The image is read when first used and again whenever the file changes on
 // disc while nothing is pending; changes are kept in memory until Flush. An
-// image file that does not exist is a drive without a disc until a track is
-// formatted, which creates it. A file without any write permission bit is a
+// image file that does not exist (or is empty) is a drive without a disc
+// until a track is formatted, which creates it. A file without any write permission bit is a
 // write-protected disc.
 #include <memory>
 #include <string>

@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 
 #include "DiscTestSupport.h"
+#include "FileSystem.h"
 #include "FloppyDeviceMedium.h"
 #include "ImageMedium.h"
 #include "ImdImage.h"
@@ -48,6 +49,25 @@ TEST_F(DiscTest, AnImdImageKeepsSizesNumberingAndDensityAsFormatted) {
                            Miss{{41, 0, 1, 1, Density::Double}, "unformatted track"},
                            Miss{{0, 0, 1, 2, Density::Double}, "high-density track read at double"}})
     EXPECT_EQ(medium->ReadSector(miss.request, bytes), MediumStatus::NoSuchSector) << miss.why;
+}
+
+TEST_F(DiscTest, AnEmptyImageFileIsADiscWaitingForItsFormat) {
+  for (const char* name : {"empty.imd", "empty.img"}) {
+    rt::WriteFileReplacing(Path(name), "");
+    auto medium = sector::OpenImageMedium(Path(name));
+    std::string bytes;
+    EXPECT_EQ(medium->ReadSector({0, 0, 1, 2, Density::Double}, bytes), MediumStatus::NotReady) << name;
+    EXPECT_EQ(medium->FormatTrack(0, 0, Density::Double, 2, Ids(0, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 2)),
+              MediumStatus::Done)
+        << name;
+    EXPECT_EQ(medium->Flush(), MediumStatus::Done);
+    EXPECT_GT(rt::FileLen(Path(name)), 0);
+  }
+  rt::WriteFileReplacing(Path("other.imd"), "not an image");
+  auto medium = sector::OpenImageMedium(Path("other.imd"));
+  EXPECT_EQ(medium->FormatTrack(0, 0, Density::Double, 2, Ids(0, 0, {1}, 2)), MediumStatus::NotReady)
+      << "a file of something else is never overwritten";
+  EXPECT_EQ(rt::ReadWholeFile(Path("other.imd")), "not an image");
 }
 
 TEST_F(DiscTest, ATrackLayoutThatCannotFitIsRefused) {
