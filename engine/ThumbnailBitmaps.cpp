@@ -119,7 +119,11 @@ void ClearThumbnailBitmaps() {
 }
 
 void PlotThumbnail(long x, long y, long colour, long x2, long y2, bool point, bool box) {
-  PictureBox& canvas = Thumbnails().canvas;
+  PlotThumbnail(Thumbnails(), x, y, colour, x2, y2, point, box);
+}
+
+void PlotThumbnail(ThumbnailState& state, long x, long y, long colour, long x2, long y2, bool point, bool box) {
+  PictureBox& canvas = state.canvas;
   const bool white = colour != 0;
   const int cx = static_cast<int>(Clamp(x)), cy = static_cast<int>(Clamp(y));
   if (point)
@@ -130,9 +134,11 @@ void PlotThumbnail(long x, long y, long colour, long x2, long y2, bool point, bo
     canvas.LineTo(cx, cy, white);
 }
 
-void PackThumbnailBitmaps(int block, int mode) {
-  if (mode == 1) PackPes(Thumbnails(), block);
-  if (mode == 2) PackSew(Thumbnails(), block);
+void PackThumbnailBitmaps(int block, int mode) { PackThumbnailBitmaps(Thumbnails(), block, mode); }
+
+void PackThumbnailBitmaps(ThumbnailState& state, int block, int mode) {
+  if (mode == 1) PackPes(state, block);
+  if (mode == 2) PackSew(state, block);
 }
 
 std::string PesThumbnailImage(int block) {

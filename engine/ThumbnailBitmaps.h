@@ -60,6 +60,10 @@ void ClearThumbnailBitmaps();
 // from the pen to (x, y) and moves the pen there. Coordinates are canvas pixels.
 void PlotThumbnail(long x, long y, long colour, long x2 = 0, long y2 = 0, bool point = false,
                    bool box = false);
+// The same on a given thread's state, for code that draws every stitch and
+// has the state at hand.
+void PlotThumbnail(ThumbnailState& state, long x, long y, long colour, long x2 = 0, long y2 = 0,
+                   bool point = false, bool box = false);
 
 // Mode 1: packs the PES drawing area into PES image `block` (replacing it) and
 // clears that area. Mode 2: samples the SEW drawing area into the SEW images of
@@ -67,6 +71,7 @@ void PlotThumbnail(long x, long y, long colour, long x2 = 0, long y2 = 0, bool p
 // it (`block` - 1 ended), OR-combined so the whole-design images collect every
 // block; then clears the drawing area. Other modes do nothing.
 void PackThumbnailBitmaps(int block, int mode);
+void PackThumbnailBitmaps(ThumbnailState& state, int block, int mode);
 
 // PES image `block` as packed, or an empty image of the same frame when that
 // block was never packed.

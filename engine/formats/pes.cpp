@@ -75,7 +75,7 @@ std::vector<int> ThreadsOfColours(const PesWriteState& s) {
 void PlotPoint(Conversion& c, const PesWriteState& s, long colour, bool point) {
   const double x = rt::Fix((c.posX + std::fabs(s.measuredMinX)) * s.scale) + s.offsetX;
   const double y = rt::Fix((c.posY + std::fabs(s.measuredMinY)) * s.scale) + s.offsetY;
-  PlotThumbnail(rt::CLng(std::clamp(x, -1e6, 1e6)), rt::CLng(std::clamp(y, -1e6, 1e6)), colour, 0, 0, point);
+  PlotThumbnail(*c.thumbnails, rt::CLng(std::clamp(x, -1e6, 1e6)), rt::CLng(std::clamp(y, -1e6, 1e6)), colour, 0, 0, point);
 }
 
 void SetUpThumbnail(Conversion& c, PesWriteState& s) {
@@ -90,9 +90,9 @@ void SetUpThumbnail(Conversion& c, PesWriteState& s) {
     s.offsetY = (kThumbnailSide - h * s.scale) / 2;
   }
   ClearThumbnailBitmaps();
-  Thumbnails().canvas.Clear();
-  PlotThumbnail(0, 0, kBlack, kDrawRight, kDrawBottom, false, true);
-  Thumbnails().canvas.MoveTo(kPenStart, kPenStart);
+  c.thumbnails->canvas.Clear();
+  PlotThumbnail(*c.thumbnails, 0, 0, kBlack, kDrawRight, kDrawBottom, false, true);
+  c.thumbnails->canvas.MoveTo(kPenStart, kPenStart);
 }
 
 // Closes the current block with its point count and opens a stitch block.
@@ -106,7 +106,13 @@ void StartBlock(Conversion& c, PesWriteState& s) {
   s.blockNumber += 1;
 }
 
+// A block's point count is 16-bit: a longer run of one colour goes on in a
+// new stitch block of the same colour, which readers join to the one before
+// with a stitch, as the design sews.
+constexpr int32_t kMaxBlockPoints = 32767;
+
 void WritePoint(Conversion& c, PesWriteState& s, std::string_view point) {
+  if (s.pointsInBlock == kMaxBlockPoints) StartBlock(c, s);
   c.dest.Write(point);
   if (point.data() != s.lastPoint.data()) s.lastPoint.assign(point);
   s.pointsInBlock += 1;
@@ -133,7 +139,7 @@ bool TakeColourChange(Conversion& c, PesWriteState& s) {
   if (static_cast<size_t>(c.colourCount) >= s.firstBlocks.size()) s.firstBlocks.resize(c.colourCount + 1, 0);
   s.firstBlocks[c.colourCount] = s.blockNumber + 1;
   s.colours = std::max<int>(s.colours, c.colourCount);
-  PackThumbnailBitmaps(c.colourCount - 1, kPesImageMode);
+  PackThumbnailBitmaps(*c.thumbnails, c.colourCount - 1, kPesImageMode);
   PlotPoint(c, s, kBlack, true);
   return true;
 }
@@ -203,7 +209,7 @@ void FinishMeasuring(Conversion& c, PesWriteState& s) {
 
 void FinishPesPart(Conversion& c, PesWriteState& s) {
   s.colours = std::max<int>(s.colours, c.colourCount);
-  PackThumbnailBitmaps(c.colourCount, kPesImageMode);
+  PackThumbnailBitmaps(*c.thumbnails, c.colourCount, kPesImageMode);
   if (!s.blockStarted) {  // a design without records still gets its one block
     c.recordType = kStitch;
     WriteFirstBlock(c, s);
@@ -228,7 +234,7 @@ void FinishPesPart(Conversion& c, PesWriteState& s) {
 }
 
 void FinishPecPart(Conversion& c, PesWriteState& s) {
-  PackThumbnailBitmaps(0, kPesImageMode);
+  PackThumbnailBitmaps(*c.thumbnails, 0, kPesImageMode);
   std::vector<std::string> images;
   for (int i = 0; i <= s.colours; ++i) images.push_back(PesThumbnailImage(i));
   c.dest.Seek(c.dest.Length());
