@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "BinaryFile.h"
@@ -62,6 +65,26 @@ TEST_F(Files, NamesResolveWithoutRegardToCase) {
   EXPECT_EQ(ResolveNoCase(P("tulip.rgb")), P("tulip.rgb"));
   WriteFileReplacing(P("ROSE.rgb"), "y");
   EXPECT_EQ(CaseVariants(P("rose.RGB")).size(), 2u);
+}
+
+// A folder's names are kept between lookups only while the folder is as it
+// was read: a file added, renamed or removed since is seen at the next lookup,
+// also when the folder's time stamp had long settled.
+TEST_F(Files, KeptFolderNamesFollowEveryChangeOfTheFolder) {
+  WriteFileReplacing(P("Rose.DST"), "x");
+  const timespec settled[2] = {{1000000000, 0}, {1000000000, 0}};  // 2001
+  ASSERT_EQ(::utimensat(AT_FDCWD, dir_.c_str(), settled, 0), 0);
+  EXPECT_EQ(ResolveNoCase(P("rose.rgb")), P("rose.rgb"));  // none yet; the names are kept
+  EXPECT_EQ(ResolveNoCase(P("rose.rgb")), P("rose.rgb"));
+  WriteFileReplacing(P("Rose.RGB"), "x");
+  EXPECT_EQ(ResolveNoCase(P("rose.rgb")), P("Rose.RGB"));
+  ASSERT_EQ(::utimensat(AT_FDCWD, dir_.c_str(), settled, 0), 0);
+  EXPECT_EQ(ResolveNoCase(P("rose.rgb")), P("Rose.RGB"));
+  fs::rename(P("Rose.RGB"), P("ROSE.rgb"));
+  EXPECT_EQ(ResolveNoCase(P("rose.rgb")), P("ROSE.rgb"));
+  fs::remove(P("ROSE.rgb"));
+  EXPECT_EQ(ResolveNoCase(P("rose.RGB")), P("rose.RGB"));
+  EXPECT_TRUE(CaseVariants(P("rose.rgb")).empty());
 }
 
 TEST_F(Files, TheResolverAgreesWithResolveNoCaseAndLearnsNewFiles) {
