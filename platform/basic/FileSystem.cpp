@@ -1,6 +1,7 @@
 #include "FileSystem.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,32 +42,67 @@ int64_t FileLen(const std::string& givenPath) {
   return st.st_size;
 }
 
-void CopyFile(const std::string& givenFrom, const std::string& givenTo) {
-  const std::string from = PlatformPath(givenFrom), to = PlatformPath(givenTo);
-  std::FILE* in = std::fopen(from.c_str(), "rb");
-  if (!in) RaiseErrno(errno);
-  std::FILE* out = std::fopen(to.c_str(), "wb");
-  if (!out && errno == EACCES) {
-    ClearAttributes(to);
-    out = std::fopen(to.c_str(), "wb");
-  }
-  if (!out) {
-    int err = errno;
-    std::fclose(in);
-    RaiseErrno(err);
-  }
-  char buf[1 << 16];
-  size_t n;
-  int err = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) {
-    if (std::fwrite(buf, 1, n, out) != n) {
-      err = errno;
-      break;
+namespace {
+
+int OpenForCopy(const std::string& path, int flags) {
+  int fd;
+  do fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// The bytes of `in` from its start into `out`: the kernel copies them where
+// it can (no trip through this process's memory), else they are read and
+// written in large blocks. Returns 0 or the errno of the failure.
+int CopyContents(int in, int out) {
+  bool kernelCopies = true;
+  for (;;) {
+    if (kernelCopies) {
+      const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t{1} << 30, 0);
+      if (n > 0) continue;
+      if (n == 0) return 0;
+      if (errno == EINTR) continue;
+      // Not offered between these files (another file system, an old kernel):
+      // nothing was copied by this call, so the plain copy goes on from here.
+      if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
+      kernelCopies = false;
+    }
+    char buf[1 << 16];
+    const ssize_t n = ::read(in, buf, sizeof buf);
+    if (n == 0) return 0;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t w = ::write(out, buf + done, static_cast<size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) return w < 0 ? errno : EIO;
+      done += w;
     }
   }
-  if (!err && std::ferror(in)) err = EIO;
-  std::fclose(in);
-  if (std::fclose(out) != 0 && !err) err = errno;
+}
+
+}  // namespace
+
+void CopyFile(const std::string& givenFrom, const std::string& givenTo) {
+  const std::string from = PlatformPath(givenFrom), to = PlatformPath(givenTo);
+  const int in = OpenForCopy(from, O_RDONLY);
+  if (in < 0) RaiseErrno(errno);
+  constexpr int kOutFlags = O_WRONLY | O_CREAT | O_TRUNC;
+  int out = OpenForCopy(to, kOutFlags);
+  if (out < 0 && errno == EACCES) {
+    ClearAttributes(to);
+    out = OpenForCopy(to, kOutFlags);
+  }
+  if (out < 0) {
+    const int err = errno;
+    ::close(in);
+    RaiseErrno(err);
+  }
+  int err = CopyContents(in, out);
+  ::close(in);
+  if (::close(out) != 0 && !err) err = errno;
   if (err) RaiseErrno(err);
 }
 
