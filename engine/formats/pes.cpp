@@ -4,6 +4,7 @@
 // thumbnails). The source side reads the PEC part, or the CSewSeg blocks while
 // a PES destination is being written.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -46,7 +47,8 @@ struct PesWriteState : FormatScratch {
   int blockNumber = 0;
   int64_t pointCountAt = 0;
   int32_t pointsInBlock = 0;
-  std::string lastPoint;
+  std::array<char, 4> lastPoint{};  // the last point written, as its 4 bytes
+  bool hasLastPoint = false;
   std::vector<int> firstBlocks{0, 0};  // by colour number; colour 1 starts at block 0
   int colours = 1;
   // The PEC part.
@@ -114,7 +116,8 @@ constexpr int32_t kMaxBlockPoints = 32767;
 void WritePoint(Conversion& c, PesWriteState& s, std::string_view point) {
   if (s.pointsInBlock == kMaxBlockPoints) StartBlock(c, s);
   c.dest.Write(point);
-  if (point.data() != s.lastPoint.data()) s.lastPoint.assign(point);
+  if (point.data() != s.lastPoint.data()) std::memcpy(s.lastPoint.data(), point.data(), s.lastPoint.size());
+  s.hasLastPoint = true;
   s.pointsInBlock += 1;
 }
 
@@ -154,7 +157,7 @@ void EncodePesPart(Conversion& c, PesWriteState& s) {
   const std::string_view point(pointBytes, sizeof pointBytes);
   if (c.code23Pending) {
     // The colour change repeats the last point in the block it ends.
-    if (!s.lastPoint.empty()) WritePoint(c, s, s.lastPoint);
+    if (s.hasLastPoint) WritePoint(c, s, std::string_view(s.lastPoint.data(), s.lastPoint.size()));
     c.code23Pending = false;
     if (c.sourceCode == kVst) {
       const size_t at = std::min(s.threadNumbers.size(), static_cast<size_t>(std::max(c.colourCount - 1, 0)));
