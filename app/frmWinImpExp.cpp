@@ -132,14 +132,31 @@ void frmWinImpExp::BuildToolbar() {
   addToolBar(Qt::TopToolBarArea, Toolbar1);
 }
 
+namespace {
+// The File menu's design commands while no design is selected.
+constexpr char kSaveAsCaption[] = "Save Design As";
+constexpr char kDeleteCaption[] = "Delete Design";
+constexpr char kRenameCaption[] = "Rename Design";
+}  // namespace
+
+void frmWinImpExp::ForgetSelectedDesign() {
+  if (File1.ListIndex() >= 0) File1.SetListIndex(-1);
+  ClearSelected();
+  ClearControls();
+  mnuSaveAs->setText(kSaveAsCaption);
+  mnuDelete->setText(kDeleteCaption);
+  mnuRename->setText(kRenameCaption);
+  SetFileMenuCaptions("");
+}
+
 void frmWinImpExp::BuildMenus() {
   mnuFile = menuBar()->addMenu("File");
   mnuConvrtAllDesigns = mnuFile->addAction("Convert All Designs In Selected Folder", this,
                                            [this] { mnuConvrtAllDesigns_Click(); });
-  mnuSaveAs = mnuFile->addAction("Save Design As", this, [this] { Process(); });
+  mnuSaveAs = mnuFile->addAction(kSaveAsCaption, this, [this] { Process(); });
   mnuFile->addSeparator();
-  mnuDelete = mnuFile->addAction("Delete Design", this, [this] { mnuDelete_Click(); });
-  mnuRename = mnuFile->addAction("Rename Design", this, [this] { mnuRename_Click(); });
+  mnuDelete = mnuFile->addAction(kDeleteCaption, this, [this] { mnuDelete_Click(); });
+  mnuRename = mnuFile->addAction(kRenameCaption, this, [this] { mnuRename_Click(); });
   QAction* newEntry = mnuFile->addAction("New");
   newEntry->setVisible(false);
   mnuFile->addSeparator();

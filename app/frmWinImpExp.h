@@ -123,6 +123,10 @@ class frmWinImpExp : public QMainWindow {
   long ShowSelected(long vScrollValue, int numberOfThumbnails) const;
   void ClearSelected();
   void ClearControls();
+  // A design that is no longer shown is no longer selected: the file name,
+  // the list's selection and the commands' captions that name it all go, so
+  // no command acts on a file the user cannot see.
+  void ForgetSelectedDesign();
   void DisplayDesignInfo(int index, int designStyle);
   void ChangeThumbnailBackColour();
   void SetContextMenu(const std::string& name);

@@ -199,6 +199,9 @@ int16_t ExportDesignFile(const std::string& source, const std::string& destinati
         int16_t destCode = FormatCodeOfFile(destination);
         // Nothing to read, or nothing a machine reads: nothing is written.
         if (sourceCode == -2 || destCode == -2) return 2;
+        // A destination in a folder that is not there cannot be created.
+        std::string folder = rt::FolderOf(destination);
+        if (!folder.empty() && !rt::IsDirectory(folder)) rt::Raise(rt::kPathNotFound);
         // A folder cannot take the design: nothing is written beside it.
         if (rt::IsDirectory(destination)) rt::Raise(rt::kPathFileAccessError);
         if (!destination.empty()) rt::RemoveStaleTemporaries(rt::FolderOf(destination));

@@ -354,4 +354,12 @@ TEST_F(RoadTest, TheSecondStepRestoresTheControllerVectorAndWaitsAsTheDriveAsks)
   sector::SetController(std::move(previous));
 }
 
+TEST_F(RoadTest, ADestinationInAFolderThatIsNotThereIsPathNotFound) {
+  enginetest::QepBuilder().Stitch(10, 10).WriteTo(Path("in.qep"));
+  EXPECT_EQ(engine::ConvertDesign(Path("in.qep"), Path("missing/out.dst")), rt::kPathNotFound);
+  EXPECT_NE(engine::Module().errorMessage.find("|WTTD Error Number: 76"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(Path("missing")));
+  EXPECT_TRUE(WorkFiles().empty());
+}
+
 }  // namespace
