@@ -47,6 +47,9 @@ bool IsCentred(const DesignFigures& f);
 std::string NotesForDisplay(const std::string& storedNotes);  // "<br>" becomes ", "
 std::string CellTipText(const std::string& fullPath, const DesignFigures& f, Unit unit, const std::string& notes);
 
+// A size or position (0.1 mm) as the windows show it: "100 mm" or "3.94 In".
+std::string FigureText(long value, Unit unit);
+
 // The design information panel's width and height texts.
 std::string InfoWidthText(long width, Unit unit);
 std::string InfoHeightText(long height, Unit unit);

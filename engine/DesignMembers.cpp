@@ -169,6 +169,8 @@ int16_t ImportDesignFile(const std::string& source, const std::string& destinati
         AddItem("|RT DST File: " + destination);
         // A missing source fails before anything is deleted or created.
         if (!rt::FileExists(source)) rt::Raise(rt::kFileNotFound);
+        // A script may convert before the desktop program ever made the folder.
+        rt::MakeDataFolder(m.workFolder);
         rt::RemoveIfExists(destination);
         if (SameExtension(source, destination)) {
           rt::CopyFile(source, destination);
@@ -206,6 +208,7 @@ int16_t ExportDesignFile(const std::string& source, const std::string& destinati
         if (rt::IsDirectory(destination)) rt::Raise(rt::kPathFileAccessError);
         if (!destination.empty()) rt::RemoveStaleTemporaries(rt::FolderOf(destination));
         AddItem("|About to SC");
+        rt::MakeDataFolder(m.workFolder);
         // The sidecars follow the design: they replace the old ones only once
         // the design has replaced the destination.
         PendingSidecars sidecars;

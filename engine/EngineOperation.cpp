@@ -25,11 +25,16 @@ std::string WaitText(double seconds) {
   return text;
 }
 
-// Takes the work folder's lock, named as the temporary files are. A folder
-// that does not exist has no lock file: nothing can be written there, so the
-// steps fail on their own as before.
+// Takes the work folder's lock, named as the temporary files are. A missing
+// folder is made first, so the first operation on a fresh machine takes turns
+// too; one that cannot be made has no lock file: nothing can be written there,
+// and the steps fail on their own, naming the folder.
 void LockWorkFolder(rt::FileLock& lock) {
   const std::string& folder = Module().workFolder;
+  try {
+    rt::MakeDataFolder(folder);
+  } catch (const rt::RuntimeError&) {
+  }
   const std::string lockFile = folder + "/" + kWorkFolderLockName;
   if (!rt::IsDirectory(rt::FolderOf(lockFile))) return;
   double wait = WorkFolderWaitSeconds();

@@ -335,4 +335,14 @@ std::string AppDataFolder() {
 
 std::string VorlaDataFolder() { return AppDataFolder() + "/Vorla"; }
 
+void MakeDataFolder(const std::string& path) {
+  try {
+    MakeFolder(path, 0700);
+  } catch (const RuntimeError& error) {
+    Raise(error.number(), error.description() + ": " + path);
+  }
+  // A file of that name is no folder to keep files in.
+  if (!path.empty() && !IsDirectory(path)) Raise(kPathNotFound, ErrorText(kPathNotFound) + ": " + path);
+}
+
 }  // namespace rt

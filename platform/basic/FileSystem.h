@@ -59,5 +59,9 @@ class NoCaseResolver {
 // ~/.local/share. The program and the engine keep their files in it plus "/Vorla".
 std::string AppDataFolder();
 std::string VorlaDataFolder();
+// Makes a data folder and its missing parents (mode 0700) unless it is there.
+// A folder that cannot be made raises the runtime error of the failure, its
+// text naming the folder.
+void MakeDataFolder(const std::string& path);
 
 }  // namespace rt

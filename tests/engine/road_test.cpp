@@ -197,6 +197,33 @@ TEST_F(RoadTest, AMissingSourceAddsTheFirstStepsErrorItems) {
                                                "|RT Error Number: 53|RT Error Message: File not found");
 }
 
+// A script may convert before the desktop program ever ran and made the folder.
+TEST_F(RoadTest, AMissingWorkFolderIsMadeWithItsParentsForTheUserAlone) {
+  engine::Module().workFolder = Path("fresh/data/Vorla");
+  QepBuilder().Stitch(10, 10).WriteTo(Path("in.qep"));
+  ASSERT_EQ(engine::ConvertDesign(Path("in.qep"), Path("out.dst")), 0) << engine::Module().errorMessage;
+  for (const char* folder : {"fresh", "fresh/data", "fresh/data/Vorla"})
+    EXPECT_EQ(std::filesystem::status(Path(folder)).permissions(), std::filesystem::perms::owner_all) << folder;
+  EXPECT_EQ(QepBody(Path("in.qep")), (std::vector<QepRecord>{{0, 10, 10}}));
+  EXPECT_TRUE(std::filesystem::exists(Path("out.dst")));
+  EXPECT_TRUE(std::filesystem::exists(WorkPath(engine::kWorkFolderLockName))) << "the first operation takes turns too";
+  EXPECT_TRUE(WorkFiles().empty());
+}
+
+TEST_F(RoadTest, AWorkFolderThatCannotBeMadeFailsNamingTheFolder) {
+  QepBuilder().Stitch(10, 10).WriteTo(Path("in.qep"));
+  WriteBytes(Path("plain"), "a file, not a folder");
+  for (const std::string& folder : {Path("plain/Vorla"), Path("plain")}) {
+    engine::Module().workFolder = folder;
+    EXPECT_EQ(engine::ConvertDesign(Path("in.qep"), Path("out.dst")), rt::kPathNotFound) << folder;
+    EXPECT_NE(engine::Module().errorMessage.find("|RT Error Number: 76|RT Error Message: Path not found: " + folder),
+              std::string::npos)
+        << engine::Module().errorMessage;
+    EXPECT_FALSE(std::filesystem::exists(Path("out.dst")));
+  }
+  EXPECT_EQ(ReadBytes(Path("plain")), "a file, not a folder");
+}
+
 TEST_F(RoadTest, AFailedCopyLeavesTheDestinationAndRemovesTheTemporaryFile) {
   QepBuilder().Stitch(1, 1).WriteTo(Path("in.qep"));
   std::filesystem::create_directory(Path("folder.qcd"));  // cannot be replaced by a file
