@@ -8,7 +8,13 @@ moment of the machine falls on every case alike. Prints, per conversion, the
 median time at each size, the fixed cost (1k time less /bin/true) and the
 nanoseconds per stitch from the 100k -> 1M slope.
 
-    bench/whole_process.py [--build build] [--rounds 15]
+    bench/whole_process.py [--build build] [--rounds 15] [--folder /dev/shm]
+
+The designs and the engine's work folder lie in --folder (a RAM file system
+by default, where flushing a file to the disc costs nothing, so the figures are
+the engine's own work; give a folder on a disc to see what the durable
+replace of the destination adds there). The host runs for a fresh user, so it
+reaches the classes registered beside the build it comes from.
 """
 import argparse
 import os
@@ -56,11 +62,14 @@ def convert_command(host, source, destination):
             f"DestinationDesign={destination}", "ConvertDesign"]
 
 
+ENVIRONMENT = dict(os.environ)
+
+
 def run(command):
     """The command's wall time in ns, or None when it failed or the engine
     gave a result other than 0."""
     start = time.perf_counter_ns()
-    done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=ENVIRONMENT)
     elapsed = time.perf_counter_ns() - start
     if done.returncode != 0 or done.stdout.strip() not in (b"", b"0"):
         print(f"failed: {' '.join(command[2:])}: {done.stdout.strip().decode()}")
@@ -98,9 +107,16 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default="build")
     parser.add_argument("--rounds", type=int, default=15)
+    parser.add_argument("--folder", default="/dev/shm" if os.path.isdir("/dev/shm") else None)
     args = parser.parse_args()
     host = os.path.abspath(os.path.join(args.build, "bin", "hoopauto"))
-    folder = tempfile.mkdtemp(prefix="hoop-whole-process-")
+    folder = tempfile.mkdtemp(prefix="hoop-whole-process-", dir=args.folder)
+    for name in ("home", "appdata"):
+        os.mkdir(os.path.join(folder, name))
+    ENVIRONMENT.update(HOME=os.path.join(folder, "home"), APPDATA=os.path.join(folder, "appdata"))
+    for name in ("XDG_DATA_HOME", "XDG_CONFIG_HOME"):
+        ENVIRONMENT.pop(name, None)
+    print(f"designs and work folder in {folder}")
     try:
         sources = prepare(host, folder)
         table = cases(host, folder, sources)
