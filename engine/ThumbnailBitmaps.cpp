@@ -13,8 +13,6 @@ constexpr int kSample48x32Top = 100;
 constexpr int kSample24x22Top = 150;
 constexpr int kSample64x48Top = 180;
 // The PES drawing area (0, 0) to (32, 34).
-constexpr int kPesDrawRight = 32;
-constexpr int kPesDrawBottom = 34;
 
 // The canvas step of one sample pixel, per sample size: column step, row step.
 struct SampleStep {
@@ -103,7 +101,7 @@ void PackPes(ThumbnailState& state, int block) {
         image[at] = static_cast<char>(static_cast<unsigned char>(image[at]) | (1u << (x % 8)));
       }
   images[static_cast<size_t>(block)] = std::move(image);
-  canvas.FillBox(0, 0, kPesDrawRight, kPesDrawBottom, false);
+  canvas.FillBox(0, 0, kPesClearedRight, kPesClearedBottom, false);
 }
 
 }  // namespace
@@ -119,11 +117,10 @@ void ClearThumbnailBitmaps() {
 }
 
 void PlotThumbnail(long x, long y, long colour, long x2, long y2, bool point, bool box) {
-  PlotThumbnail(Thumbnails(), x, y, colour, x2, y2, point, box);
+  PlotThumbnail(Thumbnails().canvas, x, y, colour, x2, y2, point, box);
 }
 
-void PlotThumbnail(ThumbnailState& state, long x, long y, long colour, long x2, long y2, bool point, bool box) {
-  PictureBox& canvas = state.canvas;
+void PlotThumbnail(PictureBox& canvas, long x, long y, long colour, long x2, long y2, bool point, bool box) {
   const bool white = colour != 0;
   const int cx = static_cast<int>(Clamp(x)), cy = static_cast<int>(Clamp(y));
   if (point)

@@ -54,7 +54,18 @@ struct PesWriteState : FormatScratch {
   // The PEC part.
   int64_t stitchHeaderAt = 0;
   pec::StitchWriter stitches;
+  // The whole design's image is drawn by the PEC pass on a canvas the PES
+  // pass left cleared. Where both passes see the same positions, the PES pass
+  // draws it as well, on a canvas of its own, and the PEC pass draws nothing.
+  bool wholeDrawnEarly = false;
+  PictureBox wholeDesign;
 };
+
+// The PEC pass reads a PES source from its PEC part and turns a turned hoop's
+// design (but hoop 5's) only then: there its positions are not the PES pass's.
+bool PassesSeeTheSamePositions(const Conversion& c) {
+  return c.sourceCode != kPes && !(c.hoopRotated && c.hoopCode != 5);
+}
 
 struct PesReadState : FormatScratch {
   pes::PesReader reader;
@@ -74,10 +85,27 @@ std::vector<int> ThreadsOfColours(const PesWriteState& s) {
   return threads;
 }
 
-void PlotPoint(Conversion& c, const PesWriteState& s, long colour, bool point) {
+struct CanvasPoint {
+  long x, y;
+};
+
+CanvasPoint CanvasPointOf(const Conversion& c, const PesWriteState& s) {
   const double x = rt::Fix((c.posX + std::fabs(s.measuredMinX)) * s.scale) + s.offsetX;
   const double y = rt::Fix((c.posY + std::fabs(s.measuredMinY)) * s.scale) + s.offsetY;
-  PlotThumbnail(*c.thumbnails, rt::CLng(std::clamp(x, -1e6, 1e6)), rt::CLng(std::clamp(y, -1e6, 1e6)), colour, 0, 0, point);
+  return {rt::CLng(std::clamp(x, -1e6, 1e6)), rt::CLng(std::clamp(y, -1e6, 1e6))};
+}
+
+void PlotPoint(Conversion& c, const PesWriteState& s, long colour, bool point) {
+  const CanvasPoint p = CanvasPointOf(c, s);
+  PlotThumbnail(c.thumbnails->canvas, p.x, p.y, colour, 0, 0, point);
+}
+
+// The PES pass's point: the block image, and the whole design's image ahead
+// of the PEC pass when that pass would draw the same.
+void PlotPesPassPoint(Conversion& c, PesWriteState& s) {
+  const CanvasPoint p = CanvasPointOf(c, s);
+  PlotThumbnail(c.thumbnails->canvas, p.x, p.y, kWhite);
+  if (s.wholeDrawnEarly) PlotThumbnail(s.wholeDesign, p.x, p.y, kWhite);
 }
 
 void SetUpThumbnail(Conversion& c, PesWriteState& s) {
@@ -93,7 +121,7 @@ void SetUpThumbnail(Conversion& c, PesWriteState& s) {
   }
   ClearThumbnailBitmaps();
   c.thumbnails->canvas.Clear();
-  PlotThumbnail(*c.thumbnails, 0, 0, kBlack, kDrawRight, kDrawBottom, false, true);
+  PlotThumbnail(c.thumbnails->canvas, 0, 0, kBlack, kDrawRight, kDrawBottom, false, true);
   c.thumbnails->canvas.MoveTo(kPenStart, kPenStart);
 }
 
@@ -148,7 +176,7 @@ bool TakeColourChange(Conversion& c, PesWriteState& s) {
 }
 
 void EncodePesPart(Conversion& c, PesWriteState& s) {
-  PlotPoint(c, s, kWhite, false);
+  PlotPesPassPoint(c, s);
   // Put together in one number and stored at once (see the QEP writer).
   static_assert(std::endian::native == std::endian::little, "the point's bytes are laid out low byte first");
   const uint32_t packed = Int16Bits(c.posX) | uint32_t{Int16Bits(c.posY)} << 16;
@@ -176,7 +204,7 @@ void EncodePesPart(Conversion& c, PesWriteState& s) {
 }
 
 void EncodePecPart(Conversion& c, PesWriteState& s) {
-  PlotPoint(c, s, kWhite, false);
+  if (!s.wholeDrawnEarly) PlotPoint(c, s, kWhite, false);
   pec::StitchWriter::Record r;
   r.kind = c.recordType == kJump           ? pec::PecKind::Jump
            : c.recordType == kColourChange ? pec::PecKind::ColourChange
@@ -213,6 +241,9 @@ void FinishMeasuring(Conversion& c, PesWriteState& s) {
 void FinishPesPart(Conversion& c, PesWriteState& s) {
   s.colours = std::max<int>(s.colours, c.colourCount);
   PackThumbnailBitmaps(*c.thumbnails, c.colourCount, kPesImageMode);
+  // The early drawing started where the PEC pass's pen will: else that pass draws.
+  const PictureBox& canvas = c.thumbnails->canvas;
+  if (canvas.PenX() != kPesClearedRight || canvas.PenY() != kPesClearedBottom) s.wholeDrawnEarly = false;
   if (!s.blockStarted) {  // a design without records still gets its one block
     c.recordType = kStitch;
     WriteFirstBlock(c, s);
@@ -237,6 +268,8 @@ void FinishPesPart(Conversion& c, PesWriteState& s) {
 }
 
 void FinishPecPart(Conversion& c, PesWriteState& s) {
+  // The cleared area under the early drawing holds just what it drew.
+  if (s.wholeDrawnEarly) c.thumbnails->canvas = std::move(s.wholeDesign);
   PackThumbnailBitmaps(*c.thumbnails, 0, kPesImageMode);
   std::vector<std::string> images;
   for (int i = 0; i <= s.colours; ++i) images.push_back(PesThumbnailImage(i));
@@ -305,6 +338,11 @@ class PesFormat : public FormatSteps {
       ChoosePesHoop(c);
     } else if (c.pass == kPesPartPass) {
       c.dest.Write(pes::Header(c.hoopCode, c.hoopRotated));
+      s.wholeDrawnEarly = PassesSeeTheSamePositions(c);
+      if (s.wholeDrawnEarly) {
+        s.wholeDesign = PictureBox();
+        s.wholeDesign.MoveTo(kPesClearedRight, kPesClearedBottom);
+      }
     } else {
       c.dest.Seek(c.dest.Length());
       s.stitches = pec::StitchWriter();
