@@ -1,50 +1,60 @@
 #include "DesignInfo.h"
 
-#include "BinaryFile.h"
 #include "FileSystem.h"
+#include "PrivateProfile.h"
 #include "RuntimeError.h"
 #include "Strings.h"
 
 namespace hoopview {
 namespace {
 
-constexpr int64_t kMaxInfoFileBytes = 1 << 20;
+const char* kWriteSection = "data";
+const char* kReadSection = "DATA";
+const char* kLineBreakMark = "<br>";
 
 }  // namespace
 
 std::string DesignInfoFileOf(const std::string& designPath, rt::NoCaseResolver* names) {
+  // Only the file name is lower-cased: the folder is spelt as it exists.
   std::string folder = rt::FolderOf(designPath);
   std::string name = rt::LCase(rt::NameOf(designPath)) + ".ini";
-  std::string path = folder.empty() ? name : folder + "/" + name;
+  std::string path = folder.empty() ? name : (folder == "/" ? "/" : folder + "/") + name;
   return names ? names->Resolve(path) : rt::ResolveNoCase(path);
 }
 
-std::string ReadDesignNotes(const std::string& designPath, rt::NoCaseResolver* names) {
-  std::string text;
+std::string ReadDesignInfo(const std::string& key, const std::string& designPath, rt::NoCaseResolver* names) {
   try {
-    std::string file = DesignInfoFileOf(designPath, names);
-    if (!rt::FileExists(file)) return {};
-    text = rt::ReadWholeFile(file, kMaxInfoFileBytes);
+    return rt::Trim(ini::GetPrivateProfileString(kReadSection, key, "", DesignInfoFileOf(designPath, names)));
   } catch (const rt::RuntimeError&) {
     return {};
   }
-  bool inData = false;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
-    std::string line = rt::Trim(text.substr(pos, end - pos));
-    pos = end + 1;
-    if (!line.empty() && line.back() == '\r') line = rt::Trim(line.substr(0, line.size() - 1));
-    if (!line.empty() && line.front() == '[') {
-      inData = rt::EqualsNoCase(line, "[data]");
-      continue;
+}
+
+void WriteDesignInfo(const std::string& key, const std::string& value, const std::string& designPath) {
+  ini::WritePrivateProfileString(kWriteSection, key, value, DesignInfoFileOf(designPath));
+}
+
+std::string ReadDesignNotes(const std::string& designPath, rt::NoCaseResolver* names) {
+  return ReadDesignInfo("notes", designPath, names);
+}
+
+std::string NotesToStored(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') {
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      out += kLineBreakMark;
+    } else if (text[i] == '\n') {
+      out += kLineBreakMark;
+    } else {
+      out += text[i];
     }
-    size_t eq = line.find('=');
-    if (inData && eq != std::string::npos && rt::EqualsNoCase(rt::Trim(line.substr(0, eq)), "notes"))
-      return rt::Trim(line.substr(eq + 1));
   }
-  return {};
+  return out;
+}
+
+std::string StoredNotesToText(const std::string& stored, const std::string& lineBreak) {
+  return rt::Replace(stored, kLineBreakMark, lineBreak);
 }
 
 }  // namespace hoopview

@@ -19,6 +19,7 @@
 #include "ComboBox.h"
 #include "Controls.h"
 #include "ConversionCommands.h"
+#include "CostDatabase.h"
 #include "Dialogs.h"
 #include "FileSystem.h"
 #include "FolderView.h"
@@ -31,6 +32,7 @@
 #include "Strings.h"
 #include "Twips.h"
 #include "frmAbout.h"
+#include "frmChoosePrinter.h"
 #include "modGeneral.h"
 #include "modImpExp.h"
 
@@ -163,8 +165,8 @@ void frmWinImpExp::BuildMenus() {
   });
   refresh->setShortcut(QKeySequence(Qt::Key_F5));
   mnuFile->addAction("Change Thumbnail Background Colour", this, [this] { ChangeThumbnailBackColour(); });
-  mnuPrintCatalogue = mnuFile->addAction("Print Catalogue", this, [this] { NotAvailable("Print Catalogue"); });
-  mnuPrintDesignSheet = mnuFile->addAction("Print Design Sheet", this, [this] { RequireDesignThen("Print Design Sheet", false); });
+  mnuPrintCatalogue = mnuFile->addAction("Print Catalogue", this, [this] { Print(PrintType::Catalogue); });
+  mnuPrintDesignSheet = mnuFile->addAction("Print Design Sheet", this, [this] { PrintDesignSheet(); });
   mnuFile->addSeparator();
   mnuDesignProperties = mnuFile->addAction("Design Properties", this, [this] { RequireDesignThen("Design Properties", true); });
   mnuFile->addAction("Edit Design Notes", this, [this] { RequireDesignThen("Edit Design Notes", false); });
@@ -272,7 +274,9 @@ int frmWinImpExp::WindowHeightTwips() const { return forms::PixelsToTwips(height
 void frmWinImpExp::Load() {
   WriteLog("Loading form started...");
   WriteLog("Opening DB connection...");
-  // The cost database and its currency text belong to the costs window.
+  // A database that cannot be opened has been reported; the windows that
+  // need it stay closed and the rest of the program works on.
+  if (openADODB(Program().userDataFolder, kCostDatabaseName)) CurrencyText() = GetCurrency();
   QApplication::setWindowIcon(WindowIcon(forms::App().path));  // every window of the program shows it
   WriteLog("Opening DB connection...DONE");
 
@@ -512,7 +516,7 @@ void frmWinImpExp::Toolbar1_ButtonClick(int index) {
         return;
       case kTbHelp: OpenHelp(); break;
       case kTbAbout: ShowAbout(); break;
-      case kTbPrintCatalogue: NotAvailable("Print Catalogue / Design Properties"); break;
+      case kTbPrintCatalogue: Print(PrintType::Catalogue); break;
       case kTbPropertySheet:
         if (rt::Trim(txtFileName->text().toStdString()).empty())
           forms::MsgBox("Please select a design", forms::vbInformation, "Select Design");
@@ -589,6 +593,20 @@ void frmWinImpExp::RequireDesignThen(const std::string& command, bool withProper
   NotAvailable(command);
 }
 
+void frmWinImpExp::Print(PrintType type) {
+  PrintContext context{File1.Path(), File1.ListCount(), txtFileName->text().toStdString(), CurrentUnit()};
+  ShowPrinterOptions(this, context, type);
+}
+
+void frmWinImpExp::PrintDesignSheet() {
+  if (rt::Trim(txtFileName->text().toStdString()).empty()) {
+    forms::MsgBox("Please select a design", forms::vbInformation, "Select Design");
+    Toolbar1->setEnabled(true);
+    return;
+  }
+  Print(PrintType::DesignSheet);
+}
+
 void frmWinImpExp::OpenLogFile() {
   std::string log = rt::ResolveNoCase(Program().userDataFolder + "/vxlog.log");
   if (rt::FileExists(log)) ShellOpen(log);
@@ -622,6 +640,7 @@ void frmWinImpExp::closeEvent(QCloseEvent* event) {
     SaveOwnSetting("WinImportExport", "FormHeight", std::to_string(WindowHeightTwips()));
     SaveOwnSetting("WinImportExport", "FormTop", std::to_string(forms::PixelsToTwips(y())));
     SaveOwnSetting("WinImportExport", "FormLeft", std::to_string(forms::PixelsToTwips(x())));
+    CloseDatabase();
     WriteLog("Unloading app by cross");
   }
   event->accept();

@@ -9,6 +9,6 @@ hoop_add_fuzzer(app_inputs_fuzz
           ${app_fuzz_root}/app/DesignInfo.cpp
           ${app_fuzz_root}/app/GalleryLayout.cpp
           ${app_fuzz_root}/app/ColourOverrideWriter.cpp
-  LIBS hoopbasic
+  LIBS hoopbasic hoopini
   CORPUS ${CMAKE_CURRENT_LIST_DIR}/corpus/app)
 target_include_directories(app_inputs_fuzz PRIVATE ${app_fuzz_root}/platform/forms ${app_fuzz_root}/app)

@@ -161,8 +161,9 @@ TEST_F(Window, StartLinesSettingsAndLoadingStepsAreLoggedInOrder) {
   EXPECT_EQ(log[19], "Common Folder: ");
   std::vector<std::string> steps(log.begin() + 20, log.end());
   std::vector<std::string> expected = {
-      "Loading form started...", "Opening DB connection...", "Opening DB connection...DONE",
-      "Placing controls...", "Placing controls...DONE", "Getting last format used...",
+      "Loading form started...", "Opening DB connection...",
+      "DB string: Driver=QSQLITE;Database=" + Program().userDataFolder + "/vorla.db", "Opening DB...",
+      "Opening DB...DONE", "Opening DB connection...DONE", "Placing controls...", "Placing controls...DONE", "Getting last format used...",
       "Getting last format used...DONE", "Setting design view", "Settign design view...DONE",
       "Setting browser width", "Setting browser width...DONE", "Setting folder to last used...",
       "Setting folder to last used...DONE", "Loading designs...", "Loading designs...DONE",
