@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "FolderNames.h"
 #include "PlatformNames.h"
 #include "RuntimeError.h"
 #include "Strings.h"
@@ -172,19 +173,14 @@ void RemoveStaleTemporaries(const std::string& givenFolder) {
   const std::string folder = givenFolder.empty() ? std::string(".") : PlatformPath(givenFolder);
   int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd < 0) return;
-  DIR* d = ::fdopendir(dirFd);
-  if (!d) {
-    ::close(dirFd);
-    return;
-  }
-  while (dirent* e = ::readdir(d)) {
-    pid_t writer = WriterOfTemporary(e->d_name);
-    if (writer <= 0 || writer == ::getpid() || ProcessRuns(writer)) continue;
+  ForEachFolderName(folder, kTemporaryPrefix, [dirFd](const std::string& name) {
+    pid_t writer = WriterOfTemporary(name);
+    if (writer <= 0 || writer == ::getpid() || ProcessRuns(writer)) return;
     struct stat st{};
-    if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
-      ::unlinkat(dirFd, e->d_name, 0);
-  }
-  ::closedir(d);
+    if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+      ::unlinkat(dirFd, name.c_str(), 0);
+  });
+  ::close(dirFd);
 }
 
 void FlushToDisc(const std::string& givenPath) {
@@ -214,79 +210,13 @@ std::string NameOf(const std::string& path) {
   return p == std::string::npos ? path : path.substr(p + 1);
 }
 
-namespace {
-
-bool SameNameNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
-
-// The names of a folder, in the order the system lists them, kept per thread
-// so that finding one design's sidecar does not read a folder of thousands of
-// designs again for the next design. A listing serves while the folder's
-// modification time is the one it was read with and that time lay well before
-// the reading: a change made later gets a later time stamp even on file
-// systems with coarse (2-second) stamps.
-struct FolderListing {
-  dev_t device = 0;
-  ino_t inode = 0;
-  timespec modified{};
-  std::vector<std::string> names;
-};
-
-constexpr time_t kStampMarginSeconds = 3;
-constexpr size_t kListingsKept = 8;
-
-bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
-
-bool ReadFolderNames(const std::string& folder, std::vector<std::string>& names) {
-  DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (!d) return false;
-  while (dirent* e = ::readdir(d)) names.emplace_back(e->d_name);
-  ::closedir(d);
-  return true;
-}
-
-const std::vector<std::string>* FolderNames(const std::string& folder) {
-  thread_local std::map<std::string, FolderListing> listings;
-  struct stat st{};
-  if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0) return nullptr;
-  auto found = listings.find(folder);
-  if (found != listings.end() && found->second.device == st.st_dev && found->second.inode == st.st_ino &&
-      SameTime(found->second.modified, st.st_mtim))
-    return &found->second.names;
-  if (found != listings.end()) listings.erase(found);
-  FolderListing listing;
-  if (!ReadFolderNames(folder, listing.names)) return nullptr;
-  timespec now{};
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  if (st.st_mtim.tv_sec + kStampMarginSeconds >= now.tv_sec) {
-    // Changed a moment ago: a change in the same time stamp could follow
-    // unseen, so this reading is used once and not kept.
-    thread_local std::vector<std::string> once;
-    once = std::move(listing.names);
-    return &once;
-  }
-  if (listings.size() >= kListingsKept) listings.erase(listings.begin());
-  listing.device = st.st_dev;
-  listing.inode = st.st_ino;
-  listing.modified = st.st_mtim;
-  return &listings.emplace(folder, std::move(listing)).first->second.names;
-}
-
-}  // namespace
-
 std::vector<std::string> CaseVariants(const std::string& givenPath) {
   const std::string path = PlatformPath(givenPath);
   std::vector<std::string> found;
   std::string folder = FolderOf(path);
-  std::string name = NameOf(path);
-  const std::vector<std::string>* names = FolderNames(folder);
-  if (!names) return found;
-  for (const std::string& entry : *names)
-    if (SameNameNoCase(entry, name)) found.push_back(folder.empty() ? entry : (folder == "/" ? "/" : folder + "/") + entry);
+  std::vector<std::string> names;
+  if (!FolderNamesLike(folder, NameOf(path), names)) return found;
+  for (const std::string& entry : names) found.push_back(folder.empty() ? entry : (folder == "/" ? "/" : folder + "/") + entry);
   return found;
 }
 
