@@ -13,13 +13,13 @@ constexpr int kCaptionGap = 50;
 constexpr int kRowGap = 300;
 constexpr int kSelectionMargin = 50;
 
+}  // namespace
+
 std::string SizeText(long value, Unit unit) {
   // "###0" and "###0.00": no grouping, halves rounded away from zero.
   return unit == Unit::Millimetres ? rt::FormatFixed(value / 10.0, 0) + " mm"
                                    : rt::FormatFixed(value / 254.0, 2) + " In";
 }
-
-}  // namespace
 
 CellSize GridCellSize(int containerWidth, int containerHeight, int n) {
   double h = (containerHeight - (200.0 + 300.0 * n)) / n;

@@ -155,6 +155,11 @@ class frmWinImpExp : public QMainWindow {
   void RunTransform(Transform transform);
   void mnuConvrtAllDesigns_Click();
 
+  // Design properties, notes and costs (frmWinImpExpDesignData.cpp).
+  void ShowDesignProperties();
+  void ShowDesignNotes(bool fromMenu);
+  void ShowCosts();
+
   // Shell (frmWinImpExp.cpp).
   void RefreshForm();
   void RefreshThumbnails();
@@ -194,7 +199,7 @@ class frmWinImpExp : public QMainWindow {
   void CellMouseDown(int i, int button, bool fromThumbnail);
   void ConversionCommand();
   void NotAvailable(const std::string& command);
-  void RequireDesignThen(const std::string& command, bool withPropertiesText);
+  void RequireDesignThen(const std::string& command, bool withPropertiesText, const std::function<void()>& then = {});
   void OpenLogFile();
   void ShowAbout();
   void OpenHelp();
