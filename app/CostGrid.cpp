@@ -115,7 +115,8 @@ CostGridView::CostGridView(CostTableModel* model, QWidget* parent) : QTableView(
   setModel(model);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   horizontalHeader()->setStretchLastSection(true);
-  setColumnWidth(kDescriptionColumn, 220);
+  setColumnWidth(kDescriptionColumn, 190);
+  setMinimumWidth(190 + horizontalHeader()->fontMetrics().horizontalAdvance("Cost Per 1000 Stitches") + 60);
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
 }
 

@@ -9,6 +9,7 @@
 #include "Controls.h"
 #include "CostDatabase.h"
 #include "CostGrid.h"
+#include "Twips.h"
 #include "modGeneral.h"
 
 namespace hoopview {
@@ -63,7 +64,7 @@ void FormCosts::BuildControls() {
     grid->onStatus = [this](const std::string& text) { StatusBar1->SetPanelText(1, text); };
   connect(CommandSave, &QPushButton::clicked, this, [this] { CommandSave_Click(); });
   connect(CommandClose, &QPushButton::clicked, this, [this] { accept(); });
-  resize(760, 420);
+  resize(forms::TwipsToPixels(12600), forms::TwipsToPixels(6300));
 }
 
 void FormCosts::Load() {

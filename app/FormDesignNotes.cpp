@@ -123,6 +123,7 @@ void FormDesignNotes::BuildControls() {
 
   // The cell editor floats over the table, outside the layout.
   Text2 = new QLineEdit(this);
+  Text2->setFont(MSFlexGrid1->font());
   Text2->hide();
   Text2->installEventFilter(this);
 }

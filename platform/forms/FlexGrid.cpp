@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <algorithm>
 
 #include "RuntimeError.h"
 #include "Twips.h"
@@ -27,6 +28,12 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
   horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   horizontalHeader()->setHighlightSections(false);
   setWordWrap(false);
+  // The grid's own small font and rows, so the designed column widths hold their headers.
+  QFont small = font();
+  small.setPointSizeF(8.25);
+  setFont(small);
+  horizontalHeader()->setFont(small);
+  verticalHeader()->setDefaultSectionSize(std::max(TwipsToPixels(240), fontMetrics().height() + 4));
 }
 
 void FlexGrid::SetRows(long rows) {
