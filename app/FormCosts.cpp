@@ -64,10 +64,11 @@ void FormCosts::BuildControls() {
     grid->onStatus = [this](const std::string& text) { StatusBar1->SetPanelText(1, text); };
   connect(CommandSave, &QPushButton::clicked, this, [this] { CommandSave_Click(); });
   connect(CommandClose, &QPushButton::clicked, this, [this] { accept(); });
-  resize(forms::TwipsToPixels(12600), forms::TwipsToPixels(6300));
+  setFixedSize(forms::TwipsToPixels(12600), forms::TwipsToPixels(6300));
 }
 
 void FormCosts::Load() {
+  CentreForm(this);
   AdodcThreads->Refresh();
   AdodcAddOns->Refresh();
   TextCurrency->setText(QString::fromStdString(GetCurrency()));

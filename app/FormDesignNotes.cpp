@@ -84,6 +84,7 @@ FormDesignNotes::~FormDesignNotes() = default;
 
 void FormDesignNotes::BuildControls() {
   auto* layout = new QHBoxLayout(this);
+  layout->setSizeConstraint(QLayout::SetFixedSize);  // a fixed dialog
   auto* left = new QVBoxLayout;
   left->addWidget(forms::PlainLabel("Design thumbnail", this));
   VorlaEmbThumbnailDesignNotes = new CHoopthumbCtrl(this);

@@ -42,6 +42,7 @@ frmDesignProperties::~frmDesignProperties() = default;
 
 void frmDesignProperties::BuildControls() {
   auto* layout = new QHBoxLayout(this);
+  layout->setSizeConstraint(QLayout::SetFixedSize);  // a fixed dialog
   VorlaEmbThumbnail1 = new CHoopthumbCtrl(this);
   VorlaEmbThumbnail1->setFixedSize(forms::TwipsToPixels(6000), forms::TwipsToPixels(6000));
   layout->addWidget(VorlaEmbThumbnail1, 0, Qt::AlignTop);
