@@ -1,12 +1,15 @@
 // Saves screenshots of the conversion commands into the folder given on the
 // command line: the main window after "Save Design As" converted a sample
-// design, and the batch conversion window after a run over the samples. It
+// design, the Save As dialog with the PES type chosen and the design it wrote,
+// and the batch conversion window after a run over the samples. It
 // works in a scratch settings and data folder of its own on copies of the
 // samples, so neither a user's settings nor the originals are touched.
 #include <QApplication>
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QDir>
+#include <QFileDialog>
+#include <QTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -28,6 +31,24 @@ void SelectDesign(hoopview::frmWinImpExp& window, const std::string& name) {
   for (long i = 0; i < window.File1.ListCount(); ++i)
     if (window.File1.List(i) == name) window.File1.SetListIndex(i);
   window.txtFileName->setText(QString::fromStdString(name));
+}
+
+// Answers the real Save As dialog once it shows: chooses the PES type, types
+// a name without extension, saves the dialog's picture and accepts it.
+void AnswerSaveAsWithPes(const QString& picture, bool& saved) {
+  QFileDialog* dialog = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) dialog = d;
+  if (!dialog) {
+    QTimer::singleShot(50, [picture, &saved] { AnswerSaveAsWithPes(picture, saved); });
+    return;
+  }
+  for (const QString& filter : dialog->nameFilters())
+    if (filter.endsWith("(*.PES)")) dialog->selectNameFilter(filter);
+  dialog->selectFile("rose for the sewing machine");
+  dialog->resize(900, 560);
+  saved = screenshots::Save(dialog, picture);
+  QMetaObject::invokeMethod(dialog, "accept");  // as the Save button does
 }
 
 }  // namespace
@@ -59,6 +80,15 @@ int main(int argc, char** argv) {
   SelectDesign(window, "random1-me.dst");
   window.Process();
   bool ok = screenshots::Save(&window, out + "/save-as-converted.png");
+
+  // The real dialog, with the PES type chosen and a name typed without extension.
+  forms::Dialogs().saveAs = nullptr;
+  bool dialogSaved = false;
+  QTimer::singleShot(0, [&] { AnswerSaveAsWithPes(out + "/save-as-dialog-pes.png", dialogSaved); });
+  SelectDesign(window, "random1-me.jef");
+  window.Process();
+  ok = dialogSaved && QFile::exists(designs + "/rose for the sewing machine.PES") && ok;
+  ok = screenshots::Save(&window, out + "/save-as-pes-converted.png") && ok;
 
   {
   hoopview::frmSubFolderOptions dialog(&window);

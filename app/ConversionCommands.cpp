@@ -1,6 +1,9 @@
 #include "ConversionCommands.h"
 
 #include <array>
+#include <vector>
+
+#include "FileList.h"
 
 #include "RuntimeError.h"
 
@@ -55,6 +58,52 @@ std::string DesignFilter() {
   return filter;
 }
 
+std::vector<std::string> FilterPatterns(const std::string& filter) {
+  std::vector<std::string> patterns;
+  size_t at = 0;
+  for (bool isPattern = false;; isPattern = !isPattern) {
+    size_t bar = filter.find('|', at);
+    if (bar == std::string::npos) break;
+    if (isPattern) patterns.push_back(filter.substr(at, bar - at));
+    at = bar + 1;
+  }
+  return patterns;
+}
+
+// The extension a type gives a name: "*.PES" gives PES. No file is named with
+// wildcards, so "*.U??" gives U01, the first design number of a Barudan disc.
+std::string ExtensionOfPattern(const std::string& pattern) {
+  std::string extension = pattern.substr(pattern.rfind('.') + 1);
+  if (extension == "U??") return "U01";
+  return extension;
+}
+
+// The Save As target a typed or picked path stands for. A name whose
+// extension is one of the offered types is kept as it is, also when another
+// type is chosen: the user named the format, and the list only offers a
+// default. Any other name (none, or a dot that is part of the name, such as
+// "rose.v2") takes the chosen type's extension, or the default extension
+// when no type was chosen.
+std::string SaveAsTarget(const std::string& path, int filterIndex, const std::string& filter,
+                         const std::string& defaultExtension) {
+  std::vector<std::string> patterns = FilterPatterns(filter);
+  std::string name = path.substr(path.rfind('/') + 1);
+  for (const std::string& pattern : patterns)
+    if (forms::PatternMatches(name, pattern)) return path;
+  std::string extension = filterIndex >= 0 && static_cast<size_t>(filterIndex) < patterns.size()
+                              ? ExtensionOfPattern(patterns[static_cast<size_t>(filterIndex)])
+                              : defaultExtension;
+  std::string stem = !path.empty() && path.back() == '.' ? path.substr(0, path.size() - 1) : path;
+  return stem + "." + extension;
+}
+
+// Completes the accepted name by the request's own filter and default.
+void CompleteByChosenType(forms::SaveAsRequest& r) {
+  r.completeName = [filter = r.filter, defaultExtension = r.defaultExtension](const std::string& path, int index) {
+    return SaveAsTarget(path, index, filter, defaultExtension);
+  };
+}
+
 bool IsCondensedSource(const std::string& name) {
   std::string ext = rt::UCase(rt::Right(name, 3));
   return ext == "CND" || ext == "QCD";
@@ -69,6 +118,13 @@ const std::string kJefTooBigText =
     "Please be aware that the design file has still been created.  Please double check this design before sewing !";
 const std::string kJefTooBigStatus = "Warning: Design too big to fit largest Hoop.  File still created";
 
+// Result codes from 3 up are the numbers of run-time errors: the user is told
+// the system's own text for them. Lower codes are the engine's own.
+constexpr int32_t kFirstRuntimeErrorNumber = 3;
+std::string SystemTextOf(int32_t result) {
+  return result >= kFirstRuntimeErrorNumber ? ": " + rt::ErrorText(result) : std::string();
+}
+
 ResultReport StatusOnly(std::string status) { return {std::move(status), "", 0, "", false}; }
 
 ResultReport ErrorBox(std::string status, std::string box) {
@@ -77,15 +133,15 @@ ResultReport ErrorBox(std::string status, std::string box) {
 
 }  // namespace
 
-forms::SaveAsRequest DesignSaveAsRequest(const std::string& name, const std::string& currentFolder,
-                                         const std::string& storedSaveAsFolder) {
+forms::SaveAsRequest DesignSaveAsRequest(const std::string& name, const std::string& currentFolder) {
   forms::SaveAsRequest r;
   r.title = "Save " + name + " As";
   r.fileName = name.size() > 4 ? name.substr(0, name.size() - 4) : std::string();
-  if (!storedSaveAsFolder.empty()) r.initialFolder = currentFolder;
+  r.initialFolder = currentFolder;
   bool condensed = IsCondensedSource(name);
   r.defaultExtension = condensed ? "QCD" : "QEP";
   r.filter = condensed ? kCondensedFilter : DesignFilter();
+  CompleteByChosenType(r);
   return r;
 }
 
@@ -95,6 +151,7 @@ forms::SaveAsRequest DiscReadSaveAsRequest(const std::string& name, const std::s
   r.initialFolder = storedSaveAsFolder;
   r.defaultExtension = "VST";
   r.filter = kDiscReadFilter;
+  CompleteByChosenType(r);
   return r;
 }
 
@@ -103,7 +160,13 @@ std::string SaveAsFolderOf(const std::string& target) {
   return slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
 }
 
-ResultReport ConversionReport(int32_t result, const std::string& name, const std::string& target) {
+FailedStep FailedStepOf(const std::string& addedDiagnostics) {
+  // The second step's error handler adds its items under this prefix.
+  return addedDiagnostics.find("|WTTD Error Number: ") != std::string::npos ? FailedStep::Writing
+                                                                            : FailedStep::Reading;
+}
+
+ResultReport ConversionReport(int32_t result, const std::string& name, const std::string& target, FailedStep step) {
   switch (result) {
     case 0: return {"Design " + name + " Converted. Ready.", "", 0, "", true};
     case 53: return StatusOnly("Error: File not found");
@@ -123,11 +186,15 @@ ResultReport ConversionReport(int32_t result, const std::string& name, const std
     case -101: return {kJefTooBigStatus, kJefTooBigText, forms::vbExclamation, kWarningTitle, true};
     case -100:
       return ErrorBox("Error: Design too big to fit in Hoop", "Design too big to fit in Hoop" + kTwoLineBreaks + kResizeText);
-    default: return StatusOnly("Error:" + std::to_string(result) + ", reading Design:" + name);
+    default:
+      if (step == FailedStep::Writing)
+        return StatusOnly("Error:" + std::to_string(result) + ", could not write the destination " + target +
+                          SystemTextOf(result));
+      return StatusOnly("Error:" + std::to_string(result) + ", reading Design:" + name + SystemTextOf(result));
   }
 }
 
-ResultReport TransformReport(int32_t result) {
+ResultReport TransformReport(int32_t result, const std::string& name, FailedStep step) {
   const std::string cancelled = "Design too big to fit in Hoop. Export Cancelled";
   switch (result) {
     case 0: return StatusOnly("Ready - Write OK");
@@ -150,7 +217,11 @@ ResultReport TransformReport(int32_t result) {
     case -101: return ErrorBox(kJefTooBigStatus, kJefTooBigText);
     case -17005:
     case -17007: return ErrorBox("Error: " + cancelled, cancelled + kTwoLineBreaks + kPcsTooBigText);
-    default: return StatusOnly("Error: Unknown Error:" + std::to_string(result));
+    default:
+      if (step == FailedStep::Writing)
+        return StatusOnly("Error:" + std::to_string(result) + ", could not write the design " + name +
+                          SystemTextOf(result));
+      return StatusOnly("Error: Unknown Error:" + std::to_string(result) + SystemTextOf(result));
   }
 }
 

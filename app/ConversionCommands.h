@@ -9,10 +9,10 @@
 
 namespace hoopview {
 
-// The Save As dialog of "Save Design As" for the design `name` in `currentFolder`.
-// The current folder is offered only once a Save As folder has been stored.
-forms::SaveAsRequest DesignSaveAsRequest(const std::string& name, const std::string& currentFolder,
-                                         const std::string& storedSaveAsFolder);
+// The Save As dialog of "Save Design As" for the design `name` in
+// `currentFolder`, where it opens. Its answer carries the extension of the
+// chosen type when the typed name has none of the offered ones.
+forms::SaveAsRequest DesignSaveAsRequest(const std::string& name, const std::string& currentFolder);
 // The Save As dialog of the machine-disc read.
 forms::SaveAsRequest DiscReadSaveAsRequest(const std::string& name, const std::string& storedSaveAsFolder);
 // The folder of a chosen target, ending in "/", as the Save As folder is stored.
@@ -28,9 +28,17 @@ struct ResultReport {
   bool copyDesignInfo = false;  // the design was written: its information file goes with it
 };
 
+// Which of the engine's two steps failed: reading the design into its pivot,
+// or writing the destination from it.
+enum class FailedStep { Reading, Writing };
+// The step named by the diagnostics items an engine call added.
+FailedStep FailedStepOf(const std::string& addedDiagnostics);
+
 // "name" is the converted design's file name, `target` the chosen path.
-ResultReport ConversionReport(int32_t result, const std::string& name, const std::string& target);
-ResultReport TransformReport(int32_t result);
+ResultReport ConversionReport(int32_t result, const std::string& name, const std::string& target,
+                              FailedStep step = FailedStep::Reading);
+// "name" is the transformed design's file name.
+ResultReport TransformReport(int32_t result, const std::string& name = "", FailedStep step = FailedStep::Reading);
 
 // The five transforms of the "&Tools" menu: each rewrites the design in place
 // through one engine member.

@@ -40,12 +40,12 @@ void ShowDesignFigures(QLineEdit* const* boxes, CHoopthumbCtrl& t, const std::st
       fileName,
       std::to_string(t.Stitches()),
       std::to_string(t.Colours()),
-      SizeText(t.DesignWidth(), unit),
-      SizeText(t.DesignHeight(), unit),
-      SizeText(t.MinX(), unit),
-      SizeText(t.MaxX(), unit),
-      SizeText(t.MinY(), unit),
-      SizeText(t.MaxY(), unit),
+      FigureText(t.DesignWidth(), unit),
+      FigureText(t.DesignHeight(), unit),
+      FigureText(t.MinX(), unit),
+      FigureText(t.MaxX(), unit),
+      FigureText(t.MinY(), unit),
+      FigureText(t.MaxY(), unit),
   };
   for (int i = 0; i < kFigureBoxes; ++i) {
     boxes[i]->setText(QString::fromStdString(texts[i]));

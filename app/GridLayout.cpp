@@ -15,7 +15,7 @@ constexpr int kSelectionMargin = 50;
 
 }  // namespace
 
-std::string SizeText(long value, Unit unit) {
+std::string FigureText(long value, Unit unit) {
   // "###0" and "###0.00": no grouping, halves rounded away from zero.
   return unit == Unit::Millimetres ? rt::FormatFixed(value / 10.0, 0) + " mm"
                                    : rt::FormatFixed(value / 254.0, 2) + " In";
@@ -71,20 +71,18 @@ std::string CellTipText(const std::string& fullPath, const DesignFigures& f, Uni
   std::string tip = "Design: " + rt::LCase(fullPath) + nl;
   tip += "Stitches : " + std::to_string(f.stitches) + nl;
   tip += "Colours : " + std::to_string(f.colours) + nl;
-  tip += "Width : " + SizeText(f.width, unit) + nl;
-  tip += "Height : " + SizeText(f.height, unit) + nl + nl;
-  tip += "Left : " + SizeText(f.minX, unit) + nl;
-  tip += "Right : " + SizeText(f.maxX, unit) + nl;
-  tip += "Up : " + SizeText(f.maxY, unit) + nl;
-  tip += "Down : " + SizeText(f.minY, unit) + nl;
+  tip += "Width : " + FigureText(f.width, unit) + nl;
+  tip += "Height : " + FigureText(f.height, unit) + nl + nl;
+  tip += "Left : " + FigureText(f.minX, unit) + nl;
+  tip += "Right : " + FigureText(f.maxX, unit) + nl;
+  tip += "Up : " + FigureText(f.maxY, unit) + nl;
+  tip += "Down : " + FigureText(f.minY, unit) + nl;
   tip += std::string(IsCentred(f) ? "Centred: YES" : "Centred: NO") + nl;
   tip += nl + "Design Notes: " + NotesForDisplay(notes);
   return tip;
 }
 
-std::string InfoWidthText(long width, Unit unit) {
-  return unit == Unit::Millimetres ? rt::FormatFixed(width / 10.0, 0) + " mm" : rt::FormatFixed(width / 254.0, 2) + " In";
-}
+std::string InfoWidthText(long width, Unit unit) { return FigureText(width, unit); }
 
 std::string InfoHeightText(long height, Unit unit) {
   // The height's millimetre text has no blank before its unit, as it always had.

@@ -47,8 +47,8 @@ bool IsCentred(const DesignFigures& f);
 std::string NotesForDisplay(const std::string& storedNotes);  // "<br>" becomes ", "
 std::string CellTipText(const std::string& fullPath, const DesignFigures& f, Unit unit, const std::string& notes);
 
-// A size or extent of a design (0.1 mm) in the unit: "12 mm" or "0.47 In".
-std::string SizeText(long value, Unit unit);
+// A size or position (0.1 mm) as the windows show it: "100 mm" or "3.94 In".
+std::string FigureText(long value, Unit unit);
 
 // The design information panel's width and height texts.
 std::string InfoWidthText(long width, Unit unit);

@@ -1,4 +1,4 @@
-// The grid's cells are thumbnail controls.
+// The windows' cells are thumbnail controls.
 #include "HoopthumbCtrl.h"
 #include "ThumbnailCell.h"
 
@@ -21,15 +21,16 @@ class HoopthumbCell : public ThumbnailCell {
       if (onKeyUp) onKeyUp(key, shift);
     });
   }
-  // The control is a child of the grid's container, which deletes it with itself.
+  // The control is a child of its window's container, which deletes it with itself.
   ~HoopthumbCell() override { delete control_; }
 
   QWidget* Widget() override { return control_; }
   void SetDrawMode(int16_t mode) override { control_->SetDrawMode(mode); }
   void SetBackColor(uint32_t colour) override { control_->SetBackColor(colour); }
   void SetBorderSize(int16_t size) override { control_->SetBorderSize(size); }
-  void SetDrawNeedle(bool on) override { control_->SetDrawNeedle(on ? 1 : 0); }
-  void SetColourNumber(int16_t colour) override { control_->SetColourNumber(colour); }
+  void SetBorderStyle(int16_t style) override { control_->SetBorderStyle(style); }
+  void SetDrawNeedle(int16_t block) override { control_->SetDrawNeedle(block); }
+  void SetColourNumber(int16_t block) override { control_->SetColourNumber(block); }
   int16_t ShowDesign(const std::string& fullPath) override {
     return static_cast<int16_t>(control_->ShowDesign(fullPath));
   }
@@ -42,6 +43,10 @@ class HoopthumbCell : public ThumbnailCell {
   long MinY() const override { return control_->MinY(); }
   long MaxX() const override { return control_->MaxX(); }
   long MaxY() const override { return control_->MaxY(); }
+  int Red() const override { return control_->Red(); }
+  int Green() const override { return control_->Green(); }
+  int Blue() const override { return control_->Blue(); }
+  int PaletteColour() const override { return control_->PaletteColour(); }
 
  private:
   CHoopthumbCtrl* control_;

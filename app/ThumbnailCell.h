@@ -1,7 +1,8 @@
 #pragma once
-// What the grid needs of a thumbnail control: the members it sets and reads and
-// the four events it handles. The grid talks to this interface only, so the
-// control behind it can be swapped without touching the windows.
+// What the windows need of a thumbnail control: the members they set and read
+// and the four events they handle. The grid, the gallery and the colour layers
+// talk to this interface only, so the control behind it can be swapped without
+// touching the windows.
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -18,8 +19,10 @@ class ThumbnailCell {
   virtual void SetDrawMode(int16_t mode) = 0;
   virtual void SetBackColor(uint32_t colour) = 0;  // 0x00BBGGRR
   virtual void SetBorderSize(int16_t size) = 0;
-  virtual void SetDrawNeedle(bool on) = 0;
-  virtual void SetColourNumber(int16_t colour) = 0;
+  virtual void SetBorderStyle(int16_t style) = 0;  // 0 none, 1 a single line
+  virtual void SetDrawNeedle(int16_t block) = 0;    // 0 draws every block, n block n alone
+  // The block whose colour Red, Green, Blue and PaletteColour report (from 1).
+  virtual void SetColourNumber(int16_t block) = 0;
   // Reads and draws a design: 0 drawn, -1 no reader, -2 unreadable, -3 no memory.
   virtual int16_t ShowDesign(const std::string& fullPath) = 0;
 
@@ -32,6 +35,10 @@ class ThumbnailCell {
   virtual long MinY() const = 0;
   virtual long MaxX() const = 0;
   virtual long MaxY() const = 0;
+  virtual int Red() const = 0;
+  virtual int Green() const = 0;
+  virtual int Blue() const = 0;
+  virtual int PaletteColour() const = 0;
 
   std::function<void()> onClick;
   std::function<void()> onDblClick;

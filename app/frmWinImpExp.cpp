@@ -15,6 +15,7 @@
 #include <QSlider>
 
 #include "AppInfo.h"
+#include "CellWidgets.h"
 #include "ComboBox.h"
 #include "Controls.h"
 #include "ConversionCommands.h"
@@ -56,15 +57,9 @@ constexpr int kMinSplitter = 1900;
 constexpr int kMaxSplitterDrag = 9000;
 constexpr int kMaxStoredSplitter = 8000;
 constexpr int kColourPanelWidth = 2200;
+constexpr int kGalleryScrollWidth = 255;
 constexpr int kBottomFrameMinHeight = 1500;  // what its controls need
 constexpr int kBottomFrameGap = 45;           // kept free above the status bar
-
-// Places a control by its twips rectangle; tops are in the window's client
-// coordinates, which count the toolbar as the central area does not.
-void PlaceTwips(QWidget* w, int left, int top, int width, int height) {
-  w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), std::max(TwipsToPixels(width), 1),
-                 std::max(TwipsToPixels(height), 1));
-}
 
 QGroupBox* Frame(const char* caption, QWidget* parent) {
   auto* box = new QGroupBox(QString::fromUtf8(caption), parent);
@@ -81,6 +76,8 @@ frmWinImpExp::frmWinImpExp() {
   BuildMenus();
   BuildFrames();
   BuildBottomFrame();
+  BuildGallery();
+  BuildColourLayersPanel();
   StatusBar1 = new forms::StatusBar(this, 2);
   setStatusBar(StatusBar1);
   Timer1.setSingleShot(true);
@@ -133,14 +130,31 @@ void frmWinImpExp::BuildToolbar() {
   addToolBar(Qt::TopToolBarArea, Toolbar1);
 }
 
+namespace {
+// The File menu's design commands while no design is selected.
+constexpr char kSaveAsCaption[] = "Save Design As";
+constexpr char kDeleteCaption[] = "Delete Design";
+constexpr char kRenameCaption[] = "Rename Design";
+}  // namespace
+
+void frmWinImpExp::ForgetSelectedDesign() {
+  if (File1.ListIndex() >= 0) File1.SetListIndex(-1);
+  ClearSelected();
+  ClearControls();
+  mnuSaveAs->setText(kSaveAsCaption);
+  mnuDelete->setText(kDeleteCaption);
+  mnuRename->setText(kRenameCaption);
+  SetFileMenuCaptions("");
+}
+
 void frmWinImpExp::BuildMenus() {
   mnuFile = menuBar()->addMenu("File");
   mnuConvrtAllDesigns = mnuFile->addAction("Convert All Designs In Selected Folder", this,
                                            [this] { mnuConvrtAllDesigns_Click(); });
-  mnuSaveAs = mnuFile->addAction("Save Design As", this, [this] { Process(); });
+  mnuSaveAs = mnuFile->addAction(kSaveAsCaption, this, [this] { Process(); });
   mnuFile->addSeparator();
-  mnuDelete = mnuFile->addAction("Delete Design", this, [this] { mnuDelete_Click(); });
-  mnuRename = mnuFile->addAction("Rename Design", this, [this] { mnuRename_Click(); });
+  mnuDelete = mnuFile->addAction(kDeleteCaption, this, [this] { mnuDelete_Click(); });
+  mnuRename = mnuFile->addAction(kRenameCaption, this, [this] { mnuRename_Click(); });
   QAction* newEntry = mnuFile->addAction("New");
   newEntry->setVisible(false);
   mnuFile->addSeparator();
@@ -161,7 +175,7 @@ void frmWinImpExp::BuildMenus() {
   mnuFile->addAction("Edit Design Notes", this, [this] {
     RequireDesignThen("Edit Design Notes", false, [this] { ShowDesignNotes(true); });
   });
-  mnuFile->addAction("Show Design In Pop Out", this, [this] { NotAvailable("Show Design In Pop Out"); });
+  mnuFile->addAction("Show Design In Pop Out", this, [this] { ShowDesignInPopOut(); });
   mnuFile->addSeparator();
   mnuFile->addAction("Open Log File", this, [this] { OpenLogFile(); });
   mnuFile->addSeparator();
@@ -206,16 +220,9 @@ void frmWinImpExp::BuildFrames() {
   };
 
   frmDesigns = Frame("Designs", central);
-  galleryNotice_ = forms::PlainLabel("The gallery view is not available yet. Switch back to the grid view to see the designs.",
-                                     frmDesigns);
-  galleryNotice_->setWordWrap(true);
-  galleryNotice_->setAlignment(Qt::AlignCenter);
   frmDesigns->hide();
 
   frColourLayers = Frame("Colour Layers", central);
-  layersNotice_ = forms::PlainLabel("Colour layers are not available yet.", frColourLayers);
-  layersNotice_->setWordWrap(true);
-  layersNotice_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   frColourLayers->hide();
 }
 
@@ -440,7 +447,7 @@ void frmWinImpExp::LayOut() {
   if (ColourLayersShown) {
     int panelHeight = H - 3300;
     PlaceTwips(frColourLayers, W - 2350, top, kColourPanelWidth, panelHeight);
-    layersNotice_->setGeometry(8, 24, std::max(frColourLayers->width() - 16, 1), 60);
+    PlaceColourLayersPanel(panelHeight);
     gridWidth -= 2250;
   }
   if (ViewStyle == 0) {
@@ -448,9 +455,7 @@ void frmWinImpExp::LayOut() {
     PlaceTwips(picContainer, 100, 200, gridWidth - 400, frameHeight - 300);
     PlaceTwips(VScroll1, gridWidth - 300, 200, 255, frameHeight - 300);
   } else {
-    int galleryWidth = gridWidth - 255 - 100;
-    PlaceTwips(frmDesigns, splitterLeft + 100, top, galleryWidth, frameHeight);
-    galleryNotice_->setGeometry(10, 30, std::max(frmDesigns->width() - 20, 1), 80);
+    PlaceGallery(splitterLeft + 100, top, gridWidth - kGalleryScrollWidth - 100, frameHeight);
   }
   // The bottom frame reaches down to the status bar, whatever height the
   // menu bar, toolbar and status bar take on this desktop.
@@ -476,6 +481,7 @@ void frmWinImpExp::RefreshForm() {
   FolderView1->Refresh();
   long start = VScroll1->Value();
   LoadDesigns(start);
+  if (ColourLayersShown) ShowDesignLayers(false);
   EnableFrames();
 }
 
@@ -483,6 +489,7 @@ void frmWinImpExp::RefreshThumbnails() {
   DisableFrames();
   long start = VScroll1->Value();
   LoadDesigns(start);
+  if (ColourLayersShown) ShowDesignLayers(false);
   EnableFrames();
 }
 
@@ -523,7 +530,7 @@ void frmWinImpExp::Toolbar1_ButtonClick(int index) {
           ShowDesignProperties();
         break;
       case kTbUnit: SwitchUnit(); break;
-      case kTbPopOut: NotAvailable("Pop out design"); break;
+      case kTbPopOut: ShowDesignInPopOut(); break;
       case kTbViewStyle: SwitchViewStyle(); break;
       case kTbExit: ExitByMenu(); return;
       default: break;
@@ -540,6 +547,10 @@ void frmWinImpExp::ToggleColourLayers() {
   ColourLayersShown = !ColourLayersShown;
   frColourLayers->setVisible(ColourLayersShown);
   Toolbar1->SetValue(kTbColourLayers, ColourLayersShown);
+  if (ColourLayersShown) {
+    LayOut();  // the panel's scroll bar takes its height before the rows are counted against it
+    ShowDesignLayers(true);
+  }
   SaveOwnSetting("WinImportExport", "ColourLayers", ColourLayersShown ? "True" : "False");
   Resize();
 }
@@ -560,6 +571,13 @@ void frmWinImpExp::SwitchViewStyle() {
   ViewStyle = gallery ? 1 : 0;
   SaveOwnSetting("WinImportExport", "designstyle", gallery ? "1" : "0");
   for (int b = kTbGrid1; b <= kTbGrid16; ++b) Toolbar1->SetButtonEnabled(b, !gallery);
+  // Back in the grid, the selected design is the first cell, as after a grid
+  // size change; the gallery starts at the folder's first design.
+  if (!gallery) {
+    LayOut();
+    long top = ShowSelected(VScroll1->Value(), WhichButton());
+    LoadDesigns(top);
+  }
   Resize();
 }
 

@@ -2,8 +2,9 @@
 // The main window: folder tree, design grid, format filter, toolbar, menus and
 // status bar. The shell (loading, layout, toolbar, menus, closing) is in
 // frmWinImpExp.cpp, the grid in frmWinImpExpGrid.cpp, the format filter in
-// frmWinImpExpFormats.cpp and the folder and file commands in
-// frmWinImpExpFiles.cpp.
+// frmWinImpExpFormats.cpp, the folder and file commands in
+// frmWinImpExpFiles.cpp, the gallery in frmWinImpExpGallery.cpp and the colour
+// layers panel in frmWinImpExpLayers.cpp.
 #include <QMainWindow>
 #include <QTimer>
 #include <functional>
@@ -11,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "Dialogs.h"
 #include "FileList.h"
+#include "GalleryLayout.h"
 #include "GridLayout.h"
 #include "ThumbnailCell.h"
 #include "cToolTip.h"
@@ -23,6 +26,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QSlider;
 
 namespace forms {
 class ComboBox;
@@ -37,6 +41,8 @@ class NoCaseResolver;
 }
 
 namespace hoopview {
+
+class frmDesignPopOut;
 
 // Toolbar buttons by index.
 enum ToolbarButton : int {
@@ -123,6 +129,10 @@ class frmWinImpExp : public QMainWindow {
   long ShowSelected(long vScrollValue, int numberOfThumbnails) const;
   void ClearSelected();
   void ClearControls();
+  // A design that is no longer shown is no longer selected: the file name,
+  // the list's selection and the commands' captions that name it all go, so
+  // no command acts on a file the user cannot see.
+  void ForgetSelectedDesign();
   void DisplayDesignInfo(int index, int designStyle);
   void ChangeThumbnailBackColour();
   void SetContextMenu(const std::string& name);
@@ -132,6 +142,52 @@ class frmWinImpExp : public QMainWindow {
   void ChangeGridSize(int buttonIndex);
   Unit CurrentUnit() const;
   DesignFigures FiguresOf(int cell) const;
+  static DesignFigures FiguresOfControl(const ThumbnailCell& control);
+
+  // Gallery (frmWinImpExpGallery.cpp).
+  struct GalleryCell {
+    std::unique_ptr<ThumbnailCell> VorlaEmbThumbnail1;
+    QLabel* imgIcon = nullptr;       // a picture in place of a drawing
+    QLabel* designlabel = nullptr;   // "No Icon Available: " and the name
+    QLabel* lbDesInfoNew = nullptr;  // the caption under the cell
+    bool drawn = false;
+  };
+  const std::vector<GalleryCell>& GalleryCells() const { return galleryCells_; }
+  forms::ScrollBar* VScroll3 = nullptr;  // 1-based: cell j shows entry value - 1 + j
+  QSlider* Slider1 = nullptr;             // the icon size, 800 to 4000 twips
+  QLabel* lbIconSize = nullptr;
+  long TotalFiles = 0;
+  GalleryGeometry Gallery;
+  void InitialiseForm(int intThumbnailSizePX, long ScrollPosition);
+  void SetupImageBoxes();
+  void ShowFiles();
+  void Slider1_Scroll();
+  void Slider1_Change();
+  void GalleryMouseDown(int j, int button);
+  void GalleryClick(int j);
+
+  // Colour layers and the pop-out view (frmWinImpExpLayers.cpp).
+  struct LayerRow {
+    std::unique_ptr<ThumbnailCell> VorlaLayers;  // draws the row's block alone
+    QLabel* lbColour = nullptr;                  // the block's colour
+    QLabel* lbNeedle = nullptr;                  // "1/1. 523st."
+  };
+  const std::vector<LayerRow>& LayerRows() const { return layerRows_; }
+  forms::ScrollBar* VScroll2 = nullptr;
+  QWidget* Picture2 = nullptr;  // clips the rows
+  QWidget* Picture1 = nullptr;  // holds the rows; moves to scroll
+  QLabel* Label2 = nullptr;
+  QMenu* mnuColourLayes = nullptr;
+  int LayerMenuIndex = 0;
+  std::vector<forms::ColourValue> CustomColours = std::vector<forms::ColourValue>(16, 0);
+  // Rebuilds the panel for the selected design; false keeps its scroll position.
+  void ShowDesignLayers(bool ShowFromTop);
+  void ShowRGBColour(int Index);
+  void LayerMouseDown(int row, int button);
+  void ClearLayerRows();
+  void ShowFirstLayerRow();
+  // A new pop-out window for the selected design; nullptr when none is selected.
+  frmDesignPopOut* ShowDesignInPopOut();
 
   // Formats (frmWinImpExpFormats.cpp).
   void cbFileTypes_Click();
@@ -192,6 +248,24 @@ class frmWinImpExp : public QMainWindow {
   void SwitchViewStyle();
   void LoadGridView(long& startValue);
   void LoadGalleryView();
+  void HideGallery();
+  void BuildGallery();
+  void AddGalleryCell();
+  void WireGalleryCell(int j);
+  void RemoveGalleryCells();
+  void ShowGalleryFile(int j, long entry, rt::NoCaseResolver& names);
+  void DrawGalleryDesign(int j, const std::string& path, rt::NoCaseResolver& names);
+  void HideGalleryCell(int j);
+  int GalleryCellOfSelectedDesign() const;
+  void PlaceGallery(int frameLeft, int frameTop, int frameWidth, int frameHeight);
+  void BuildColourLayersPanel();
+  void PlaceColourLayersPanel(int panelHeight);
+  void AddLayerRow();
+  void FillLayerRow(int i, const std::string& path);
+  void SetLayerBarColour(int i);
+  std::string SelectedDesignPath() const;
+  const ThumbnailCell* DesignShownIn(int index, int designStyle, bool& drawn) const;
+  void AttachCellTip(size_t slot, QWidget* tool, const std::string& tip, int delay);
   void DrawCell(int i, long entry, rt::NoCaseResolver& names);
   void HideCell(int i);
   void WireCell(int i);
@@ -211,11 +285,15 @@ class frmWinImpExp : public QMainWindow {
   int WindowHeightTwips() const;
 
   std::vector<Cell> cells_;
+  std::vector<GalleryCell> galleryCells_;
+  std::vector<LayerRow> layerRows_;
+  // Rebuilds let pending messages run; one that a click starts meanwhile
+  // replaces the controls, and the older one then stops.
+  long galleryGeneration_ = 0;
+  long layersGeneration_ = 0;
   std::vector<std::unique_ptr<cToolTip>> CellToolTips;
   QFont TipFont;
   bool tipFontMade_ = false;
-  QLabel* galleryNotice_ = nullptr;
-  QLabel* layersNotice_ = nullptr;
   QPushButton* cmdEditNotes_ = nullptr;
   QLabel* hiddenProcessCaption_ = nullptr;
   int SplitterGrabX = 0;

@@ -48,6 +48,12 @@ void CopyDesignInfo(const std::string& source, const std::string& target) {
   rt::WriteFileReplacing(rt::ResolveNoCase(target + ".ini"), rt::ReadWholeFile(info));
 }
 
+// What an engine call added to its diagnostics text: a transform extends the
+// text of the calls before it, unless the converter replaced it.
+std::string AddedText(const std::string& before, const std::string& after) {
+  return after.rfind(before, 0) == 0 ? after.substr(before.size()) : after;
+}
+
 std::string StoredSaveAsFolder() { return GetOwnSetting("ImportExportCommonDialog", "Folder"); }
 
 // However a command ends, the frames take input again and the pointer is normal.
@@ -94,7 +100,7 @@ void frmWinImpExp::ImportDOSFile() {
     std::string name = File1.List(entry);
     std::string source = InFolder(CurrentFolder, name);
     std::optional<std::string> chosen =
-        forms::SaveAsDialog(this, DesignSaveAsRequest(name, CurrentFolder, StoredSaveAsFolder()));
+        forms::SaveAsDialog(this, DesignSaveAsRequest(name, CurrentFolder));
     if (!chosen || chosen->empty()) return;
     std::string target = *chosen;
     SaveOwnSetting("ImportExportCommonDialog", "Folder", SaveAsFolderOf(target));
@@ -106,12 +112,13 @@ void frmWinImpExp::ImportDOSFile() {
     engine.SourceDesign(source);
     engine.DestinationDesign(target);
     int16_t result = engine.ConvertDesign();
+    FailedStep step = FailedStepOf(engine.ErrorMessage());  // the conversion starts the text afresh
 
     File1.Refresh();
     long start = VScroll1->Value();
     LoadDesigns(start);
     EnableFrames();
-    ResultReport report = ConversionReport(result, name, target);
+    ResultReport report = ConversionReport(result, name, target, step);
     Report(StatusBar1, report);
     if (report.copyDesignInfo) CopyDesignInfo(source, target);
   } catch (const rt::RuntimeError& e) {
@@ -163,7 +170,9 @@ void frmWinImpExp::RunTransform(Transform transform) {
     engine.SourceDesign(path);
     engine.DestinationDesign(path);
     ShowStatus(StatusBar1, command.status);
+    std::string before = engine.ErrorMessage();
     int16_t result = (engine.*command.member)();
+    FailedStep step = FailedStepOf(AddedText(before, engine.ErrorMessage()));
 
     FolderView1->Refresh();
     File1.Refresh();
@@ -173,7 +182,7 @@ void frmWinImpExp::RunTransform(Transform transform) {
     if (int cell = CellOfSelectedDesign(); cell >= 0) DisplayDesignInfo(cell, ViewStyle);
     EnableFrames();
     forms::SetBusyPointer(false);
-    Report(StatusBar1, TransformReport(result));
+    Report(StatusBar1, TransformReport(result, name, step));
     if (result == 0 && !rt::Trim(engine.HoopSize()).empty())
       forms::MsgBox("Exporting PES design for the " + engine.HoopSize() + " hoop size", forms::vbInformation,
                     kCompanyTitle);

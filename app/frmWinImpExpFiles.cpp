@@ -33,7 +33,7 @@ void RefuseName(const std::string& name) {
 void frmWinImpExp::FolderSelected(const std::string& path) {
   try {
     CurrentFolder = path;
-    SetFileMenuCaptions("");
+    ForgetSelectedDesign();
     if (!RestoringSettings) SaveOwnSetting("ImportExport", "Folder", path);
     File1.SetPath(path);
     if (!RestoringSettings) LoadDesignsFrom(0);

@@ -29,6 +29,7 @@ void frmWinImpExp::CheckStatus() {
 
 void frmWinImpExp::cbFileTypes_Click() {
   CheckStatus();
+  ForgetSelectedDesign();
   ApplySelectedFormatPattern();
   SaveOwnSetting("ImportExport", "WhichFormat", std::to_string(cbFileTypes->ListIndex()));
   if (RestoringSettings) return;

@@ -15,6 +15,7 @@
 #include "FormatList.h"
 #include "DesignInfo.h"
 #include "Icons.h"
+#include "CellWidgets.h"
 #include "RuntimeError.h"
 #include "Strings.h"
 #include "Twips.h"
@@ -30,62 +31,7 @@ constexpr int kTipMaxWidth = 400;
 constexpr int kTipVisibleTime = 30000;
 constexpr int kTipDelayTime = 1000;
 
-// Turns a label's mouse and key events into the cell's callbacks.
-class CellEvents : public QObject {
- public:
-  CellEvents(QObject* parent, std::function<void(int button)> down, std::function<void()> click,
-             std::function<void()> doubleClick, std::function<void(int key)> keyUp)
-      : QObject(parent), down_(std::move(down)), click_(std::move(click)), double_(std::move(doubleClick)),
-        keyUp_(std::move(keyUp)) {}
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    switch (event->type()) {
-      case QEvent::MouseButtonPress: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (auto* w = qobject_cast<QWidget*>(watched)) w->setFocus(Qt::MouseFocusReason);
-        if (down_) down_(mouse->button() == Qt::RightButton ? kRightButton : kLeftButton);
-        return true;
-      }
-      case QEvent::MouseButtonRelease:
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && click_) click_();
-        return true;
-      case QEvent::MouseButtonDblClick:
-        if (double_) double_();
-        return true;
-      case QEvent::KeyRelease: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (keyUp_) keyUp_(key->key() == Qt::Key_Delete ? kDeleteKey : key->key());
-        return false;
-      }
-      default: return false;
-    }
-  }
-
- private:
-  std::function<void(int)> down_;
-  std::function<void()> click_;
-  std::function<void()> double_;
-  std::function<void(int)> keyUp_;
-};
-
-void PlaceTwips(QWidget* w, const TwipsRect& r) {
-  w->setGeometry(forms::TwipsToPixels(r.left), forms::TwipsToPixels(r.top), std::max(forms::TwipsToPixels(r.width), 1),
-                 std::max(forms::TwipsToPixels(r.height), 1));
-}
-
-// A tooltip of the toolkit shows the text literally only when it is marked up
-// as escaped, preformatted text.
-QString LiteralToolTip(const std::string& text) {
-  return "<p style='white-space:pre'>" + QString::fromStdString(text).toHtmlEscaped() + "</p>";
-}
-
-// The caption is one short line: its font is sized to fit it.
-QFont CaptionFont() {
-  QFont font;
-  font.setPixelSize(forms::TwipsToPixels(kCaptionHeightTwips) - 3);
-  return font;
-}
+void PlaceTwips(QWidget* w, const TwipsRect& r) { hoopview::PlaceTwips(w, r.left, r.top, r.width, r.height); }
 
 }  // namespace
 
@@ -105,13 +51,15 @@ void frmWinImpExp::ClearSelected() {
 
 void frmWinImpExp::ClearControls() {
   txtFileName->clear();
+  ClearLayerRows();
   for (int i = 0; i < 4; ++i) lbDesignInfo[i]->clear();
 }
 
 Unit frmWinImpExp::CurrentUnit() const { return Toolbar1->Value(kTbUnit) ? Unit::Inches : Unit::Millimetres; }
 
-DesignFigures frmWinImpExp::FiguresOf(int i) const {
-  const ThumbnailCell& t = *cells_[static_cast<size_t>(i)].VorlaTN;
+DesignFigures frmWinImpExp::FiguresOf(int i) const { return FiguresOfControl(*cells_[static_cast<size_t>(i)].VorlaTN); }
+
+DesignFigures frmWinImpExp::FiguresOfControl(const ThumbnailCell& t) {
   return {t.Stitches(), t.Colours(), t.DesignWidth(), t.DesignHeight(), t.MinX(), t.MaxX(), t.MinY(), t.MaxY()};
 }
 
@@ -130,7 +78,7 @@ void frmWinImpExp::PlaceDesignControls(bool loading, int n) {
       cell.Shape1->hide();
       cell.VorlaTN = MakeThumbnailCell(picContainer);
       cell.lbDesInfo = new forms::ElidedLabel(picContainer);
-      cell.lbDesInfo->setFont(CaptionFont());
+      cell.lbDesInfo->setFont(CellCaptionFont());
       cell.lbDesInfo->setAlignment(Qt::AlignCenter);
       cell.lbDesInfo->setFrameShape(QFrame::Box);
       cell.PicBlank = new QLabel(picContainer);
@@ -171,6 +119,7 @@ void frmWinImpExp::WireCell(int i) {
   thumb.onMouseDown = [this, i](int button, int, int, int) { CellMouseDown(i, button, true); };
   thumb.onClick = [this, i] {
     SelectCell(i);
+    ShowFirstLayerRow();
     ClickedCell = i;
     VScroll1->setFocus();
   };
@@ -181,15 +130,20 @@ void frmWinImpExp::WireCell(int i) {
   thumb.onKeyUp = [this](int key, int) {
     if (key == kDeleteKey) DeleteFileFolder();
   };
-  cell.lbDesInfo->installEventFilter(new CellEvents(
-      cell.lbDesInfo, [this, i](int button) { CellMouseDown(i, button, false); }, [this, i] { SelectCell(i); },
-      [this] { ConversionCommand(); }, nullptr));
-  cell.PicBlank->installEventFilter(new CellEvents(
+  WireLabelEvents(
+      cell.lbDesInfo, [this, i](int button) { CellMouseDown(i, button, false); },
+      [this, i] {
+        SelectCell(i);
+        ShowFirstLayerRow();
+        if (ColourLayersShown) ShowDesignLayers(true);
+      },
+      [this] { ConversionCommand(); });
+  WireLabelEvents(
       cell.PicBlank, [this, i](int button) { CellMouseDown(i, button, false); }, [this, i] { SelectCell(i); },
       [this] { ConversionCommand(); },
       [this](int key) {
         if (key == kDeleteKey) DeleteFileFolder();
-      }));
+      });
 }
 
 void frmWinImpExp::LoadDesigns(long& startValue) {
@@ -200,15 +154,9 @@ void frmWinImpExp::LoadDesigns(long& startValue) {
   LoadGridView(startValue);
 }
 
-void frmWinImpExp::LoadGalleryView() {
-  frThumbnails->hide();
-  frmDesigns->show();
-  LayOut();
-}
-
 void frmWinImpExp::LoadGridView(long& startValue) {
   frThumbnails->show();
-  frmDesigns->hide();
+  HideGallery();
   if (!tipFontMade_) {
     TipFont = QFont("Sans Serif", 8);
     tipFontMade_ = true;
@@ -274,14 +222,24 @@ void frmWinImpExp::DrawCell(int i, long entry, rt::NoCaseResolver& names) {
   cell.lbDesInfo->setToolTip(LiteralToolTip(caption));
 
   std::string tip = CellTipText(path, figures, CurrentUnit(), ReadDesignNotes(path, &names));
-  auto& slot = CellToolTips[static_cast<size_t>(i) + 1];
+  AttachCellTip(static_cast<size_t>(i) + 1, thumb, tip, kTipDelayTime);
+}
+
+void frmWinImpExp::AttachCellTip(size_t slotIndex, QWidget* tool, const std::string& tip, int delay) {
+  // The table grows with the cells: a gallery of small icons has hundreds.
+  if (CellToolTips.size() <= slotIndex) CellToolTips.resize(slotIndex + 1);
+  if (!tipFontMade_) {
+    TipFont = QFont("Sans Serif", 8);
+    tipFontMade_ = true;
+  }
+  auto& slot = CellToolTips[slotIndex];
   if (!slot) slot = std::make_unique<cToolTip>();
   slot->Destroy();
   slot->Create(this);
   slot->SetMaxWidth(kTipMaxWidth);
   slot->SetVisibleTime(kTipVisibleTime);
-  slot->SetDelayTime(kTipDelayTime);
-  slot->AddControl(thumb, tip, false);
+  slot->SetDelayTime(delay);
+  slot->AddControl(tool, tip, false);
   slot->SetFont(&TipFont);
 }
 
@@ -308,8 +266,11 @@ void frmWinImpExp::CellMouseDown(int i, int button, bool fromThumbnail) {
     return;
   }
   DisableFrames();
+  bool changed = name != txtFileName->text().toStdString();
   SelectCell(i);
   DisplayDesignInfo(i, 0);
+  ShowFirstLayerRow();
+  if (ColourLayersShown && changed) ShowDesignLayers(true);
   if (button == kRightButton) {
     EnableFrames();
     ShowContextMenu(name);
@@ -320,23 +281,42 @@ void frmWinImpExp::CellMouseDown(int i, int button, bool fromThumbnail) {
 }
 
 int frmWinImpExp::CellOfSelectedDesign() const {
+  if (ViewStyle != 0) return GalleryCellOfSelectedDesign();
   long cell = File1.ListIndex() - VScroll1->Value();
   if (File1.ListIndex() < 0 || cell < 0 || cell >= WhichButton() * WhichButton() || cell >= static_cast<long>(cells_.size()))
     return -1;
   return static_cast<int>(cell);
 }
 
+const ThumbnailCell* frmWinImpExp::DesignShownIn(int index, int designStyle, bool& drawn) const {
+  drawn = false;
+  if (index < 0) return nullptr;
+  if (designStyle == 0 && index < static_cast<int>(cells_.size())) {
+    const Cell& cell = cells_[static_cast<size_t>(index)];
+    drawn = cell.drawn;
+    return cell.lbDesInfo->isHidden() ? nullptr : cell.VorlaTN.get();
+  }
+  if (designStyle == 1 && index < static_cast<int>(galleryCells_.size())) {
+    const GalleryCell& cell = galleryCells_[static_cast<size_t>(index)];
+    drawn = cell.drawn;
+    return cell.lbDesInfoNew->isHidden() ? nullptr : cell.VorlaEmbThumbnail1.get();
+  }
+  return nullptr;
+}
+
 void frmWinImpExp::DisplayDesignInfo(int index, int designStyle) {
-  if (designStyle != 0) return;
+  if (designStyle != 0 && designStyle != 1) return;
   // A cell that shows no design has no figures to read; figures left from
   // before would be in the wrong unit now.
-  if (index < 0 || index >= static_cast<int>(cells_.size()) || cells_[static_cast<size_t>(index)].lbDesInfo->isHidden()) {
+  bool drawn = false;
+  const ThumbnailCell* source = DesignShownIn(index, designStyle, drawn);
+  if (!source) {
     for (int i = 0; i < 4; ++i) lbDesignInfo[i]->clear();
     return;
   }
   // A design that could not be drawn has no figures: the control's are not its own.
-  if (cells_[static_cast<size_t>(index)].drawn) {
-    DesignFigures f = FiguresOf(index);
+  if (drawn) {
+    DesignFigures f = FiguresOfControl(*source);
     Unit unit = CurrentUnit();
     lbDesignInfo[0]->setText(QString::number(f.stitches));
     lbDesignInfo[1]->setText(QString::number(f.colours));

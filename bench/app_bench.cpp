@@ -1,7 +1,10 @@
 // Opening a folder of 2,000 designs in a 4 x 4 grid: the time until the first
 // page is drawn (the folder read, sorted and filtered, and the 16 visible cells
 // drawn), and the time to scroll one page. Only visible cells load designs, so
-// both should stay well under half a second.
+// both should stay well under half a second. Beside them the gallery of the
+// same folder: entering it (its cells built and filled) and scrolling one page.
+// "per_cell" is the time per drawn cell; the gallery's should be no more than
+// the grid's.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -11,6 +14,7 @@
 #include "AppInfo.h"
 #include "Controls.h"
 #include "FolderView.h"
+#include "GalleryLayout.h"
 #include "frmWinImpExp.h"
 #include "modGeneral.h"
 
@@ -19,6 +23,13 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kDesigns = 2000;
+constexpr int kGridCells = 16;
+
+void PerCell(benchmark::State& state, long cells) {
+  state.counters["cells"] = static_cast<double>(cells);
+  state.counters["per_cell"] = benchmark::Counter(static_cast<double>(cells),
+                                                  benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
 
 struct Scratch {
   std::string root;
@@ -66,6 +77,7 @@ void BM_OpenFolderFirstPage(benchmark::State& state) {
     benchmark::DoNotOptimize(window->File1.ListCount());
   }
   if (window->File1.ListCount() != kDesigns) state.SkipWithError("the folder was not listed in full");
+  PerCell(state, kGridCells);
 }
 BENCHMARK(BM_OpenFolderFirstPage)->Unit(benchmark::kMillisecond);
 
@@ -78,8 +90,42 @@ void BM_ScrollOnePage(benchmark::State& state) {
     long start = top;
     window->LoadDesigns(start);
   }
+  PerCell(state, kGridCells);
 }
 BENCHMARK(BM_ScrollOnePage)->Unit(benchmark::kMillisecond);
+
+std::unique_ptr<hoopview::frmWinImpExp> GalleryWindow() {
+  auto window = MakeWindow();
+  window->FolderSelected(Folder().designs);
+  window->ViewStyle = 1;
+  return window;
+}
+
+void BM_EnterGallery(benchmark::State& state) {
+  auto window = GalleryWindow();
+  for (auto _ : state) {
+    long start = 0;
+    window->LoadDesigns(start);
+  }
+  if (window->TotalFiles != kDesigns) state.SkipWithError("the gallery did not see the whole folder");
+  PerCell(state, window->Gallery.Cells());
+}
+BENCHMARK(BM_EnterGallery)->Unit(benchmark::kMillisecond);
+
+void BM_GalleryScrollOnePage(benchmark::State& state) {
+  auto window = GalleryWindow();
+  long start = 0;
+  window->LoadDesigns(start);
+  const long page = window->Gallery.Cells();
+  long value = 1;
+  for (auto _ : state) {
+    value = value + page > window->VScroll3->Max() ? 1 : value + page;
+    window->VScroll3->SetValue(static_cast<int>(value));
+    window->ShowFiles();
+  }
+  PerCell(state, page);
+}
+BENCHMARK(BM_GalleryScrollOnePage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -20,11 +20,22 @@ constexpr long kMaxColFileColours = 32767;
 // A ColFile is a few lines a colour; anything larger is not one.
 constexpr int64_t kMaxColFileBytes = 1 << 20;
 
-// Removes every case variant of the sidecar's name, then writes the new file
-// under the engine's own spelling.
-void ReplaceSidecar(const std::string& sidecarPath, const std::string& bytes) {
+thread_local PendingSidecars* pendingSidecars = nullptr;
+
+void RemoveOtherCaseVariants(const std::string& sidecarPath) {
   for (const std::string& variant : rt::CaseVariants(sidecarPath))
     if (variant != sidecarPath) rt::RemoveIfExists(variant);
+}
+
+// Writes the new file under the engine's own spelling and removes every other
+// case variant of its name; held back while a conversion's design is not yet
+// in place.
+void ReplaceSidecar(const std::string& sidecarPath, const std::string& bytes) {
+  if (pendingSidecars) {
+    pendingSidecars->Hold(sidecarPath, bytes);
+    return;
+  }
+  RemoveOtherCaseVariants(sidecarPath);
   rt::WriteFileReplacing(sidecarPath, bytes);
 }
 
@@ -44,6 +55,33 @@ std::string RgbText(const std::string& rgb) {
 }
 
 }  // namespace
+
+PendingSidecars::PendingSidecars() : outer_(pendingSidecars) { pendingSidecars = this; }
+
+PendingSidecars::~PendingSidecars() {
+  pendingSidecars = outer_;
+  for (const Held& h : held_) rt::RemoveIfExists(h.temporary);
+}
+
+void PendingSidecars::Hold(const std::string& sidecarPath, const std::string& bytes) {
+  std::string temporary = rt::TemporaryNameBeside(sidecarPath);
+  held_.push_back({temporary, sidecarPath});
+  rt::BinaryFile file(temporary, rt::BinaryFile::Mode::Create);
+  file.Write(bytes);
+  file.Close();
+  rt::FlushToDisc(temporary);
+}
+
+void PendingSidecars::PutInPlace() {
+  while (!held_.empty()) {
+    const Held& h = held_.front();
+    rt::ReplaceFile(h.temporary, h.sidecar);
+    std::string sidecar = h.sidecar;
+    held_.erase(held_.begin());
+    RemoveOtherCaseVariants(sidecar);
+    rt::FlushToDisc(rt::FolderOf(sidecar));
+  }
+}
 
 std::string SidecarPathOf(const std::string& designPath, const std::string& extension) {
   size_t n = designPath.size();

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -37,6 +38,30 @@ std::string ColourOverrideBytes(const std::string& palette, int colourCount, boo
 // Replaces the ColourOverrideFile beside `designPath` (every case variant of
 // its name) by `bytes`. Nothing is written when the path has no real extension.
 void ReplaceColourOverrideFile(const std::string& designPath, const std::string& bytes);
+
+// While one lives, the sidecars its thread writes are held back under
+// temporary names beside their designs. PutInPlace renames them over the old
+// ones, once the design itself has replaced its destination; those still held
+// when it ends are removed, so a design that could not be replaced keeps the
+// sidecars that go with it (the user's recolouring among them).
+class PendingSidecars {
+ public:
+  PendingSidecars();
+  ~PendingSidecars();
+  PendingSidecars(const PendingSidecars&) = delete;
+  PendingSidecars& operator=(const PendingSidecars&) = delete;
+
+  void Hold(const std::string& sidecarPath, const std::string& bytes);
+  void PutInPlace();
+
+ private:
+  struct Held {
+    std::string temporary;
+    std::string sidecar;
+  };
+  std::vector<Held> held_;
+  PendingSidecars* outer_;
+};
 
 // The raw bytes of the ColourOverrideFile beside `designPath`, found without
 // regard to case, or nothing when there is none. At most `maxBytes` are read.

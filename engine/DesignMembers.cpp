@@ -4,6 +4,7 @@
 
 #include "BinaryFile.h"
 #include "ByteHelpers.h"
+#include "ColourSidecars.h"
 #include "EngineOperation.h"
 #include "FileSystem.h"
 #include "Hooks.h"
@@ -92,11 +93,12 @@ void RestoreControllerVector() {
 }
 
 // Puts the converted design in place of the destination in one rename, so a
-// failure leaves the old design as it was. The converted file is moved when
-// it is on the destination's file system, else copied beside it first.
+// failure (or a power cut) leaves the old design as it was. The converted file
+// is moved when it is on the destination's file system, else copied beside it
+// first under a name that a later run removes if this process is killed.
 void ReplaceDestination(const std::string& converted, const std::string& destination) {
   try {
-    rt::ReplaceFile(converted, destination);
+    rt::ReplaceFileDurably(converted, destination);
     return;
   } catch (const rt::RuntimeError& error) {
     if (error.number() != rt::kRenameAcrossDrives) throw;
@@ -104,7 +106,7 @@ void ReplaceDestination(const std::string& converted, const std::string& destina
   std::string beside = rt::TemporaryNameBeside(destination);
   try {
     rt::CopyFile(converted, beside);
-    rt::ReplaceFile(beside, destination);
+    rt::ReplaceFileDurably(beside, destination);
   } catch (...) {
     rt::RemoveIfExists(beside);
     throw;
@@ -165,6 +167,8 @@ int16_t ImportDesignFile(const std::string& source, const std::string& destinati
         AddItem("|RT DST File: " + destination);
         // A missing source fails before anything is deleted or created.
         if (!rt::FileExists(source)) rt::Raise(rt::kFileNotFound);
+        // A script may convert before the desktop program ever made the folder.
+        rt::MakeDataFolder(m.workFolder);
         rt::RemoveIfExists(destination);
         if (SameExtension(source, destination)) {
           rt::CopyFile(source, destination);
@@ -195,11 +199,22 @@ int16_t ExportDesignFile(const std::string& source, const std::string& destinati
         int16_t destCode = FormatCodeOfFile(destination);
         // Nothing to read, or nothing a machine reads: nothing is written.
         if (sourceCode == -2 || destCode == -2) return 2;
+        // A destination in a folder that is not there cannot be created.
+        std::string folder = rt::FolderOf(destination);
+        if (!folder.empty() && !rt::IsDirectory(folder)) rt::Raise(rt::kPathNotFound);
+        // A folder cannot take the design: nothing is written beside it.
+        if (rt::IsDirectory(destination)) rt::Raise(rt::kPathFileAccessError);
+        if (!destination.empty()) rt::RemoveStaleTemporaries(rt::FolderOf(destination));
         AddItem("|About to SC");
+        rt::MakeDataFolder(m.workFolder);
+        // The sidecars follow the design: they replace the old ones only once
+        // the design has replaced the destination.
+        PendingSidecars sidecars;
         StitchConvertRequest request{sourceCode, destCode, source, TempTmpPath(), rotateCode, flipCode, centreFlag};
         int16_t result = StitchConvert(request);
         if (result != 0 && result != -101) return result;
         ReplaceDestination(TempTmpPath(), destination);
+        sidecars.PutInPlace();
         rt::RemoveIfExists(TempTmpPath());
         return result;
       },

@@ -1,14 +1,70 @@
 #include "EngineOperation.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "FileSystem.h"
 #include "ModuleState.h"
 #include "RuntimeError.h"
 
 namespace engine {
 
+namespace {
+
+// A wait longer than any caller means (and than the clock can add up).
+constexpr double kLongestWaitSeconds = 7 * 86400.0;
+
+std::string WaitText(double seconds) {
+  char text[32];
+  if (seconds >= 60 && static_cast<long>(seconds) % 60 == 0 && seconds == static_cast<long>(seconds))
+    std::snprintf(text, sizeof text, "%ld minutes", static_cast<long>(seconds) / 60);
+  else
+    std::snprintf(text, sizeof text, seconds == 1 ? "%g second" : "%g seconds", seconds);
+  return text;
+}
+
+// Takes the work folder's lock, named as the temporary files are. A missing
+// folder is made first, so the first operation on a fresh machine takes turns
+// too; one that cannot be made has no lock file: nothing can be written there,
+// and the steps fail on their own, naming the folder.
+void LockWorkFolder(rt::FileLock& lock) {
+  const std::string& folder = Module().workFolder;
+  try {
+    rt::MakeDataFolder(folder);
+  } catch (const rt::RuntimeError&) {
+  }
+  const std::string lockFile = folder + "/" + kWorkFolderLockName;
+  if (!rt::IsDirectory(rt::FolderOf(lockFile))) return;
+  double wait = WorkFolderWaitSeconds();
+  if (lock.Acquire(lockFile, wait)) return;
+  rt::Raise(rt::kPermissionDenied, "The work folder " + folder + " is in use by another conversion; gave up after " +
+                                       WaitText(wait));
+}
+
+}  // namespace
+
+double WorkFolderWaitSeconds() {
+  const char* text = std::getenv("HOOPCONV_LOCK_WAIT");
+  if (!text || !*text) return kDefaultWorkFolderWaitSeconds;
+  char* end = nullptr;
+  errno = 0;
+  double seconds = std::strtod(text, &end);
+  if (errno != 0 || end == text || *end != '\0' || !(seconds >= 0)) return kDefaultWorkFolderWaitSeconds;
+  return seconds < kLongestWaitSeconds ? seconds : kLongestWaitSeconds;
+}
+
 EngineOperation::EngineOperation() {
   if (Module().busy)
     rt::Raise(rt::kInvalidArgument, "The conversion engine is busy with another design operation");
   Module().busy = true;
+  try {
+    LockWorkFolder(workFolderLock_);
+  } catch (...) {
+    Module().busy = false;
+    throw;
+  }
 }
 
 EngineOperation::~EngineOperation() { Module().busy = false; }

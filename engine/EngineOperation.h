@@ -3,14 +3,38 @@
 // fixed temporary names in WorkFolder and module state, so one started from a
 // message handler while another runs (the block copies and waits let messages
 // run) would corrupt it: such a call raises instead.
+//
+// Other callers that use the same WorkFolder (another process, another thread,
+// each with its own engine) are kept apart by an exclusive lock on a lock file
+// in the folder, held for the whole operation: a second caller waits until the
+// first is done and then works on its own files.
+#include <string>
+
+#include "FileLock.h"
+
 namespace engine {
+
+// The lock file in WorkFolder.
+inline constexpr char kWorkFolderLockName[] = "hoopconv.lock";
+// How long a caller waits for the work folder when HOOPCONV_LOCK_WAIT (seconds)
+// does not say otherwise: longer than any one conversion takes.
+inline constexpr double kDefaultWorkFolderWaitSeconds = 600;
+
+// Seconds to wait for the work folder's lock: HOOPCONV_LOCK_WAIT when it holds
+// a number of 0 or more, else the default.
+double WorkFolderWaitSeconds();
 
 class EngineOperation {
  public:
-  EngineOperation();  // raises 5 when another operation is running
+  // Raises 5 when another operation of this thread is running, and 70 when
+  // another caller keeps the work folder longer than WorkFolderWaitSeconds.
+  EngineOperation();
   ~EngineOperation();
   EngineOperation(const EngineOperation&) = delete;
   EngineOperation& operator=(const EngineOperation&) = delete;
+
+ private:
+  rt::FileLock workFolderLock_;
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include "Progress.h"
 #include "QepFile.h"
 #include "RuntimeError.h"
+#include "SourceHeaderCheck.h"
 #include "Strings.h"
 
 namespace engine {
@@ -240,6 +241,21 @@ void Convert(Conversion& c) {
   c.source.Close();
 }
 
+// The number of the error that makes the source no design of its format, 0
+// when it may hold one. Tested before the destination is touched, so a
+// damaged source leaves an existing destination as it was.
+int16_t SourceError(const Conversion& c) {
+  try {
+    rt::BinaryFile source(c.sourcePath, rt::BinaryFile::Mode::Read);
+    CheckSourceHeader(c.originalSourceCode, source);
+    return 0;
+  } catch (const rt::RuntimeError& error) {
+    Module().errorMessage += "|SC Error Number: " + std::to_string(error.number()) +
+                             "|SC Error Message: " + error.description();
+    return static_cast<int16_t>(error.number());
+  }
+}
+
 // Closes what is open and removes the half-written destination.
 void AbandonConversion(Conversion& c) {
   try {
@@ -289,6 +305,7 @@ int16_t StitchConvert(const StitchConvertRequest& request, std::string* resolved
 
   // A source that names no file fails before the destination is touched.
   if (!rt::FileExists(c.sourcePath)) return rt::kFileNotFound;
+  if (int16_t error = SourceError(c)) return error;
   try {
     Convert(c);
   } catch (const ConversionRefused& refusal) {

@@ -47,7 +47,7 @@ class ProgressForCall {
 
 clsTrackset::clsTrackset() {
   ModuleState& m = Module();
-  m.workFolder = rt::VorlaDataFolder();  // not created here: the program makes it at start-up
+  m.workFolder = rt::VorlaDataFolder();  // made by the first operation that needs it
   m.vp3ProducerText = Vp3ProducerText();
   m.driveNumber = 0;
   m.maxStitchLen = kDefaultMaxStitchLen;

@@ -1,5 +1,7 @@
 // The first byte picks the reader: 0 the settings store file, 1 a design's
-// notes file, 2 a file name and a pattern (separated by a line feed).
+// notes file, 2 a file name and a pattern (separated by a line feed), 3 a
+// design's file name as the gallery and the recolouring turn it into the
+// names of the files beside it.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,7 +10,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "ColourOverrideWriter.h"
 #include "DesignInfo.h"
+#include "GalleryLayout.h"
 #include "FileList.h"
 #include "RuntimeError.h"
 #include "Settings.h"
@@ -47,6 +51,17 @@ void FuzzPattern(const std::string& text) {
   if (name.find_first_of("*?") == std::string::npos && !forms::PatternMatches(name, name)) std::abort();
 }
 
+// A name beside a design stays in the design's folder.
+void FuzzSidecarNames(const std::string& name) {
+  std::string design = g_root + "/" + name;
+  std::string folder = design.substr(0, design.rfind('/') + 1);
+  hoopview::GalleryShowsFor(name);
+  std::string picture = hoopview::CompanionPicturePath(design);
+  if (!picture.empty() && picture.substr(0, picture.rfind('/') + 1) != folder) std::abort();
+  std::string colours = hoopview::ColourOverrideName(design);  // raises for a name it cannot take
+  if (colours.substr(0, colours.rfind('/') + 1) != folder) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -62,10 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
   try {
-    switch (data[0] % 3) {
+    switch (data[0] % 4) {
       case 0: FuzzSettings(text); break;
       case 1: FuzzNotes(text); break;
-      default: FuzzPattern(text); break;
+      case 2: FuzzPattern(text); break;
+      default: FuzzSidecarNames(text); break;
     }
   } catch (const rt::RuntimeError&) {
   }

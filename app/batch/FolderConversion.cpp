@@ -19,6 +19,9 @@ constexpr char kCrLf[] = "\r\n";
 constexpr char kCompany[] = "Vorla Consultancy";
 // Characters that a design name on the machines' file systems may not hold.
 constexpr char kForbiddenInTarget[] = "?*<>|\":";
+// From 3 up a result is a run-time error's number, whose text says what went
+// wrong; lower results are the engine's own codes.
+constexpr int32_t kFirstRuntimeErrorNumber = 3;
 
 struct DirEntry {
   std::string name;
@@ -81,7 +84,10 @@ std::string BatchResultText(int32_t result, const std::string& source, const std
     case -17005:
     case -100: return "Error: Design too big to fit in Hoop";
     case -101: return "Error: Design may be too big to fit in largest Hoop.  Double check design.";
-    default: return "Error:" + std::to_string(result) + ", reading Design: " + source;
+    default: {
+      std::string text = result >= kFirstRuntimeErrorNumber ? ": " + rt::ErrorText(result) : std::string();
+      return "Error:" + std::to_string(result) + ", reading Design: " + source + text;
+    }
   }
 }
 
@@ -174,6 +180,9 @@ bool FolderConversion::Convert(const Options& options) {
     Log(line);
   processedCount_ = 0;
   targetNames_ = {};  // the folders are read afresh by every run
+  sourcePaths_.clear();
+  writtenTargets_.clear();
+  for (const ListedDesign& design : listed_) sourcePaths_.insert(rt::LCase(design.source));
   if (services_.progress) services_.progress(0, fileCount_);
   ConvertListedDesigns();
   date = services_.now ? services_.now() : std::string();
@@ -204,22 +213,40 @@ void FolderConversion::ConvertListedDesigns() {
   }
 }
 
+// Why `target` must not be written for `design`, or "" when it may: designs of
+// one name in different formats share a target, and none may replace a design
+// of the run or what an earlier design of the run became. A design converted
+// onto itself (already in the destination format) is no clash.
+std::string FolderConversion::TargetClash(const ListedDesign& design, const std::string& target) const {
+  std::string key = rt::LCase(target);
+  if (key != rt::LCase(design.source) && sourcePaths_.count(key))
+    return "Error: target " + target + " is another design of this folder";
+  if (writtenTargets_.count(key)) return "Error: target " + target + " already written in this run";
+  return "";
+}
+
 void FolderConversion::ConvertOne(const ListedDesign& design) {
   if (services_.status) services_.status(2, "Converting file: " + design.source);
   // A target that differs only in case from an existing file replaces that file
   // instead of making a second design beside it.
   std::string target = design.refused ? design.target : targetNames_.Resolve(design.target);
-  int32_t result = design.refused ? int32_t{rt::kBadFileNameOrNumber} : services_.convert(design.source, target);
-  if (!design.refused) targetNames_.Remember(target);
-  if (result == 0) ++convertedCount_;
+  std::string clash = design.refused ? std::string() : TargetClash(design, target);
+  int32_t result = rt::kBadFileNameOrNumber;
+  if (!design.refused && clash.empty()) {
+    result = services_.convert(design.source, target);
+    targetNames_.Remember(target);
+    if (result == 0 || result == -101) writtenTargets_.insert(rt::LCase(target));
+  }
+  if (clash.empty() && result == 0) ++convertedCount_;
   else ++errorCount_;
   ++processedCount_;
   if (services_.progress) services_.progress(processedCount_, fileCount_);
   if (services_.status)
     services_.status(1, "Processed " + std::to_string(processedCount_) + " of " + std::to_string(fileCount_) +
                             " files. " + std::to_string(errorCount_) + " Errors. Please wait...");
-  if (result == 0) Log("Converted file OK: " + design.source + " --> " + target);
-  else Log("*** ERROR: " + BatchResultText(result, design.source, target) + ": --> " + design.source + " --> " + target);
+  std::string failure = clash.empty() && result != 0 ? BatchResultText(result, design.source, target) : clash;
+  if (failure.empty()) Log("Converted file OK: " + design.source + " --> " + target);
+  else Log("*** ERROR: " + failure + ": --> " + design.source + " --> " + target);
 }
 
 void FolderConversion::Log(const std::string& line) { logFile_.Write(line + kCrLf); }

@@ -6,6 +6,7 @@
 // drives it on the event loop; tests bind fakes.
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,7 @@ class FolderConversion {
   std::string TargetFor(const std::string& folder, const std::string& name) const;
   void ConvertListedDesigns();
   void ConvertOne(const ListedDesign& design);
+  std::string TargetClash(const ListedDesign& design, const std::string& target) const;
   void Log(const std::string& line);
 
   Services services_;
@@ -87,6 +89,9 @@ class FolderConversion {
   // Targets are found without regard to case with one reading of each folder,
   // not one per design: a big flat folder would otherwise be read once a design.
   rt::NoCaseResolver targetNames_;
+  // Lower-cased paths: the sources of this run, and the targets it has written.
+  std::set<std::string> sourcePaths_;
+  std::set<std::string> writtenTargets_;
   bool cancel_ = false;
   int64_t fileCount_ = 0, folderCount_ = 1, currentDepth_ = 0, deepestLevel_ = 1;
   int64_t convertedCount_ = 0, errorCount_ = 0, processedCount_ = 0;

@@ -1,6 +1,8 @@
 #include "FileSystem.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -92,11 +94,74 @@ void ReplaceFile(const std::string& from, const std::string& to) {
   if (::rename(PlatformPath(from).c_str(), PlatformPath(to).c_str()) != 0) RaiseErrno(errno);
 }
 
+namespace {
+
+constexpr char kTemporaryPrefix[] = ".~hoop-";
+constexpr char kTemporarySuffix[] = ".part";
+
+bool AllDigits(const std::string& text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The process id in a name of the form ".~hoop-PID-N.part", or 0.
+pid_t WriterOfTemporary(const std::string& name) {
+  const std::string prefix = kTemporaryPrefix, suffix = kTemporarySuffix;
+  if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+      name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+    return 0;
+  std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+  size_t dash = middle.find('-');
+  if (dash == std::string::npos || dash > 9) return 0;
+  std::string pid = middle.substr(0, dash);
+  if (!AllDigits(pid) || !AllDigits(middle.substr(dash + 1))) return 0;
+  return static_cast<pid_t>(std::stol(pid));
+}
+
+bool ProcessRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+}  // namespace
+
 std::string TemporaryNameBeside(const std::string& path) {
   static std::atomic<unsigned> counter{0};
   std::string folder = FolderOf(path);
   std::string prefix = folder.empty() ? std::string() : folder + "/";
-  return prefix + ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".part";
+  return prefix + kTemporaryPrefix + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
+         kTemporarySuffix;
+}
+
+void RemoveStaleTemporaries(const std::string& givenFolder) {
+  const std::string folder = givenFolder.empty() ? std::string(".") : PlatformPath(givenFolder);
+  int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) return;
+  DIR* d = ::fdopendir(dirFd);
+  if (!d) {
+    ::close(dirFd);
+    return;
+  }
+  while (dirent* e = ::readdir(d)) {
+    pid_t writer = WriterOfTemporary(e->d_name);
+    if (writer <= 0 || writer == ::getpid() || ProcessRuns(writer)) continue;
+    struct stat st{};
+    if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+      ::unlinkat(dirFd, e->d_name, 0);
+  }
+  ::closedir(d);
+}
+
+void FlushToDisc(const std::string& givenPath) {
+  const std::string path = givenPath.empty() ? std::string(".") : PlatformPath(givenPath);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) RaiseErrno(errno);
+  int err = ::fsync(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  // Some file systems cannot flush a folder; their entries are as safe as they get.
+  if (err != 0 && err != EINVAL && err != EROFS) RaiseErrno(err);
+}
+
+void ReplaceFileDurably(const std::string& from, const std::string& to) {
+  FlushToDisc(from);
+  ReplaceFile(from, to);
+  FlushToDisc(FolderOf(to));
 }
 
 std::string FolderOf(const std::string& path) {
@@ -169,5 +234,15 @@ std::string AppDataFolder() {
 }
 
 std::string VorlaDataFolder() { return AppDataFolder() + "/Vorla"; }
+
+void MakeDataFolder(const std::string& path) {
+  try {
+    MakeFolder(path, 0700);
+  } catch (const RuntimeError& error) {
+    Raise(error.number(), error.description() + ": " + path);
+  }
+  // A file of that name is no folder to keep files in.
+  if (!path.empty() && !IsDirectory(path)) Raise(kPathNotFound, ErrorText(kPathNotFound) + ": " + path);
+}
 
 }  // namespace rt

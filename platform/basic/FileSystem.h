@@ -19,8 +19,18 @@ void ClearAttributes(const std::string& path);  // makes a read-only file writab
 void MakeFolder(const std::string& path, unsigned mode = 0700);  // with missing parents
 // Renames `from` over `to` (same folder), replacing a read-only `to` as well.
 void ReplaceFile(const std::string& from, const std::string& to);
-// A fresh name in the folder of `path` for a file that will replace it.
+// A fresh name in the folder of `path` for a file that will replace it. The
+// name carries the writer's process id, so a later run can tell it is stale.
 std::string TemporaryNameBeside(const std::string& path);
+// Removes from `folder` the files TemporaryNameBeside named for processes that
+// no longer run (one killed while it wrote); those of running ones stay.
+void RemoveStaleTemporaries(const std::string& folder);
+// Sends what the system holds of the file or folder at `path` to the disc.
+void FlushToDisc(const std::string& path);
+// ReplaceFile that survives a power cut: the new file reaches the disc before
+// the rename and the folder's entry after it, so either the old file or the
+// whole new one is found afterwards.
+void ReplaceFileDurably(const std::string& from, const std::string& to);
 
 std::string FolderOf(const std::string& path);  // text before the last "/" ("" if none)
 std::string NameOf(const std::string& path);    // text after the last "/"
@@ -49,5 +59,9 @@ class NoCaseResolver {
 // ~/.local/share. The program and the engine keep their files in it plus "/Vorla".
 std::string AppDataFolder();
 std::string VorlaDataFolder();
+// Makes a data folder and its missing parents (mode 0700) unless it is there.
+// A folder that cannot be made raises the runtime error of the failure, its
+// text naming the folder.
+void MakeDataFolder(const std::string& path);
 
 }  // namespace rt

@@ -31,6 +31,7 @@ enum ErrorNumber : int32_t {
   kPathFileAccessError = 75,
   kPathNotFound = 76,
   kObjectVariableNotSet = 91,
+  kInvalidFileFormat = 321,
   kInvalidPropertyValue = 380,
   kObjectDoesNotSupport = 438,
   kDuplicateKey = 457,

@@ -36,22 +36,31 @@ HResult RunRegistrationEntry(const std::string& path, const char* entryName) {
   return entry();
 }
 
+// The class factory of `progId` as `registry` names it; empty when the class
+// is not registered there or its library cannot be loaded.
+Ref<IClassFactory> FactoryFrom(const Registry& registry, const std::string& progId) {
+  auto id = registry.progIds.find(progId);
+  if (id == registry.progIds.end()) return {};
+  auto library = registry.classes.find(id->second);
+  if (library == registry.classes.end()) return {};
+  void* handle = LoadLibrary(library->second);
+  if (!handle) return {};
+  auto getClassObject = reinterpret_cast<GetClassObjectEntry>(dlsym(handle, kGetClassObjectName));
+  if (!getClassObject) return {};
+  void* out = nullptr;
+  if (Failed(getClassObject(&id->second, &kIidIClassFactory, &out))) return {};
+  return Ref<IClassFactory>::Adopt(static_cast<IClassFactory*>(out));
+}
+
 }  // namespace
 
+// The user's own registration first; then the registry beside the program's
+// libraries, which also stands in for a registration whose library is gone.
 Ref<IDispatch> CreateObject(const std::string& progId) {
-  Registry registry = LoadRegistry();
-  auto id = registry.progIds.find(progId);
-  if (id == registry.progIds.end()) rt::Raise(kCannotCreate);
-  auto library = registry.classes.find(id->second);
-  if (library == registry.classes.end()) rt::Raise(kCannotCreate);
-  void* handle = LoadLibrary(library->second);
-  if (!handle) rt::Raise(kCannotCreate);
-  auto getClassObject = reinterpret_cast<GetClassObjectEntry>(dlsym(handle, kGetClassObjectName));
-  if (!getClassObject) rt::Raise(kCannotCreate);
-
+  Ref<IClassFactory> factory = FactoryFrom(LoadRegistry(), progId);
+  if (!factory) factory = FactoryFrom(LoadSharedRegistry(), progId);
+  if (!factory) rt::Raise(kCannotCreate);
   void* out = nullptr;
-  if (Failed(getClassObject(&id->second, &kIidIClassFactory, &out))) rt::Raise(kCannotCreate);
-  Ref<IClassFactory> factory = Ref<IClassFactory>::Adopt(static_cast<IClassFactory*>(out));
   ExceptionInfo exception;
   HResult hr = factory->CreateInstance(kIidIDispatch, &out, &exception);
   if (Failed(hr)) RaiseFailedCall(hr == kException ? hr : kClassNotAvailable, exception);

@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-
+#include <climits>
 #include <cstdlib>
 #include <vector>
 
@@ -64,6 +64,12 @@ class RegistryLock {
   int fd_ = -1;
 };
 
+Registry LoadRegistryFile(const std::string& path) {
+  if (path.empty() || !rt::FileExists(path)) return {};
+  constexpr int64_t kLargestRegistry = 4 << 20;
+  return ParseRegistry(rt::ReadWholeFile(path, kLargestRegistry));
+}
+
 }  // namespace
 
 bool NoCaseLess::operator()(const std::string& a, const std::string& b) const { return rt::LCase(a) < rt::LCase(b); }
@@ -102,11 +108,22 @@ std::string FormatRegistry(const Registry& r) {
   return out;
 }
 
-Registry LoadRegistry() {
-  std::string path = RegistryFilePath();
-  if (!rt::FileExists(path)) return {};
-  constexpr int64_t kLargestRegistry = 4 << 20;
-  return ParseRegistry(rt::ReadWholeFile(path, kLargestRegistry));
+Registry LoadRegistry() { return LoadRegistryFile(RegistryFilePath()); }
+
+std::string SharedRegistryFilePath() {
+  char program[PATH_MAX];
+  ssize_t length = ::readlink("/proc/self/exe", program, sizeof program - 1);
+  if (length <= 0) return {};
+  program[length] = '\0';
+  return rt::FolderOf(program) + "/" + HOOP_LIBDIR_FROM_BINDIR + kRegistryName;
+}
+
+Registry LoadSharedRegistry() {
+  try {
+    return LoadRegistryFile(SharedRegistryFilePath());
+  } catch (const rt::RuntimeError&) {
+    return {};  // one this user may not read serves them nothing
+  }
 }
 
 void UpdateRegistry(const std::function<void(Registry&)>& change) {

@@ -5,6 +5,10 @@
 // line with tab-separated fields, rewritten whole and atomically. It lives
 // apart from the program's data folder on purpose: moving APPDATA does not
 // hide registered classes.
+// A second registry of the same form lies beside the libraries that were built
+// or installed with the program (<library folder>/hoopview/com-registry); it
+// serves every user of the machine and is read after the user's own, so a user
+// who never registered anything still reaches the classes of those libraries.
 #include <functional>
 #include <map>
 #include <optional>
@@ -35,6 +39,10 @@ std::string RegistryFilePath();
 Registry ParseRegistry(const std::string& text);
 std::string FormatRegistry(const Registry& registry);
 Registry LoadRegistry();  // empty when the file does not exist
+// The registry beside the libraries of the running program: the library folder
+// that the program's own folder points to, as in the build and install trees.
+std::string SharedRegistryFilePath();
+Registry LoadSharedRegistry();  // empty when there is none
 // Reads, changes and writes the registry under an exclusive lock, so that two
 // libraries registering at once (a parallel build) both keep their entries.
 // Raises the runtime error of a failed read or write.

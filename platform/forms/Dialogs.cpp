@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -50,6 +51,73 @@ ColourValue FromQColor(const QColor& c) {
 
 bool g_busy = false;
 
+// "caption (pattern)", the form the dialog filters by; a caption that already
+// ends with its pattern is not given it twice.
+QString NameFilter(const QString& caption, const QString& pattern) {
+  QString patterns = QString(pattern).replace(';', ' ');
+  if (caption.endsWith("(" + patterns + ")", Qt::CaseInsensitive)) return caption;
+  return caption + " (" + patterns + ")";
+}
+
+// The Save As dialog of our own widgets. On accepting, the chosen type's
+// extension becomes the dialog's default suffix, so a name typed without one
+// is completed before the dialog asks about replacing a file; the request
+// completes the rest (a name such as "rose.v2").
+class CompletingSaveDialog : public QFileDialog {
+ public:
+  CompletingSaveDialog(QWidget* owner, const SaveAsRequest& request)
+      : QFileDialog(owner, QString::fromStdString(request.title), QString::fromStdString(request.initialFolder)),
+        completeName_(request.completeName) {
+    setOption(QFileDialog::DontUseNativeDialog);
+    setAcceptMode(QFileDialog::AcceptSave);
+    QStringList filters;
+    QStringList parts = QString::fromStdString(request.filter).split('|');
+    for (int i = 0; i + 1 < parts.size(); i += 2) filters << NameFilter(parts[i], parts[i + 1]);
+    if (!filters.isEmpty()) setNameFilters(filters);
+    setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+    selectFile(QString::fromStdString(request.fileName));
+  }
+
+  // The type chosen at this moment decides the suffix of a bare name. A name
+  // the request completes further (such as "rose.v2") is asked about here,
+  // since the dialog itself only asks about the name as typed.
+  void accept() override {
+    if (completeName_) {
+      setDefaultSuffix(SuffixOfType(ChosenType()));
+      QString typed = selectedFiles().value(0);
+      QString completed = QString::fromStdString(Chosen());
+      if (!typed.isEmpty() && completed != typed && QFileInfo(completed).isFile() && !AllowsReplacing(completed))
+        return;
+    }
+    QFileDialog::accept();
+  }
+
+  int ChosenType() const { return static_cast<int>(nameFilters().indexOf(selectedNameFilter())); }
+
+  std::string Chosen() const {
+    std::string path = selectedFiles().first().toStdString();
+    return completeName_ ? completeName_(path, ChosenType()) : path;
+  }
+
+ private:
+  // The extension the request gives a bare name under the type `index`.
+  QString SuffixOfType(int index) const {
+    QString completed = QString::fromStdString(completeName_("x", index));
+    return completed.startsWith("x.") ? completed.mid(2) : QString();
+  }
+
+  bool AllowsReplacing(const QString& path) {
+    QMessageBox box(QMessageBox::Warning, windowTitle(),
+                    QFileInfo(path).fileName() + " already exists.\nDo you want to replace it?",
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+  }
+
+  std::function<std::string(const std::string&, int)> completeName_;
+};
+
 }  // namespace
 
 DialogHooks& Dialogs() {
@@ -91,17 +159,14 @@ std::optional<ColourValue> ChooseColour(QWidget* owner, ColourValue initial, con
 }
 
 std::optional<std::string> SaveAsDialog(QWidget* owner, const SaveAsRequest& request) {
-  if (Dialogs().saveAs) return Dialogs().saveAs(request);
-  QFileDialog dialog(owner, QString::fromStdString(request.title), QString::fromStdString(request.initialFolder));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
-  QStringList filters;
-  QStringList parts = QString::fromStdString(request.filter).split('|');
-  for (int i = 0; i + 1 < parts.size(); i += 2) filters << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
-  if (!filters.isEmpty()) dialog.setNameFilters(filters);
-  dialog.selectFile(QString::fromStdString(request.fileName));
+  if (Dialogs().saveAs) {
+    std::optional<SaveAsAnswer> answer = Dialogs().saveAs(request);
+    if (!answer) return std::nullopt;
+    return request.completeName ? request.completeName(answer->path, answer->filterIndex) : answer->path;
+  }
+  CompletingSaveDialog dialog(owner, request);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().first().toStdString();
+  return dialog.Chosen();
 }
 
 void SetBusyPointer(bool busy) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QWidget;
@@ -44,6 +45,19 @@ struct SaveAsRequest {
   std::string fileName;
   std::string filter;            // "caption|pattern|caption|pattern..."
   std::string defaultExtension;
+  // The full path the accepted name stands for, given the chosen entry of
+  // the filter (0-based; -1 when none was chosen); run before the dialog asks
+  // about replacing a file, so it asks about the file that will be written.
+  // Empty: the name as accepted, with defaultExtension when it has none.
+  std::function<std::string(const std::string& path, int filterIndex)> completeName;
+};
+
+// What the user accepted in a Save As dialog: the path as typed or picked and
+// the chosen entry of the filter.
+struct SaveAsAnswer {
+  SaveAsAnswer(std::string typedPath, int chosenFilter = -1) : path(std::move(typedPath)), filterIndex(chosenFilter) {}
+  std::string path;
+  int filterIndex;
 };
 
 // A colour as the program keeps it: 0x00BBGGRR.
@@ -53,7 +67,7 @@ struct DialogHooks {
   std::function<int(const MessageRequest&)> message;
   std::function<std::optional<std::string>(const InputRequest&)> input;  // nullopt = cancelled
   std::function<std::optional<ColourValue>(ColourValue initial)> colour;  // nullopt = cancelled
-  std::function<std::optional<std::string>(const SaveAsRequest&)> saveAs;
+  std::function<std::optional<SaveAsAnswer>(const SaveAsRequest&)> saveAs;
 };
 
 DialogHooks& Dialogs();  // empty hooks: real dialogs are shown
@@ -62,6 +76,8 @@ int MsgBox(const std::string& text, int style = vbOKOnly, const std::string& tit
 // The typed answer; "" when the user cancels, as the runtime's input box gives.
 std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText);
 std::optional<ColourValue> ChooseColour(QWidget* owner, ColourValue initial, const std::vector<ColourValue>& custom);
+// The full path to write, completed by the request's completeName; nullopt
+// when the user cancels.
 std::optional<std::string> SaveAsDialog(QWidget* owner, const SaveAsRequest& request);
 
 // The pointer over every window: the hourglass while a long command runs.

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "AppInfo.h"
 #include "BinaryFile.h"
@@ -380,6 +381,59 @@ TEST_F(Window, DeleteGoesToTheTrashAfterConfirmation) {
   scratch.Touch("outside.dst");
   window->mnuDelete_Click();
   EXPECT_TRUE(rt::FileExists(scratch.Path() + "/outside.dst"));
+}
+
+// Once the folder or the filter changes, the design selected before is shown
+// no more: no command names it, and Delete (menu or toolbar) removes nothing.
+TEST_F(Window, AChangeOfFolderOrFilterForgetsTheSelectedDesign) {
+  struct Case {
+    const char* what;
+    std::function<void(frmWinImpExp&, const std::string& other)> change;
+  };
+  for (const Case& k : std::vector<Case>{
+           {"filter without such designs",
+            [](frmWinImpExp& w, const std::string&) {
+              for (long i = 0; i < w.cbFileTypes->ListCount(); ++i)
+                if (w.cbFileTypes->List(i).rfind("Janome (JEF)", 0) == 0) w.cbFileTypes->SetListIndex(i);
+            }},
+           {"filter that still shows it",
+            [](frmWinImpExp& w, const std::string&) {
+              for (long i = 0; i < w.cbFileTypes->ListCount(); ++i)
+                if (w.cbFileTypes->List(i).rfind("Tajima (DST)", 0) == 0) w.cbFileTypes->SetListIndex(i);
+            }},
+           {"another folder", [](frmWinImpExp& w, const std::string& other) { w.FolderSelected(other); }},
+       }) {
+    std::string folder = DesignFolder(3);
+    std::string other = scratch.Make("other");
+    scratch.Touch("other/d01.dst", "same name elsewhere");
+    Store("ImportExport", "Folder", folder);
+    Store("ImportExport", "WhichFormat", "0");
+    Start();
+    window->SelectCell(1);
+    window->SetContextMenu("d01.dst");
+    ASSERT_EQ(window->txtFileName->text().toStdString(), "d01.dst") << k.what;
+
+    k.change(*window, other);
+    EXPECT_TRUE(window->txtFileName->text().isEmpty()) << k.what;
+    EXPECT_EQ(window->File1.ListIndex(), -1) << k.what;
+    EXPECT_EQ(window->mnuSaveAs->text().toStdString(), "Save Design As") << k.what;
+    EXPECT_EQ(window->mnuDelete->text().toStdString(), "Delete Design") << k.what;
+    EXPECT_EQ(window->mnuRename->text().toStdString(), "Rename Design") << k.what;
+    EXPECT_EQ(window->mnuPrintDesignSheet->text().toStdString(), "Print Design Sheet For ") << k.what;
+    messages.clear();
+    window->mnuDelete_Click();
+    EXPECT_TRUE(Shown("Sorry, you must select design first.")) << k.what;
+    window->Toolbar1->Click(kTbDelete);
+    EXPECT_TRUE(rt::FileExists(folder + "/d01.dst")) << k.what;
+    EXPECT_TRUE(rt::FileExists(other + "/d01.dst")) << k.what;
+
+    window->endProcess = [](int) {};
+    window->hide();
+    window.reset();
+    ReleaseInstanceLock();
+    fs::remove_all(folder);
+    fs::remove_all(other);
+  }
 }
 
 TEST_F(Window, MachineDiscFormatRefusesTheDeleteButton) {

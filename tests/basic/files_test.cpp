@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include "BinaryFile.h"
 #include "FileSystem.h"
@@ -54,6 +58,26 @@ TEST_F(Files, ReplacingAReadOnlyFileKeepsNoTemporary) {
   WriteFileReplacing(P("d.dst"), "new");
   EXPECT_EQ(ReadWholeFile(P("d.dst")), "new");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+// A temporary name carries its writer's process id; once that process no
+// longer runs (it was killed while it wrote), a later run removes the file.
+// Anything else of a similar name is the user's and stays.
+TEST_F(Files, OnlyTemporariesOfEndedProcessesAreRemoved) {
+  pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ::waitpid(ended, nullptr, 0);
+  const std::string dead = ".~hoop-" + std::to_string(ended);
+  const std::string mine = NameOf(TemporaryNameBeside(P("rose.dst")));
+  for (std::string name : {mine, dead + "-0.part", dead + "-17.part", std::string(".~hoop-1-0.part"),
+                           dead + "-0.part.dst", dead + ".part", std::string(".~hoop-x1-0.part"), std::string("rose.part")})
+    WriteFileReplacing(P(name), "x");
+  fs::create_directory(P(dead + "-1.part"));
+  RemoveStaleTemporaries(dir_.string());
+  std::set<std::string> left;
+  for (const auto& e : fs::directory_iterator(dir_)) left.insert(e.path().filename().string());
+  EXPECT_EQ(left, (std::set<std::string>{mine, ".~hoop-1-0.part", dead + "-0.part.dst", dead + ".part",
+                                         ".~hoop-x1-0.part", "rose.part", dead + "-1.part"}));
 }
 
 TEST_F(Files, NamesResolveWithoutRegardToCase) {

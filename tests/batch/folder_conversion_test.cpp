@@ -20,7 +20,7 @@ bool LooksLikeDesign(const std::string& name) {
   if (dot == std::string::npos) return false;
   std::string ext = n.substr(dot + 1);
   if (ext.size() == 3 && ext[0] == 'u' && std::isdigit(static_cast<unsigned char>(ext[1]))) return true;
-  for (const char* e : {"dst", "cnd", "qcd", "qep", "pes", "jef"})
+  for (const char* e : {"dst", "cnd", "qcd", "qep", "pes", "jef", "exp"})
     if (ext == e) return true;
   return false;
 }
@@ -153,14 +153,38 @@ TEST_F(Batch, TargetsDifferingOnlyInCaseReplaceTheExistingFile) {
   EXPECT_FALSE(fs::exists(D("rose.DST")));
 }
 
-TEST_F(Batch, ATargetWrittenEarlierInTheRunIsReplacedWhateverItsCase) {
-  Touch("a.dst");
-  Touch("A.pes");
-  ASSERT_TRUE(conversion_->Convert(options_));
-  ASSERT_EQ(calls_.size(), 2u);
-  EXPECT_EQ(calls_[0].second, D("a.QEP"));
-  EXPECT_EQ(calls_[1].second, D("a.QEP"));
-  EXPECT_FALSE(fs::exists(D("A.QEP")));
+// Designs of one name in different formats share a target: the first writes
+// it, and none replaces a design of the run or an earlier design's result.
+TEST_F(Batch, NoTargetReplacesASourceOrAnEarlierTargetOfTheRun) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> files;
+    std::string extension;
+    std::vector<std::string> converted;  // sources handed to the engine, in order
+    std::vector<std::string> clashes;    // log texts of the designs refused
+  };
+  for (const Case& k : std::vector<Case>{
+           {"written earlier, whatever its case", {"a.dst", "A.pes"}, "QEP", {"a.dst"},
+            {"target " + D("a.QEP") + " already written in this run"}},
+           {"a source of the run", {"rose.dst", "rose.exp", "rose.pes"}, "PES", {"rose.pes"},
+            {"target " + D("rose.pes") + " is another design of this folder",
+             "target " + D("rose.pes") + " is another design of this folder"}},
+           {"a source in another case", {"Rose.DST", "rose.qep"}, "QEP", {"rose.qep"},
+            {"target " + D("rose.qep") + " is another design of this folder"}},
+       }) {
+    fs::remove_all(root_ / "designs");
+    for (const std::string& f : k.files) Touch(f);
+    calls_.clear();
+    options_.destinationExtension = k.extension;
+    ASSERT_TRUE(conversion_->Convert(options_)) << k.what;
+    std::vector<std::string> converted;
+    for (const auto& [source, target] : calls_) converted.push_back(rt::NameOf(source));
+    EXPECT_EQ(converted, k.converted) << k.what;
+    EXPECT_EQ(conversion_->ErrorCount(), static_cast<int64_t>(k.clashes.size())) << k.what;
+    EXPECT_EQ(conversion_->ConvertedCount(), static_cast<int64_t>(k.converted.size())) << k.what;
+    for (const std::string& clash : k.clashes)
+      EXPECT_NE(LogText().find("*** ERROR: Error: " + clash + ": --> "), std::string::npos) << k.what << ": " << clash;
+  }
 }
 
 TEST_F(Batch, TargetsWithForbiddenCharactersAreRefusedAndLogged) {
@@ -169,7 +193,7 @@ TEST_F(Batch, TargetsWithForbiddenCharactersAreRefusedAndLogged) {
   ASSERT_TRUE(conversion_->Convert(options_));
   EXPECT_TRUE(calls_.empty());
   EXPECT_EQ(conversion_->ErrorCount(), 1);
-  EXPECT_NE(LogText().find("*** ERROR: Error:52, reading Design: " + D("rose.dst") + ": --> " + D("rose.dst") +
+  EXPECT_NE(LogText().find("*** ERROR: Error:52, reading Design: " + D("rose.dst") + ": Bad file name or number: --> " + D("rose.dst") +
                            " --> " + D("rose.U??")),
             std::string::npos);
 }
@@ -219,6 +243,7 @@ TEST(BatchResultText, FollowsTheResultTable) {
   EXPECT_EQ(batch::BatchResultText(-100, "s", "t"), "Error: Design too big to fit in Hoop");
   EXPECT_EQ(batch::BatchResultText(-17007, "s", "t"), "Error: Design too big to fit in Hoop");
   EXPECT_EQ(batch::BatchResultText(-1, "s", "t"), "Error:-1, reading Design: s");
+  EXPECT_EQ(batch::BatchResultText(321, "s", "t"), "Error:321, reading Design: s: Invalid file format");
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ class WindowTest : public ::testing::Test {
   std::string folder;
   std::vector<forms::MessageRequest> messages;
   std::vector<forms::SaveAsRequest> saveAsRequests;
-  std::optional<std::string> saveAsAnswer;
+  std::optional<forms::SaveAsAnswer> saveAsAnswer;
   std::vector<std::string> opened;
 };
 

@@ -148,6 +148,36 @@ TEST_F(BatchDialog, CancelStopsAfterTheCurrentDesign) {
   EXPECT_FALSE(d->Conversion().CancelRequested());
 }
 
+// One design in three formats converted to PES beside them: the PES design is
+// converted onto itself, and neither other design replaces it.
+TEST_F(BatchDialog, DesignsOfOneNameNeverReplaceEachOther) {
+  CopySample("random1-me.dst", "rose.dst");
+  CopySample("random1-me.exp", "rose.exp");
+  std::string pes = CopySample("random1-me.pes", "rose.pes");
+  auto d = OpenDialog();
+  d->cbFileTypes->SetListIndex(EntryOf(*d, "Bernina/Brother/Babylock/Simplicity (PES)"));
+  d->CommandConvertFiles_Click();
+
+  EXPECT_EQ(d->StatusBar1->PanelText(1), "Conversions completed, 2 Error(s) found (See log) - Ready.");
+  EXPECT_EQ(d->Conversion().ConvertedCount(), 1);
+  EXPECT_FALSE(fs::exists(folder + "/rose.PES"));  // no second design beside the user's own
+  std::string log = Log(*d);
+  struct Line {
+    const char* source;
+    std::string text;
+  };
+  for (const Line& k : std::vector<Line>{
+           {"rose.dst", "*** ERROR: Error: target " + pes + " is another design of this folder: --> " + folder +
+                            "/rose.dst --> " + pes + "\r\n"},
+           {"rose.exp", "*** ERROR: Error: target " + pes + " is another design of this folder: --> " + folder +
+                            "/rose.exp --> " + pes + "\r\n"},
+           {"rose.pes", "Converted file OK: " + pes + " --> " + pes + "\r\n"},
+       }) {
+    EXPECT_NE(log.find(k.text), std::string::npos) << k.source << "\n" << log;
+  }
+  EXPECT_NE(log.find("Total designs converted: 1\r\nTotal designs with errors: 2\r\n"), std::string::npos);
+}
+
 TEST_F(BatchDialog, EmptyFolderHasNothingToConvert) {
   auto d = OpenDialog();
   d->cbFileTypes->SetListIndex(0);

@@ -94,11 +94,10 @@ TEST_F(Commands, DstToQepConvertsShowsTheNewDesignAndTakesItsInformationFile) {
   ASSERT_EQ(saveAsRequests.size(), 1u);
   EXPECT_EQ(saveAsRequests[0].title, "Save rose.dst As");
   EXPECT_EQ(saveAsRequests[0].fileName, "rose");
-  EXPECT_EQ(saveAsRequests[0].initialFolder, "");
+  EXPECT_EQ(saveAsRequests[0].initialFolder, folder);
   EXPECT_EQ(forms::GetSetting("hoopview", "ImportExportCommonDialog", "Folder"), folder + "/");
 
-  // Once a Save As folder is stored, the dialog starts in the current folder;
-  // an old information file beside the target, in another case, is replaced.
+  // An old information file beside the target, in another case, is replaced.
   rt::WriteFileReplacing(folder + "/again.dsb.ini", "[Design]\r\nnotes=old\r\n");
   Select("rose.dst");
   saveAsAnswer = folder + "/again.DSB";
@@ -107,6 +106,81 @@ TEST_F(Commands, DstToQepConvertsShowsTheNewDesignAndTakesItsInformationFile) {
   EXPECT_TRUE(Listed("again.DSB"));
   EXPECT_EQ(rt::ReadWholeFile(folder + "/again.dsb.ini"), "[Design]\r\nnotes=for Anna\r\n");
   EXPECT_FALSE(fs::exists(folder + "/again.DSB.ini"));
+}
+
+// The chosen "Files of type" decides the format of a name typed without a
+// design extension; a typed design extension is kept.
+TEST_F(Commands, SaveAsWritesTheChosenType) {
+  CopySample("random1-me.dst", "rose.dst");
+  constexpr int kPes = 18, kJef = 15, kDsb = 3;
+  struct Case {
+    const char* typed;
+    int type;
+    const char* written;
+    std::string mark;  // what the written format holds at `at`
+    size_t at;
+  };
+  const std::string jefFlag("\x0a\0\0\0", 4);  // JEF's fixed second word
+  for (const Case& k : std::vector<Case>{
+           {"as-pes", kPes, "as-pes.PES", "#PES", 0},
+           {"as-jef", kJef, "as-jef.JEF", jefFlag, 4},
+           {"as-dsb", kDsb, "as-dsb.DSB", "LA:", 0},
+           {"typed.pes", kJef, "typed.pes", "#PES", 0},
+           {"typed.jef", kPes, "typed.jef", jefFlag, 4},
+           {"typed.dsb", kPes, "typed.dsb", "LA:", 0},
+       }) {
+    Open();
+    Select("rose.dst");
+    saveAsAnswer = forms::SaveAsAnswer(folder + "/" + k.typed, k.type);
+    window->Process();
+    EXPECT_EQ(Status(), "Design rose.dst Converted. Ready.") << k.typed;
+    EXPECT_TRUE(Listed(k.written)) << k.typed;
+    std::string bytes = rt::ReadWholeFile(folder + "/" + k.written);
+    EXPECT_EQ(bytes.substr(k.at, k.mark.size()), k.mark) << k.typed;
+    EXPECT_FALSE(fs::exists(folder + "/" + k.typed + ".QEP")) << k.typed;
+    fs::remove(folder + "/" + k.written);
+  }
+  EXPECT_EQ(saveAsRequests.back().initialFolder, folder);
+}
+
+// A failure names the step that failed, and a damaged source leaves the
+// user's existing file as it was.
+TEST_F(Commands, FailuresNameTheStepThatFailed) {
+  CopySample("random1-me.dst", "rose.dst");
+  rt::WriteFileReplacing(folder + "/cut.pes", std::string(40, '\0'));
+  rt::WriteFileReplacing(folder + "/kept.DST", "the user's own design");
+  fs::create_directories(folder + "/blocked.PES/inside");  // no file can take its place
+  struct Case {
+    const char* source;
+    std::string target;
+    std::string status;
+  };
+  std::vector<Case> cases = {
+      {"rose.dst", folder + "/missing/rose.PES", "Error: Connot create file, path not found, " + folder + "/missing/rose.PES"},
+      {"rose.dst", folder + "/blocked.PES", "could not write the destination " + folder + "/blocked.PES: "},
+      {"cut.pes", folder + "/kept.DST", "Error:321, reading Design:cut.pes: Invalid file format"},
+  };
+  if (::geteuid() != 0) {  // the superuser writes into a read-only folder
+    fs::create_directories(folder + "/locked");
+    fs::permissions(folder + "/locked", fs::perms::owner_read | fs::perms::owner_exec);
+    cases.push_back({"rose.dst", folder + "/locked/rose.PES", "could not write the destination " + folder +
+                                                                   "/locked/rose.PES: Permission denied"});
+  }
+  Open();
+  for (const Case& k : cases) {
+    Select(k.source);
+    saveAsAnswer = k.target;
+    window->Process();
+    EXPECT_NE(Status().find(k.status), std::string::npos) << k.target << ": " << Status();
+    ExpectIdle();
+  }
+  EXPECT_EQ(rt::ReadWholeFile(folder + "/kept.DST"), "the user's own design");
+  if (fs::exists(folder + "/locked")) fs::permissions(folder + "/locked", fs::perms::owner_all);
+
+  // A transform of the damaged design says what the number means.
+  Select("cut.pes");
+  window->RunTransform(Transform::RotateCW90);
+  EXPECT_EQ(Status(), "Error: Unknown Error:321: Invalid file format");
 }
 
 TEST_F(Commands, AFailedInformationCopyIsReportedOnTheStatusLine) {

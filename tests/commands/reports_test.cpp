@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "ConversionCommands.h"
 
@@ -9,22 +10,49 @@ namespace hoopview {
 namespace {
 
 TEST(SaveAsSetUp, DesignOffersTheTwentyFiveFormatsWithQepByDefault) {
-  forms::SaveAsRequest r = DesignSaveAsRequest("rose.dst", "/designs", "");
+  forms::SaveAsRequest r = DesignSaveAsRequest("rose.dst", "/designs");
   EXPECT_EQ(r.title, "Save rose.dst As");
   EXPECT_EQ(r.fileName, "rose");
   EXPECT_EQ(r.defaultExtension, "QEP");
-  EXPECT_EQ(r.initialFolder, "");  // nothing stored yet: the dialog's own start
+  EXPECT_EQ(r.initialFolder, "/designs");  // the design's own folder
   EXPECT_EQ(std::count(r.filter.begin(), r.filter.end(), '|'), 50);
   EXPECT_EQ(r.filter.rfind("Vorla Expanded (*.QEP)|*.QEP|Virtual Stitch (*.VST)|*.VST|Tajima (DST)|*.DST|", 0), 0u);
   EXPECT_NE(r.filter.find("|Barudan DOS/2HD (U?\?)|*.U?\?|"), std::string::npos);
   EXPECT_TRUE(r.filter.ends_with("Viking (SHV)|*.SHV|Viking (VP3)|*.VP3|"));
+}
 
-  EXPECT_EQ(DesignSaveAsRequest("rose.dst", "/designs", "/elsewhere/").initialFolder, "/designs");
+// The accepted name and the chosen type (filter entry) give the target.
+TEST(SaveAsSetUp, TheChosenTypeCompletesANameWithoutADesignExtension) {
+  forms::SaveAsRequest r = DesignSaveAsRequest("rose.dst", "/designs");
+  constexpr int kQep = 0, kDst = 2, kUxx = 17, kPes = 18, kNone = -1;
+  struct Case {
+    const char* typed;
+    int type;
+    const char* target;
+  };
+  for (const Case& k : std::vector<Case>{
+           {"/designs/rose", kPes, "/designs/rose.PES"},
+           {"/designs/rose", kNone, "/designs/rose.QEP"},      // no type chosen: the default
+           {"/designs/rose.pes", kPes, "/designs/rose.pes"},
+           {"/designs/rose.dst", kPes, "/designs/rose.dst"},   // a typed design extension wins
+           {"/designs/rose.PES", kQep, "/designs/rose.PES"},
+           {"/designs/rose.v2", kDst, "/designs/rose.v2.DST"}, // a dot inside the name
+           {"/designs/rose.", kDst, "/designs/rose.DST"},
+           {"/my.folder/rose", kDst, "/my.folder/rose.DST"},
+           {"/designs/rose", kUxx, "/designs/rose.U01"},
+           {"/designs/rose.u03", kPes, "/designs/rose.u03"},
+       }) {
+    EXPECT_EQ(r.completeName(k.typed, k.type), k.target) << k.typed << " " << k.type;
+  }
+  forms::SaveAsRequest condensed = DesignSaveAsRequest("rose.cnd", "/designs");
+  EXPECT_EQ(condensed.completeName("/designs/rose", 0), "/designs/rose.QCD");
+  forms::SaveAsRequest disc = DiscReadSaveAsRequest("0001.$$$", "");
+  EXPECT_EQ(disc.completeName("/designs/read", 1), "/designs/read.QEP");
 }
 
 TEST(SaveAsSetUp, CondensedSourcesOfferOnlyQcd) {
   for (const char* name : {"rose.CND", "rose.cnd", "rose.qcd"}) {
-    forms::SaveAsRequest r = DesignSaveAsRequest(name, "/designs", "");
+    forms::SaveAsRequest r = DesignSaveAsRequest(name, "/designs");
     EXPECT_EQ(r.filter, "Vorla Condensed (*.QCD)|*.QCD|") << name;
     EXPECT_EQ(r.defaultExtension, "QCD") << name;
   }
@@ -81,6 +109,8 @@ TEST(ConversionReport, EveryResultOfTheTable) {
        "Vorla Consultancy - Error", false},
       {-1, "Error:-1, reading Design:rose.dst", "", 0, "", false},
       {2, "Error:2, reading Design:rose.dst", "", 0, "", false},
+      {321, "Error:321, reading Design:rose.dst: Invalid file format", "", 0, "", false},
+      {9999, "Error:9999, reading Design:rose.dst: Application-defined or object-defined error", "", 0, "", false},
   };
   for (const ReportRow& row : rows) {
     ResultReport r = ConversionReport(row.result, "rose.dst", "/t/rose.QEP");
@@ -116,12 +146,28 @@ TEST(TransformReport, EveryResultOfTheTable) {
       {-17007, "Error: Design too big to fit in Hoop. Export Cancelled", "Design too big", 16,
        "Vorla Consultancy - Error", false},
       {-1, "Error: Unknown Error:-1", "", 0, "", false},
+      {70, "Error: Unknown Error:70: Permission denied", "", 0, "", false},
   };
   for (const ReportRow& row : rows) {
     ResultReport r = TransformReport(row.result);
     SCOPED_TRACE(row.result);
     ExpectStatusAndBox(r, row);
   }
+}
+
+// The engine's second step records its failures under its own prefix: those
+// are failures to write the destination.
+TEST(FailedStep, TheSecondStepsItemsMeanWriting) {
+  EXPECT_EQ(FailedStepOf("|RT SRC File: a|About to SC|WTTD Error Number: 70|WTTD Error Message: x"),
+            FailedStep::Writing);
+  EXPECT_EQ(FailedStepOf("|RT SRC File: a|RT Error Number: 70|RT Error Message: x"), FailedStep::Reading);
+  EXPECT_EQ(FailedStepOf("Invalid file"), FailedStep::Reading);
+  EXPECT_EQ(ConversionReport(70, "rose.dst", "/t/rose.QEP", FailedStep::Writing).status,
+            "Error:70, could not write the destination /t/rose.QEP: Permission denied");
+  EXPECT_EQ(TransformReport(70, "rose.dst", FailedStep::Writing).status,
+            "Error:70, could not write the design rose.dst: Permission denied");
+  // The table's own rows stay as they are whichever step failed.
+  EXPECT_EQ(ConversionReport(61, "rose.dst", "/t/rose.QEP", FailedStep::Writing).status, "Error: Disk full");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BinaryFile.h"
+#include "EngineOperation.h"
 #include "ByteHelpers.h"
 #include "FormatSteps.h"
 #include "FileSystem.h"
@@ -47,10 +48,11 @@ class EngineTest : public ::testing::Test {
   }
   std::string Path(const std::string& name) const { return folder_ + "/" + name; }
   std::string WorkPath(const std::string& name) const { return engine::Module().workFolder + "/" + name; }
+  // The files an operation left in WorkFolder; the lock file stays for good.
   std::vector<std::string> WorkFiles() const {
     std::vector<std::string> names;
     for (auto& e : std::filesystem::directory_iterator(engine::Module().workFolder))
-      names.push_back(e.path().filename().string());
+      if (e.path().filename() != engine::kWorkFolderLockName) names.push_back(e.path().filename().string());
     return names;
   }
   std::string folder_;

@@ -19,8 +19,8 @@ class QepTest : public EngineTest {
   }
 };
 
-TEST_F(QepTest, AnEmptySourceGivesHeaderFirstAndEndRecord) {
-  WriteBytes(Path("empty.qep"), "");
+TEST_F(QepTest, AHeaderWithoutRecordsGivesHeaderFirstAndEndRecord) {
+  WriteBytes(Path("empty.qep"), std::string(512, '\0'));
   ASSERT_EQ(Convert(Path("empty.qep"), Path("out.qep")), 0);
   std::string out = ReadBytes(Path("out.qep"));
   ASSERT_EQ(out.size(), 522u);
@@ -141,9 +141,9 @@ TEST_F(QepTest, ShortFilesAreReadUpToTheLastCompleteRecord) {
   WriteBytes(Path("cut.qep"), bytes.substr(0, bytes.size() - 2));
   ASSERT_EQ(Convert(Path("cut.qep"), Path("out.qep")), 0);
   EXPECT_EQ(QepBody(Path("out.qep")), (std::vector<QepRecord>{{0, 10, 10}}));
+  // Cut inside the header, it holds no design at all.
   WriteBytes(Path("header-only.qep"), std::string(100, ' '));
-  ASSERT_EQ(Convert(Path("header-only.qep"), Path("out.qep")), 0);
-  EXPECT_TRUE(QepBody(Path("out.qep")).empty());
+  EXPECT_EQ(Convert(Path("header-only.qep"), Path("out.qep")), rt::kInvalidFileFormat);
 }
 
 TEST_F(QepTest, ThePaletteIsReadWithinTheHeaderWhateverTheCountSays) {

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <thread>
 
 #include "DesignMembers.h"
+#include "EngineOperation.h"
 #include "EngineTestSupport.h"
+#include "FileLock.h"
 #include "Hooks.h"
 #include "HoopChecks.h"
 #include "QepFile.h"
@@ -193,6 +197,33 @@ TEST_F(RoadTest, AMissingSourceAddsTheFirstStepsErrorItems) {
                                                "|RT Error Number: 53|RT Error Message: File not found");
 }
 
+// A script may convert before the desktop program ever ran and made the folder.
+TEST_F(RoadTest, AMissingWorkFolderIsMadeWithItsParentsForTheUserAlone) {
+  engine::Module().workFolder = Path("fresh/data/Vorla");
+  QepBuilder().Stitch(10, 10).WriteTo(Path("in.qep"));
+  ASSERT_EQ(engine::ConvertDesign(Path("in.qep"), Path("out.dst")), 0) << engine::Module().errorMessage;
+  for (const char* folder : {"fresh", "fresh/data", "fresh/data/Vorla"})
+    EXPECT_EQ(std::filesystem::status(Path(folder)).permissions(), std::filesystem::perms::owner_all) << folder;
+  EXPECT_EQ(QepBody(Path("in.qep")), (std::vector<QepRecord>{{0, 10, 10}}));
+  EXPECT_TRUE(std::filesystem::exists(Path("out.dst")));
+  EXPECT_TRUE(std::filesystem::exists(WorkPath(engine::kWorkFolderLockName))) << "the first operation takes turns too";
+  EXPECT_TRUE(WorkFiles().empty());
+}
+
+TEST_F(RoadTest, AWorkFolderThatCannotBeMadeFailsNamingTheFolder) {
+  QepBuilder().Stitch(10, 10).WriteTo(Path("in.qep"));
+  WriteBytes(Path("plain"), "a file, not a folder");
+  for (const std::string& folder : {Path("plain/Vorla"), Path("plain")}) {
+    engine::Module().workFolder = folder;
+    EXPECT_EQ(engine::ConvertDesign(Path("in.qep"), Path("out.dst")), rt::kPathNotFound) << folder;
+    EXPECT_NE(engine::Module().errorMessage.find("|RT Error Number: 76|RT Error Message: Path not found: " + folder),
+              std::string::npos)
+        << engine::Module().errorMessage;
+    EXPECT_FALSE(std::filesystem::exists(Path("out.dst")));
+  }
+  EXPECT_EQ(ReadBytes(Path("plain")), "a file, not a folder");
+}
+
 TEST_F(RoadTest, AFailedCopyLeavesTheDestinationAndRemovesTheTemporaryFile) {
   QepBuilder().Stitch(1, 1).WriteTo(Path("in.qep"));
   std::filesystem::create_directory(Path("folder.qcd"));  // cannot be replaced by a file
@@ -238,6 +269,66 @@ TEST_F(RoadTest, OperationsAreNotReentrant) {
   EXPECT_TRUE(refused);
   EXPECT_FALSE(rt::FileExists(Path("other.qep")));
   EXPECT_FALSE(engine::Module().busy);
+}
+
+// Another caller of the same work folder (a process or a thread with an
+// engine of its own) holds its lock: the operation waits, then gives a clear
+// error and touches nothing.
+TEST_F(RoadTest, AWorkFolderThatStaysBusyGivesAClearErrorAndNothingIsTouched) {
+  QepBuilder().Stitch(1, 1).WriteTo(Path("in.qep"));
+  WriteBytes(Path("out.dst"), "old");
+  rt::FileLock other;
+  ASSERT_TRUE(other.Acquire(WorkPath(engine::kWorkFolderLockName), 0));
+  setenv("HOOPCONV_LOCK_WAIT", "0.2", 1);
+  try {
+    engine::ConvertDesign(Path("in.qep"), Path("out.dst"));
+    ADD_FAILURE() << "converted on a work folder in use";
+  } catch (const rt::RuntimeError& e) {
+    EXPECT_EQ(e.number(), rt::kPermissionDenied);
+    EXPECT_EQ(e.description(),
+              "The work folder " + engine::Module().workFolder + " is in use by another conversion; gave up after 0.2 seconds");
+  }
+  unsetenv("HOOPCONV_LOCK_WAIT");
+  EXPECT_EQ(ReadBytes(Path("out.dst")), "old");
+  EXPECT_FALSE(rt::FileExists(Path("out.RGB")));
+  EXPECT_TRUE(WorkFiles().empty());
+  EXPECT_FALSE(engine::Module().busy);
+  EXPECT_EQ(engine::WorkFolderWaitSeconds(), engine::kDefaultWorkFolderWaitSeconds);
+}
+
+TEST_F(RoadTest, ThreadsWithEnginesOfTheirOwnTakeTurnsInOneWorkFolder) {
+  const std::string work = engine::Module().workFolder;
+  QepBuilder().Colours(1, std::string("\x01\x02\x03", 3)).Stitch(10, 10).Stitch(20, 0).WriteTo(Path("a.qep"));
+  QepBuilder().Colours(1, std::string("\x04\x05\x06", 3)).Stitch(-30, 5).WriteTo(Path("b.qep"));
+  auto convertMany = [&](const std::string& from, const std::string& to, int& wrong) {
+    engine::Module().workFolder = work;  // the state of each thread is its own
+    engine::Module().maxStitchLen = 50;
+    ASSERT_EQ(engine::ConvertDesign(from, to + ".first.dst"), 0);
+    const std::string want = ReadBytes(to + ".first.dst");
+    for (int i = 0; i < 40; ++i)
+      if (engine::ConvertDesign(from, to) != 0 || ReadBytes(to) != want) ++wrong;
+  };
+  int wrongA = 0, wrongB = 0;
+  std::thread a(convertMany, Path("a.qep"), Path("a.dst"), std::ref(wrongA));
+  std::thread b(convertMany, Path("b.qep"), Path("b.dst"), std::ref(wrongB));
+  a.join();
+  b.join();
+  EXPECT_EQ(wrongA + wrongB, 0);
+  EXPECT_TRUE(WorkFiles().empty());
+}
+
+// The sidecar goes with the design: a destination that cannot take the design
+// keeps the old sidecar, and nothing is left beside it.
+TEST_F(RoadTest, AFolderInPlaceOfTheDesignKeepsTheOldSidecar) {
+  QepBuilder().Colours(1, std::string("\xff\x00\x00", 3)).Stitch(1, 1).WriteTo(Path("in.qep"));
+  std::filesystem::create_directory(Path("rose.dst"));
+  WriteBytes(Path("rose.rgb"), "user");
+  EXPECT_EQ(engine::ConvertDesign(Path("in.qep"), Path("rose.dst")), rt::kPathFileAccessError);
+  EXPECT_EQ(ReadBytes(Path("rose.rgb")), "user");
+  std::set<std::string> names;
+  for (auto& e : std::filesystem::directory_iterator(folder_)) names.insert(e.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"in.qep", "rose.dst", "rose.rgb", "work"}));
+  EXPECT_TRUE(WorkFiles().empty());
 }
 
 class RecordingController : public sector::SectorController {
@@ -288,6 +379,14 @@ TEST_F(RoadTest, TheSecondStepRestoresTheControllerVectorAndWaitsAsTheDriveAsks)
   ASSERT_EQ(engine::ConvertDesign(Path("in.qep"), Path("out.qcd")), 0);
   EXPECT_EQ(controller->restored.size(), 1u);
   sector::SetController(std::move(previous));
+}
+
+TEST_F(RoadTest, ADestinationInAFolderThatIsNotThereIsPathNotFound) {
+  enginetest::QepBuilder().Stitch(10, 10).WriteTo(Path("in.qep"));
+  EXPECT_EQ(engine::ConvertDesign(Path("in.qep"), Path("missing/out.dst")), rt::kPathNotFound);
+  EXPECT_NE(engine::Module().errorMessage.find("|WTTD Error Number: 76"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(Path("missing")));
+  EXPECT_TRUE(WorkFiles().empty());
 }
 
 }  // namespace

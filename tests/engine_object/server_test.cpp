@@ -1,5 +1,7 @@
 // The shared library Hoopconv as other programs use it: registered into a
 // private data folder, created by ProgID, and driven by the automation host.
+// The host runs as a copy in the test's folder (bin/hoopauto), so the only
+// registry beside it (lib/hoopview/com-registry) is one a test writes.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -22,13 +24,27 @@ class Server : public comtest::TempFolderTest {
     TempFolderTest::SetUp();
     env_.Set("XDG_DATA_HOME", Path("data"));
     env_.Set("APPDATA", Path("appdata"));
+    std::filesystem::create_directories(Path("bin"));
+    std::filesystem::copy_file(HOOPAUTO_PATH, Path("bin/hoopauto"));
   }
   // Runs the automation host; its output and error output land in files.
-  int Host(const std::string& arguments) {
-    std::string command = std::string("'") + HOOPAUTO_PATH + "' " + arguments + " >'" + Path("out") + "' 2>'" +
-                          Path("err") + "'";
+  int Host(const std::string& arguments, const std::string& host = "") {
+    std::string command = "'" + (host.empty() ? Path("bin/hoopauto") : host) + "' " + arguments + " >'" +
+                          Path("out") + "' 2>'" + Path("err") + "'";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  // From here on the host runs as a user who has registered nothing and never
+  // started the desktop program: a fresh home, no APPDATA, no XDG_DATA_HOME.
+  void BecomeAFreshUser() {
+    std::filesystem::create_directories(Path("home"));
+    env_.Set("HOME", Path("home"));
+    env_.Unset("XDG_DATA_HOME");
+    env_.Unset("APPDATA");
+  }
+  std::string CopyOfSample(const std::string& name) {
+    std::filesystem::copy_file(std::string(HOOP_SAMPLES_DIR) + "/" + name, Path(name));
+    return Path(name);
   }
   std::string Out() { return rt::ReadWholeFile(Path("out")); }
   std::string Err() { return rt::ReadWholeFile(Path("err")); }
@@ -135,3 +151,43 @@ TEST_F(Server, EveryFormatConvertsFromQepAndBackThroughTheHost) {
   ASSERT_EQ(convert("design.QCD", "design.CND"), "0\n");
   ASSERT_EQ(convert("design.CND", "back.QCD"), "0\n");
 }
+
+TEST_F(Server, TheRegistryBesideTheLibrariesServesAUserWithNoneOfTheirOwn) {
+  env_.Set("XDG_DATA_HOME", Path("lib"));  // the registration writes the registry beside the host
+  ASSERT_EQ(Host(std::string("/regserver '") + HOOPCONV_LIBRARY + "'"), 0) << Err();
+#ifdef HOOPTHUMB_LIBRARY
+  ASSERT_EQ(Host(std::string("/regserver '") + HOOPTHUMB_LIBRARY + "'"), 0) << Err();
+#endif
+  BecomeAFreshUser();
+  std::string design = CopyOfSample("random1-me.dst");
+  ASSERT_EQ(Host("Hoopconv.clsTrackset \"SourceDesign=" + design + "\" \"DestinationDesign=" + Path("out.pes") +
+                 "\" ConvertDesign"),
+            0)
+      << Err();
+  EXPECT_EQ(Out(), "0\n");
+  EXPECT_TRUE(std::filesystem::is_directory(Path("home/.local/share/Vorla")));
+  EXPECT_FALSE(std::filesystem::exists(Path("home/.local/share/hoopview"))) << "nothing registered for the user";
+#ifdef HOOPTHUMB_LIBRARY
+  ASSERT_EQ(Host("VorlaThumbnail.2.0 \"ShowDesign(" + Path("out.pes") + ")\" Colours"), 0) << Err();
+  EXPECT_EQ(Out(), "0\n10\n");
+#endif
+
+  // A registration of the user's own whose library is gone: the shared one stands in.
+  std::filesystem::create_directories(Path("gone"));
+  std::filesystem::copy_file(HOOPCONV_LIBRARY, Path("gone/libhoopconv.so"));
+  ASSERT_EQ(Host("/regserver '" + Path("gone/libhoopconv.so") + "'"), 0) << Err();
+  std::filesystem::remove_all(Path("gone"));
+  EXPECT_EQ(Host("Hoopconv.clsTrackset MaxStitchLen"), 0) << Err();
+  EXPECT_EQ(Out(), "50\n");
+}
+
+#ifdef HOOP_BUILD_REGISTERS_CLASSES
+// What the build leaves beside its libraries: both classes for every user.
+TEST_F(Server, TheBuiltHostReachesBothClassesForAUserWithNoRegistryOfTheirOwn) {
+  BecomeAFreshUser();
+  ASSERT_EQ(Host("Hoopconv.clsTrackset MaxStitchLen", HOOPAUTO_PATH), 0) << Err();
+  EXPECT_EQ(Out(), "50\n");
+  ASSERT_EQ(Host("VorlaThumbnail.2.0 DesignWidth", HOOPAUTO_PATH), 0) << Err();
+  EXPECT_EQ(Out(), "100\n");
+}
+#endif

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "ComboBox.h"
@@ -127,6 +132,59 @@ TEST(Dialogs, HooksAnswerInsteadOfAPerson) {
   EXPECT_EQ(shown[0].title, "T");
   EXPECT_EQ(forms::InputBox("p", "t", "d"), "");  // cancelled
   forms::Dialogs() = {};
+}
+
+// The real Save As dialog: each pattern once in the type list, and a bare
+// name accepted under a chosen type gets that type's extension.
+TEST(Dialogs, SaveAsCompletesABareNameWithTheChosenType) {
+  testenv::App();
+  testenv::ScratchFolder scratch;
+  std::string folder = scratch.Make("designs");
+  forms::SaveAsRequest request;
+  request.initialFolder = folder;
+  request.fileName = "rose";
+  request.filter = "Vorla Expanded (*.QEP)|*.QEP|Tajima (DST)|*.DST|";
+  request.defaultExtension = "QEP";
+  request.completeName = [](const std::string& path, int type) {
+    return path.find('.') == std::string::npos ? path + (type == 1 ? ".DST" : ".QEP") : path;
+  };
+  QStringList shownTypes;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
+        shownTypes = d->nameFilters();
+        d->selectNameFilter(shownTypes.value(1));
+        QMetaObject::invokeMethod(d, "accept");
+      }
+  });
+  std::optional<std::string> chosen = forms::SaveAsDialog(nullptr, request);
+  EXPECT_EQ(shownTypes, (QStringList{"Vorla Expanded (*.QEP)", "Tajima (DST) (*.DST)"}));
+  EXPECT_EQ(chosen, folder + "/rose.DST");
+
+  // A name the request completes further is asked about before it replaces a file.
+  scratch.Touch("designs/rose.v2.DST");
+  request.completeName = [](const std::string& path, int) { return path + ".DST"; };
+  QString asked;
+  bool stillOpen = false;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
+        d->selectFile("rose.v2");
+        QTimer::singleShot(0, [&] {
+          for (QWidget* b : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(b); box && box->isVisible()) {
+              asked = box->text();
+              box->button(QMessageBox::No)->click();
+            }
+        });
+        QMetaObject::invokeMethod(d, "accept");
+        stillOpen = d->isVisible();
+        d->reject();
+      }
+  });
+  EXPECT_EQ(forms::SaveAsDialog(nullptr, request), std::nullopt);
+  EXPECT_EQ(asked, "rose.v2.DST already exists.\nDo you want to replace it?");
+  EXPECT_TRUE(stillOpen);
 }
 
 }  // namespace
