@@ -123,6 +123,9 @@ CostGridView::CostGridView(CostTableModel* model, QWidget* parent) : QTableView(
 bool CostGridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
   // Only the start of an edit asks; committing and closing go through.
   bool starting = trigger != QAbstractItemView::NoEditTriggers && state() != QAbstractItemView::EditingState;
+  if (trigger == QAbstractItemView::AnyKeyPressed)  // a modifier alone or a key without text starts nothing
+    starting = starting && event && event->type() == QEvent::KeyPress &&
+               !static_cast<QKeyEvent*>(event)->text().isEmpty();
   if (starting && model_->IsNotSetRow(index.row()) && (editTriggers() & trigger)) {
     if (onStatus) onStatus("Cannot edit '<Not Set>' record !");
     return false;

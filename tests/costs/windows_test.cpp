@@ -306,6 +306,11 @@ TEST_F(CostsWindow, TheNotSetRowIsProtectedInBothGrids) {
   for (CostGridView* grid : {window->DataGridThreads, window->DataGridAddOns}) {
     window->StatusBar1->SetPanelText(1, "");
     grid->setCurrentIndex(grid->model()->index(0, 0));
+    Key(grid, Qt::Key_Shift);  // no text: no edit asked for
+    EXPECT_EQ(window->StatusBar1->PanelText(1), "");
+    Key(grid, Qt::Key_X, "x");
+    EXPECT_EQ(window->StatusBar1->PanelText(1), "Cannot edit '<Not Set>' record !");
+    window->StatusBar1->SetPanelText(1, "");
     grid->edit(grid->model()->index(0, 0));
     EXPECT_EQ(window->StatusBar1->PanelText(1), "Cannot edit '<Not Set>' record !");
     EXPECT_FALSE(grid->Model()->setData(grid->model()->index(0, 0), "Renamed", Qt::EditRole));
