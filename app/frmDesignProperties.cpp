@@ -10,6 +10,7 @@
 
 #include "ColourGrid.h"
 #include "ComboBox.h"
+#include "frmChoosePrinter.h"
 #include "Controls.h"
 #include "CostDatabase.h"
 #include "DesignInfo.h"
@@ -32,7 +33,10 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 }  // namespace
 
 frmDesignProperties::frmDesignProperties(QWidget* owner, const std::string& designPath, Unit unit)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), designPath_(designPath), unit_(unit) {
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
+      designPath_(designPath),
+      unit_(unit),
+      printContext_{rt::FolderOf(designPath), 1, rt::NameOf(designPath), unit} {
   setWindowTitle("Design Properties");
   setModal(true);
   BuildControls();
@@ -153,9 +157,6 @@ void frmDesignProperties::CalcRate() {
   Text1[kAmountBox]->setText(QString::fromStdString(AmountText(amount)));
 }
 
-void frmDesignProperties::Command2_Click() {
-  forms::MsgBox("\"Print\" is not available yet in this version of the program.", forms::vbInformation,
-                "Vorla Consultancy");
-}
+void frmDesignProperties::Command2_Click() { ShowPrinterOptions(this, printContext_, PrintType::DesignSheet); }
 
 }  // namespace hoopview

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "DesignInformationFrame.h"
+#include "PrintContext.h"
 
 class CHoopthumbCtrl;
 class QLineEdit;
@@ -26,6 +27,8 @@ class frmDesignProperties : public QDialog {
   ~frmDesignProperties() override;
 
   void Load();
+  // What "Print" hands to Printer Options; by default the design alone.
+  void SetPrintContext(const PrintContext& context) { printContext_ = context; }
 
   CHoopthumbCtrl* VorlaEmbThumbnail1 = nullptr;
   QLineEdit* Text1[kFigureBoxes + 2] = {};  // the figures, then 9 rate and 10 amount
@@ -50,6 +53,7 @@ class frmDesignProperties : public QDialog {
   void ShowError(int number, const std::string& description);
   std::string designPath_;
   Unit unit_;
+  PrintContext printContext_;
 };
 
 }  // namespace hoopview

@@ -32,6 +32,7 @@
 #include "Strings.h"
 #include "Twips.h"
 #include "frmAbout.h"
+#include "frmChoosePrinter.h"
 #include "modGeneral.h"
 #include "modImpExp.h"
 
@@ -164,7 +165,7 @@ void frmWinImpExp::BuildMenus() {
   });
   refresh->setShortcut(QKeySequence(Qt::Key_F5));
   mnuFile->addAction("Change Thumbnail Background Colour", this, [this] { ChangeThumbnailBackColour(); });
-  mnuPrintCatalogue = mnuFile->addAction("Print Catalogue", this, [this] { NotAvailable("Print Catalogue"); });
+  mnuPrintCatalogue = mnuFile->addAction("Print Catalogue", this, [this] { Print(PrintType::Catalogue); });
   mnuPrintDesignSheet = mnuFile->addAction("Print Design Sheet", this, [this] {
     RequireDesignThen("Print Design Sheet", false, [this] { ShowDesignProperties(); });
   });
@@ -522,7 +523,7 @@ void frmWinImpExp::Toolbar1_ButtonClick(int index) {
         return;
       case kTbHelp: OpenHelp(); break;
       case kTbAbout: ShowAbout(); break;
-      case kTbPrintCatalogue: NotAvailable("Print Catalogue / Design Properties"); break;
+      case kTbPrintCatalogue: Print(PrintType::Catalogue); break;
       case kTbPropertySheet:
         if (rt::Trim(txtFileName->text().toStdString()).empty())
           forms::MsgBox("Please select a design", forms::vbInformation, "Select Design");
@@ -600,6 +601,12 @@ void frmWinImpExp::RequireDesignThen(const std::string& command, bool withProper
   if (then) then();
   else NotAvailable(command);
 }
+
+PrintContext frmWinImpExp::CurrentPrintContext() const {
+  return {File1.Path(), File1.ListCount(), txtFileName->text().toStdString(), CurrentUnit()};
+}
+
+void frmWinImpExp::Print(PrintType type) { ShowPrinterOptions(this, CurrentPrintContext(), type); }
 
 void frmWinImpExp::OpenLogFile() {
   std::string log = rt::ResolveNoCase(Program().userDataFolder + "/vxlog.log");

@@ -16,6 +16,7 @@
 #include "FileList.h"
 #include "GalleryLayout.h"
 #include "GridLayout.h"
+#include "PrintContext.h"
 #include "ThumbnailCell.h"
 #include "cToolTip.h"
 
@@ -223,6 +224,9 @@ class frmWinImpExp : public QMainWindow {
   void EnableFrames();
   void Toolbar1_ButtonClick(int index);
   void ExitByMenu();
+  // Printer Options with the print type chosen, then the print window.
+  void Print(PrintType type);
+  PrintContext CurrentPrintContext() const;
   // The resize handler: the layout, then the refresh 200 ms after the last call.
   void Resize();
   void LayOut();

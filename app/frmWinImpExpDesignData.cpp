@@ -29,6 +29,7 @@ bool CostDatabaseUsable() {
 void frmWinImpExp::ShowDesignProperties() {
   if (!CostDatabaseUsable()) return;
   frmDesignProperties properties(this, PathInFolder(CurrentFolder, txtFileName->text().toStdString()), CurrentUnit());
+  properties.SetPrintContext(CurrentPrintContext());
   properties.Load();
   properties.exec();
 }

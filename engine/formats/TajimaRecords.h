@@ -61,9 +61,19 @@ DecodedRecord ReadDsbRecord(const TripleRecord& record);
 TripleRecord EncodeDszRecord(int16_t recordType, int16_t deltaY, int16_t deltaX);
 DecodedRecord ReadDszRecord(const TripleRecord& record, bool keepMachineCodes);
 
-// KSM: DSZ moves with a jump mode switched by control records.
+// KSM: DSZ moves with a jump mode switched by control records, and colour
+// changes by needle codes.
 TripleRecord KsmMoveRecord(int16_t deltaY, int16_t deltaX);  // byte 3 is 0x80 plus the signs
-DecodedRecord ReadKsmRecord(const TripleRecord& record, bool& jumpMode);
+struct KsmReaderState {
+  bool jumpMode = false;
+  bool begun = false;          // a stitch has been read
+  bool changeFollows = false;  // the record just read moves before a colour change
+};
+// A record that selects a needle and also moves gives the move first, with
+// changeFollows set: the caller then takes a colour change without move
+// (KsmColourChange) before the next record.
+DecodedRecord ReadKsmRecord(const TripleRecord& record, KsmReaderState& state);
+DecodedRecord KsmColourChange(KsmReaderState& state);
 
 // 10O: flags in byte 1, |dy| and |dx| in bytes 2 and 3; no end record.
 TripleRecord Encode10oRecord(int16_t recordType, int16_t deltaY, int16_t deltaX);

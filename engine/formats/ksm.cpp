@@ -9,44 +9,89 @@ constexpr uint8_t kKsmKindMask = 0x1F;
 constexpr uint8_t kKsmEndKind = 8;
 constexpr uint8_t kKsmLastKnownKind = 27;
 constexpr uint8_t kKsmColourKind = 27;
+constexpr uint8_t kKsmJumpOnKind = 23;   // 97
+constexpr uint8_t kKsmJumpOffKind = 24;  // 98
 constexpr uint8_t kKsmJumpOffBits = 0x18;
 constexpr uint8_t kKsmJumpOnBits = 0x03;
 constexpr uint8_t kMagnitudeMask = 0x7F;
 constexpr uint8_t kKsmXNegative = 0x40;
 constexpr uint8_t kKsmYNegative = 0x20;
 
+// The codes with which other programs select needles 1 to 8 (and further
+// needles): each is a colour change, as is our own 9B.
+bool IsNeedleCode(uint8_t kind) {
+  return (kind >= 11 && kind <= 18) || kind == 29 || kind == 30 || kind == kKsmColourKind;
+}
+
+DecodedRecord MoveOf(const TripleRecord& record, bool jumpMode) {
+  DecodedRecord decoded;
+  decoded.deltaY = int16_t(record.byte1 & kMagnitudeMask);
+  decoded.deltaX = int16_t(record.byte2 & kMagnitudeMask);
+  if (record.byte3 & kKsmYNegative) decoded.deltaY = int16_t(-decoded.deltaY);
+  if (record.byte3 & kKsmXNegative) decoded.deltaX = int16_t(-decoded.deltaX);
+  decoded.recordType = jumpMode ? 1 : 0;
+  return decoded;
+}
+
+bool Moves(const DecodedRecord& d) { return d.deltaX != 0 || d.deltaY != 0; }
+
 }  // namespace
 
-DecodedRecord ReadKsmRecord(const TripleRecord& record, bool& jumpMode) {
+DecodedRecord KsmColourChange(KsmReaderState& state) {
+  DecodedRecord change;
+  change.recordType = 2;
+  change.newColour = true;
+  state.changeFollows = false;
+  return change;
+}
+
+DecodedRecord ReadKsmRecord(const TripleRecord& record, KsmReaderState& state) {
   DecodedRecord decoded;
   uint8_t kind = record.byte3 & kKsmKindMask;
   if (record.byte3 == kKsmEndRecord.byte3 || kind == kKsmEndKind) {
     decoded.end = true;
     return decoded;
   }
+  if (IsNeedleCode(kind)) {
+    // The record's move comes first, then the change; the needle then travels
+    // in jump mode to the next block. A needle chosen before the first stitch
+    // is the first colour, not a change.
+    decoded = MoveOf(record, state.jumpMode);
+    bool change = state.begun;
+    state.jumpMode = true;
+    if (!change) {
+      decoded.recordType = 1;
+      decoded.skip = !Moves(decoded);
+      return decoded;
+    }
+    if (Moves(decoded)) {
+      state.changeFollows = true;
+      return decoded;
+    }
+    return KsmColourChange(state);
+  }
+  decoded = MoveOf(record, state.jumpMode);
+  // A code we do not know still moves the needle.
   if (kind > kKsmLastKnownKind) {
-    decoded.skip = true;
+    decoded.skip = !Moves(decoded);
+    if (decoded.recordType == 0 && !decoded.skip) state.begun = true;
     return decoded;
   }
-  decoded.deltaY = int16_t(record.byte1 & kMagnitudeMask);
-  decoded.deltaX = int16_t(record.byte2 & kMagnitudeMask);
-  if (record.byte3 & kKsmYNegative) decoded.deltaY = int16_t(-decoded.deltaY);
-  if (record.byte3 & kKsmXNegative) decoded.deltaX = int16_t(-decoded.deltaX);
-  // The tests run one after another and the last that matches decides, so
-  // 98 switches jump mode off and 9B is a colour change that leaves it on.
-  if (jumpMode) decoded.recordType = 1;
   if ((kind & kKsmJumpOffBits) == kKsmJumpOffBits) {
-    jumpMode = false;
+    state.jumpMode = false;
     decoded.recordType = 0;
   }
   if ((kind & kKsmJumpOnBits) == kKsmJumpOnBits) {
-    jumpMode = true;
+    state.jumpMode = true;
     decoded.recordType = 1;
   }
-  if (kind == kKsmColourKind) {
-    decoded.recordType = 2;
-    decoded.newColour = true;
-  }
+  // 97 and 98 without a move only switch the mode; other programs bring the
+  // needle down with a 99 of no move.
+  if ((kind == kKsmJumpOnKind || kind == kKsmJumpOffKind) && !Moves(decoded)) decoded.skip = true;
+  // A plain record of no move at the end of a run of jumps is where other
+  // programs bring the needle down; a jump of no move would be no record at all.
+  if (kind == 0 && !Moves(decoded)) decoded.recordType = 0;
+  if (decoded.recordType == 0 && !decoded.skip) state.begun = true;
   return decoded;
 }
 
@@ -56,7 +101,7 @@ namespace engine::formats {
 namespace {
 
 struct KsmReadState : FormatScratch {
-  bool jumpMode = false;
+  KsmReaderState reader;
 };
 
 struct KsmWriteState : FormatScratch {
@@ -67,10 +112,15 @@ class KsmFormat : public FormatSteps {
  public:
   const char* Name() const override { return "KSM"; }
 
+  // Every pass reads the records from the start again.
+  void ReadSourceHeader(Conversion& c) const override { c.Scratch<KsmReadState>().reader = KsmReaderState{}; }
+
   ReadOutcome ReadRecord(Conversion& c) const override {
+    KsmReaderState& reader = c.Scratch<KsmReadState>().reader;
+    if (reader.changeFollows) return TakeDecoded(c, KsmColourChange(reader));
     std::optional<TripleRecord> record = ReadTriple(c);
     if (!record) return ReadOutcome::End;
-    return TakeDecoded(c, ReadKsmRecord(*record, c.Scratch<KsmReadState>().jumpMode));
+    return TakeDecoded(c, ReadKsmRecord(*record, reader));
   }
 
   void EncodeRecord(Conversion& c) const override {

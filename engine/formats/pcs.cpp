@@ -100,14 +100,22 @@ PcsPalette DefaultPcsPalette() {
 namespace {
 
 // A position record as the move from the last position. Flags 4 and 5 mark a
-// jump, in PCM files as in PCS files, unless a colour change takes the move.
+// jump, in PCM files as in PCS files.
 ReadResult TakePosition(uint8_t flag, PcsCoordinate x, PcsCoordinate y, int32_t& lastX, int32_t& lastY, ReadMove& out) {
-  if ((flag == kJumpFlagA || flag == kJumpFlagB) && out.type != kColourChange) out.type = kJump;
+  if (flag == kJumpFlagA || flag == kJumpFlagB) out.type = kJump;
   int32_t px = DecodePcsX(x), py = DecodePcsY(y);
   out.dx = px - lastX;
   out.dy = py - lastY;
   lastX = px;
   lastY = py;
+  return ReadResult::Record;
+}
+
+// A colour-change record holds no position: the record after it is read on
+// its own, as the stitch or jump its flag says.
+ReadResult ColourChange(ReadMove& out) {
+  out.type = kColourChange;
+  out.newBlocks = 1;
   return ReadResult::Record;
 }
 
@@ -128,40 +136,30 @@ void ReadPcsHeader(rt::BinaryFile& f, PcsReaderState& s) {
 
 ReadResult ReadPcsRecord(rt::BinaryFile& f, PcsReaderState& s, ReadMove& out) {
   out = ReadMove{};
-  for (;;) {
-    std::string r = f.Read(kPcsRecordSize);
-    // The record count of the header is not trusted: some programs leave the
-    // jumps out of it. The design ends at the closing record of nine zero
-    // bytes, or at the end of the file.
-    if (r.size() < kPcsRecordSize || AllZero(r)) return ReadResult::End;
-    uint8_t flag = At(r, kFlagByte);
-    if (flag == kPcsColourChangeFlag) {
-      // A slot the palette does not have falls back to slot 0.
-      s.blockSlots.push_back(At(r, 0) < s.slotCount ? At(r, 0) : 0);
-      out.type = kColourChange;
-      out.newBlocks += 1;
-      continue;
-    }
-    return TakePosition(flag, {At(r, 2), At(r, 1), At(r, 0)}, {At(r, 6), At(r, 5), At(r, 4)}, s.lastX, s.lastY, out);
+  std::string r = f.Read(kPcsRecordSize);
+  // The record count of the header is not trusted: some programs leave the
+  // jumps out of it. The design ends at the closing record of nine zero
+  // bytes, or at the end of the file.
+  if (r.size() < kPcsRecordSize || AllZero(r)) return ReadResult::End;
+  uint8_t flag = At(r, kFlagByte);
+  if (flag == kPcsColourChangeFlag) {
+    // A slot the palette does not have falls back to slot 0.
+    s.blockSlots.push_back(At(r, 0) < s.slotCount ? At(r, 0) : 0);
+    return ColourChange(out);
   }
+  return TakePosition(flag, {At(r, 2), At(r, 1), At(r, 0)}, {At(r, 6), At(r, 5), At(r, 4)}, s.lastX, s.lastY, out);
 }
 
 void ReadPcmHeader(rt::BinaryFile& f, PcmReaderState&) { f.Seek(kPcmFirstRecordOffset + static_cast<int64_t>(kPcsRecordSize)); }
 
 ReadResult ReadPcmRecord(rt::BinaryFile& f, PcmReaderState& s, ReadMove& out) {
   out = ReadMove{};
-  for (;;) {
-    std::string r = f.Read(kPcsRecordSize);
-    if (r.size() < kPcsRecordSize) return ReadResult::End;
-    uint8_t flag = At(r, kFlagByte);
-    if (At(r, 1) == 0 && At(r, 2) == 0 && At(r, 3) == 0 && flag == 0) return ReadResult::End;
-    if (flag == kPcsColourChangeFlag) {
-      out.type = kColourChange;
-      out.newBlocks += 1;
-      continue;
-    }
-    return TakePosition(flag, {At(r, 1), At(r, 2), At(r, 3)}, {At(r, 5), At(r, 6), At(r, 7)}, s.lastX, s.lastY, out);
-  }
+  std::string r = f.Read(kPcsRecordSize);
+  if (r.size() < kPcsRecordSize) return ReadResult::End;
+  uint8_t flag = At(r, kFlagByte);
+  if (At(r, 1) == 0 && At(r, 2) == 0 && At(r, 3) == 0 && flag == 0) return ReadResult::End;
+  if (flag == kPcsColourChangeFlag) return ColourChange(out);
+  return TakePosition(flag, {At(r, 1), At(r, 2), At(r, 3)}, {At(r, 5), At(r, 6), At(r, 7)}, s.lastX, s.lastY, out);
 }
 
 // Converter steps.

@@ -182,27 +182,28 @@ StitchReader::Value StitchReader::ReadValue(long& value, bool& jump) {
   return Value::Skip;
 }
 
+// FE B0 and its byte are a colour change without move: the record after it is
+// read on its own. A record is a jump only when it carries the jump or trim
+// flag of the long form (some writers begin with a plain stitch).
 bool StitchReader::Read(Record& record) {
-  bool colourChange = false;
   for (;;) {
     if (read_ >= limit_) return false;
     bool jump = false;
     long x = 0, y = 0;
     Value v;
-    while ((v = ReadValue(x, jump)) != Value::Number) {
-      if (v == Value::End) return false;
-      if (v == Value::ColourChange) colourChange = true;
+    while ((v = ReadValue(x, jump)) == Value::Skip) {
     }
-    v = ReadValue(y, jump);
+    if (v == Value::Number) v = ReadValue(y, jump);
     if (v == Value::End) return false;
-    if (v == Value::ColourChange) colourChange = true;
+    if (v == Value::ColourChange) {
+      record = Record{};
+      record.kind = PecKind::ColourChange;
+      return true;
+    }
     if (v != Value::Number) continue;  // a stray byte in place of Y: the record starts again
-    record.kind = colourChange ? PecKind::ColourChange
-                  : (first_ || jump) ? PecKind::Jump
-                                     : PecKind::Stitch;
+    record.kind = jump ? PecKind::Jump : PecKind::Stitch;
     record.deltaX = x;
     record.deltaY = -y;
-    first_ = false;
     return true;
   }
 }

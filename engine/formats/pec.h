@@ -99,7 +99,6 @@ class StitchReader {
   std::function<int()> next_;
   int64_t limit_;
   int64_t read_ = 0;
-  bool first_ = true;
 };
 
 }  // namespace engine::pec

@@ -71,10 +71,52 @@ void ReadPosition(Conversion& c, int16_t type, int16_t x, int16_t y) {
   }
 }
 
+// The CND family keeps CND's function records as they are; QEP, QCD and CND
+// destinations copy them.
+bool KeepsCndRecords(int16_t destCode) { return destCode == kCnd || destCode == kQep || destCode == kQcd; }
+
+constexpr int16_t kCndNeedlePosition = 7;
+constexpr int16_t kFirstCndFunctionType = 11;
+constexpr int16_t kCndLeaveJumpMode = 14;
+constexpr int16_t kCndEnterJumpMode = 18;
+constexpr int16_t kCndColourChange = 19;
+
+struct QepReadState : FormatScratch {
+  bool cndJumpMode = false;
+};
+
+// A CND function record stores its code bytes where a position would be:
+// going on to another format it carries no move. Its colour change opens a
+// block, its trim is a trim, and the needle positions between its jump-mode
+// records are jumps; the other functions mean nothing elsewhere.
+ReadOutcome ReadCndFunction(Conversion& c, int16_t type) {
+  QepReadState& s = c.Scratch<QepReadState>();
+  c.deltaX = 0;
+  c.deltaY = 0;
+  if (type == kCndColourChange) {
+    c.recordType = kColourChange;
+    c.colourCount = rt::CheckInt16(c.colourCount + 1);
+    return ReadOutcome::Record;
+  }
+  if (type == kTrim) {
+    ReadMachineFunction(c, kQepFunctionTrim);
+    return ReadOutcome::Record;
+  }
+  if (type == kCndEnterJumpMode) s.cndJumpMode = true;
+  if (type == kCndLeaveJumpMode) s.cndJumpMode = false;
+  c.readCount -= 1;
+  return ReadOutcome::Dropped;
+}
+
+bool IsCndFunction(int16_t type) { return (type >= kFirstCndFunctionType && type <= kCndColourChange) || type == kTrim; }
+
 class QepFormat : public FormatSteps {
  public:
   explicit constexpr QepFormat(bool keepsPalette) : keepsPalette_(keepsPalette) {}
   const char* Name() const override { return keepsPalette_ ? "QEP" : "QCD"; }
+
+  // Every pass reads the records from the start again.
+  void ReadSourceHeader(Conversion& c) const override { c.Scratch<QepReadState>() = QepReadState{}; }
 
   ReadOutcome ReadRecord(Conversion& c) const override {
     const std::string_view view = c.source.ReadView(kQepRecordSize);
@@ -95,7 +137,10 @@ class QepFormat : public FormatSteps {
         ReadMachineFunction(c, x);
         return ReadOutcome::Record;
       default:
+        if (IsCndFunction(type) && !KeepsCndRecords(c.destCode)) return ReadCndFunction(c, type);
         ReadPosition(c, type, x, y);
+        if (type == kCndNeedlePosition && !KeepsCndRecords(c.destCode))
+          c.recordType = c.Scratch<QepReadState>().cndJumpMode ? kJump : kStitch;
         return ReadOutcome::Record;
     }
   }

@@ -140,6 +140,11 @@ void ReadShvHeader(rt::BinaryFile& f, ShvReaderState& s) {
 ReadResult ReadShvRecord(rt::BinaryFile& f, ShvReaderState& s, ReadMove& out) {
   out = ReadMove{};
   if (s.ended) return ReadResult::End;
+  if (s.changeFollows) {
+    s.changeFollows = false;
+    out = ReadMove{kColourChange, 0, 0, 1};
+    return ReadResult::Record;
+  }
   for (;;) {
     std::string pair = f.Read(2);
     if (pair.size() < 2) return ReadResult::End;
@@ -165,15 +170,16 @@ ReadResult ReadShvRecord(rt::BinaryFile& f, ShvReaderState& s, ReadMove& out) {
       s.skippedPairs += 1;
     }
   }
-  // A design without a colour table reads to the end of its file.
+  // A design without a colour table reads to the end of its file. The record
+  // that fills a block's count is the block's last stitch (other programs
+  // count stitches only): a colour change without move follows it.
   if (s.block < s.blockUnits.size() && s.units >= s.blockUnits[s.block]) {
     s.units = 0;
     if (s.block + 1 >= s.blockUnits.size()) {
-      s.ended = true;  // the last colour's last record is still a record of the design
+      s.ended = true;
     } else {
       s.block += 1;
-      out.type = kColourChange;
-      out.newBlocks = 1;
+      s.changeFollows = true;
     }
   }
   return ReadResult::Record;

@@ -51,6 +51,7 @@ struct ShvReaderState {
   size_t block = 0;               // the colour block being read, from 0
   int64_t units = 0;              // units read in it
   bool ended = false;
+  bool changeFollows = false;     // the block's last record was read: its colour change comes next
   int32_t skippedPairs = 0;       // 80 xx pairs passed over since the caller last took them
 };
 // Reads the header and leaves the file at the first stitch byte; raises 62 when

@@ -29,7 +29,8 @@ constexpr int kFixedPointOne = 4096;
 // The design-block and settings-block lengths count the bytes after their field.
 constexpr int64_t kLengthFieldSize = 4;
 constexpr unsigned char kJumpMark = 0x80;
-constexpr unsigned char kJumpStart = 0x01;
+constexpr unsigned char kLongMoveCode = 0x01;
+constexpr unsigned char kTrimCode = 0x03;
 
 std::string Be16(long v) { return Int16ToBytesBE(v); }
 std::string Be32(double v) { return Int32ToBytesBE(v); }
@@ -46,7 +47,10 @@ std::string FixedProducerText(const std::string& text) {
   return fixed;
 }
 
-std::string JumpData(long x, long y) { return Raw({0x80, 0x01}) + Be16(x) + Be16(y) + Raw({0x80, 0x02}); }
+// A long move is a stitch to other programs unless a trim mark leads it.
+std::string JumpData(long x, long y) {
+  return Raw({kJumpMark, kTrimCode, kJumpMark, kLongMoveCode}) + Be16(x) + Be16(y) + Raw({kJumpMark, 0x02});
+}
 
 std::string FlushJump(Vp3WriterState& s) {
   if (!s.jumpPending) return "";
@@ -198,9 +202,19 @@ ReadResult ReadVp3Record(rt::BinaryFile& f, Vp3ReaderState& s, ReadMove& out) {
   }
   auto first = static_cast<unsigned char>(s.data[s.dataAt]);
   auto second = static_cast<unsigned char>(s.data[s.dataAt + 1]);
+  // A trim mark is no record of its own: it makes the long move after it a jump.
+  bool trimmed = false;
+  while (first == kJumpMark && second == kTrimCode && s.dataAt + 4 <= s.data.size()) {
+    s.dataAt += 2;
+    trimmed = true;
+    first = static_cast<unsigned char>(s.data[s.dataAt]);
+    second = static_cast<unsigned char>(s.data[s.dataAt + 1]);
+  }
   if (first == kJumpMark || second == kJumpMark) {
-    if (second == kJumpStart && s.dataAt + 6 <= s.data.size()) {
-      out.type = kJump;
+    // 80 01 with two 16-bit values is a long stitch, as other programs sew
+    // it; after a trim mark it is a jump.
+    if (second == kLongMoveCode && s.dataAt + 6 <= s.data.size()) {
+      out.type = trimmed ? kJump : kStitch;
       out.dx = BytesToInt16BE(s.data.substr(s.dataAt + 2, 2));
       out.dy = -BytesToInt16BE(s.data.substr(s.dataAt + 4, 2));
       s.dataAt = std::min(s.dataAt + 8, s.data.size());

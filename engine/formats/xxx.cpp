@@ -1,6 +1,7 @@
 #include "xxx.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "BinaryFile.h"
 #include "ByteHelpers.h"
@@ -22,36 +23,30 @@ constexpr unsigned char kNextNeedleCodes[] = {0x08, 0x10};
 constexpr int kNeedleCodeBase = 9;
 constexpr unsigned char kSkipTwoCode = 0x18;
 constexpr unsigned char kEndCode = 0x7F;
-constexpr char kColourChangePair[] = "\x7F\x08";
+// The colour change every program writes and reads: the mark and an empty move.
+constexpr std::string_view kColourChangeMark("\x7F\x08\0\0", 4);
+constexpr std::string_view kEmptyMove("\0\0", 2);
 
 std::string LongForm(unsigned char lead, long x, long y) { return static_cast<char>(lead) + Int16ToBytes(x) + Int16ToBytes(y); }
 
 }  // namespace
 
-std::string EncodeXxxRecord(int type, int prevType, long dx, long dy, bool sourceIsQep, XxxWriterState& state,
-                            bool& mergedColourChange) {
-  mergedColourChange = false;
-  std::string out;
-  if (type != kJump && state.gathering) {
-    out += LongForm(kLongJump, state.sumX, state.sumY) + std::string(2, '\0');
-    state = XxxWriterState{};
-  }
-  if (type == kColourChange) {
-    std::string move = MovePair(dx, dy);
-    if (prevType == kColourChange) {
-      mergedColourChange = true;
-      return out + move;
-    }
-    if (!sourceIsQep) return out + kColourChangePair + move;
-    if (dx != 0 || dy != 0) out += move;
-    return out + std::string(2, '\0') + kColourChangePair;
-  }
+std::string EncodeXxxRecord(int type, int prevType, long dx, long dy, XxxWriterState& state, bool& mergedColourChange) {
+  mergedColourChange = type == kColourChange && prevType == kColourChange;
   if (type == kJump) {
     state.gathering = true;
     state.sumX += dx;
     state.sumY += dy;
-    return out;
+    return "";
   }
+  std::string out;
+  if (state.gathering) {
+    out += LongForm(kLongJump, state.sumX, state.sumY) + std::string(kEmptyMove);
+    state = XxxWriterState{};
+  }
+  if (mergedColourChange) return out + MovePair(dx, dy);
+  // The mark carries no move: a colour change's own move goes before it.
+  if (type == kColourChange) return out + (dx != 0 || dy != 0 ? MovePair(dx, dy) : "") + std::string(kColourChangeMark);
   if (dx > kXxxLongestShortMove || dy > kXxxLongestShortMove) return out + LongForm(kLongStitch, dx, dy);
   return out + MovePair(dx, dy);
 }
@@ -63,10 +58,18 @@ ReadResult ReadXxxRecord(rt::BinaryFile& source, XxxReaderState& state, ReadMove
     if (pair.size() < 2) return ReadResult::End;
     auto first = static_cast<unsigned char>(pair[0]);
     auto second = static_cast<unsigned char>(pair[1]);
+    // The empty move that closes a long jump or a colour mark belongs to it:
+    // it is no stitch.
+    bool closesMark = state.markOpen && pair == kEmptyMove;
+    state.markOpen = false;
+    if (closesMark) continue;
     if (first == kLongStitch || first == kLongJump) {
       std::string rest = source.Read(3);
       if (rest.size() < 3) return ReadResult::End;
-      if (first == kLongJump && out.type != kColourChange) out.type = kJump;
+      if (first == kLongJump) {
+        out.type = kJump;
+        state.markOpen = true;
+      }
       out.dx = BytesToInt16(std::string{pair[1], rest[0]});
       out.dy = BytesToInt16(rest.substr(1, 2));
       return ReadResult::Record;
@@ -75,13 +78,17 @@ ReadResult ReadXxxRecord(rt::BinaryFile& source, XxxReaderState& state, ReadMove
       if (second == kEndCode) return ReadResult::End;
       if (second == kJumpCode) {
         // Other software marks the pair after it as a jump, as EXP does.
-        if (out.type != kColourChange) out.type = kJump;
+        out.type = kJump;
       } else if ((second & 0x18) == 0x08 || (second & 0x18) == 0x10) {
         int16_t previous = state.blockNeedles.back();
         bool nextNeedle = second == kNextNeedleCodes[0] || second == kNextNeedleCodes[1];
         state.blockNeedles.push_back(static_cast<int16_t>(nextNeedle ? previous + 1 : second - kNeedleCodeBase));
-        out.type = kColourChange;
-        ++out.newBlocks;
+        // Other programs write the mark followed by an empty move (7F 08 00 00);
+        // a move after it is read as what it is. Files of the older layout
+        // (00 00 7F 08) read the same way.
+        out = ReadMove{kColourChange, 0, 0, 1};
+        state.markOpen = true;
+        return ReadResult::Record;
       } else if (second == kSkipTwoCode) {
         if (source.Read(2).size() < 2) return ReadResult::End;
       }
@@ -124,7 +131,10 @@ class XxxFormat : public FormatSteps {
  public:
   const char* Name() const override { return "XXX"; }
 
-  void ReadSourceHeader(Conversion& c) const override { c.source.Read(kXxxHeaderSize); }
+  void ReadSourceHeader(Conversion& c) const override {
+    c.Scratch<XxxScratch>().reader = XxxReaderState{};  // every pass reads from the start again
+    c.source.Read(kXxxHeaderSize);
+  }
 
   ReadOutcome ReadRecord(Conversion& c) const override {
     ReadMove move;
@@ -139,8 +149,8 @@ class XxxFormat : public FormatSteps {
 
   void EncodeRecord(Conversion& c) const override {
     bool merged = false;
-    c.dest.Write(EncodeXxxRecord(c.recordType, c.prevRecordType, c.deltaX, c.deltaY, c.sourceCode == kQep,
-                                 c.Scratch<XxxScratch>().writer, merged));
+    c.dest.Write(EncodeXxxRecord(c.recordType, c.prevRecordType, c.deltaX, c.deltaY, c.Scratch<XxxScratch>().writer,
+                                 merged));
     if (merged) c.colourCount = static_cast<int16_t>(c.colourCount - 1);
   }
 

@@ -31,14 +31,16 @@ struct XxxWriterState {
   long sumX = 0, sumY = 0;
 };
 
-// One output record. `mergedColourChange` is set when a colour change follows
-// another one: the two start a single block, so the caller lowers its count.
-std::string EncodeXxxRecord(int type, int prevType, long dx, long dy, bool sourceIsQep, XxxWriterState& state,
-                            bool& mergedColourChange);
+// One output record. Jumps go out gathered as one long jump (7E, X, Y, 00 00)
+// before the next record; a colour change is its move, if any, then
+// 7F 08 00 00. `mergedColourChange` is set when a colour
+// change follows another one: the two start a single block, so the caller
+// lowers its count.
+std::string EncodeXxxRecord(int type, int prevType, long dx, long dy, XxxWriterState& state, bool& mergedColourChange);
 
-// Needle of each colour block read (block 1 has needle 0).
 struct XxxReaderState {
-  std::vector<int16_t> blockNeedles{0};
+  std::vector<int16_t> blockNeedles{0};  // needle of each colour block read (block 1 has needle 0)
+  bool markOpen = false;                 // a long jump or colour mark may be closed by 00 00
 };
 // Reads up to the next move; 7F 7F and the end of the file end the design.
 // Every pair not led by 7D, 7E or 7F is a move: other programs store moves of

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <filesystem>
 
@@ -19,6 +20,7 @@
 #include "FormDesignNotes.h"
 #include "HoopthumbCtrl.h"
 #include "Strings.h"
+#include "frmChoosePrinter.h"
 #include "frmDesignProperties.h"
 
 namespace hoopview::testing_costs {
@@ -75,6 +77,24 @@ TEST_F(Windows, PropertiesPriceTheChosenThreadAndAddOn) {
   window.CalcRate();
   EXPECT_EQ(window.Text1[9]->text().toStdString(), "\xC2\xA3" "2.00");
   EXPECT_EQ(window.Text1[10]->text().toStdString(), "\xC2\xA3" "25.00");
+}
+
+TEST_F(Windows, PropertiesPrintOffersTheDesignSheet) {
+  frmDesignProperties window(nullptr, design, Unit::Millimetres);
+  window.Load();
+  bool designSheet = false;
+  QTimer poll;
+  poll.setInterval(5);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* options = dynamic_cast<frmChoosePrinter*>(QApplication::activeModalWidget());
+    if (!options) return;
+    poll.stop();
+    designSheet = options->optPrintType[1]->isChecked();
+    options->reject();
+  });
+  poll.start();
+  window.Command2->click();
+  EXPECT_TRUE(designSheet);
 }
 
 TEST_F(Windows, PropertiesChooseTheStoredDescriptionAgainWithItsCurrentId) {

@@ -28,6 +28,15 @@ std::vector<ReadMove> ReadShvFile(const std::string& path) {
   return moves;
 }
 
+std::vector<ReadMove> ReadVp3File(const std::string& path, Vp3ReaderState& s) {
+  rt::BinaryFile f(path, rt::BinaryFile::Mode::Read);
+  ReadVp3Header(f, s);
+  std::vector<ReadMove> moves;
+  ReadMove m;
+  while (ReadVp3Record(f, s, m) == ReadResult::Record) moves.push_back(m);
+  return moves;
+}
+
 // A one-colour QEP design of `count` stitches going back and forth.
 QepBuilder LongDesign(int count) {
   QepBuilder b;
@@ -72,12 +81,8 @@ TEST_F(Vp3, ColourBlocksFollowOneAnotherAndReadBackWithOneChangeBetween) {
   EXPECT_EQ(Be32At(f, second + 7), 600);  // block start X in 0.001 mm
   EXPECT_EQ(f.substr(second + 17, 3), palette.substr(3, 3));
 
-  rt::BinaryFile in(Path("b.vp3"), rt::BinaryFile::Mode::Read);
   Vp3ReaderState s;
-  ReadVp3Header(in, s);
-  std::vector<ReadMove> moves;
-  ReadMove m;
-  while (ReadVp3Record(in, s, m) == ReadResult::Record) moves.push_back(m);
+  std::vector<ReadMove> moves = ReadVp3File(Path("b.vp3"), s);
   ASSERT_EQ(moves.size(), 4u);
   EXPECT_EQ(moves[2].type, engine::kColourChange);
   EXPECT_EQ(moves[2].dx, 0);
@@ -85,14 +90,43 @@ TEST_F(Vp3, ColourBlocksFollowOneAnotherAndReadBackWithOneChangeBetween) {
   EXPECT_EQ(s.colours, palette);
 }
 
-TEST(Vp3Coding, JumpsGatherIntoOneLongMove) {
+// A jump is a long move led by the trim mark 80 03: without it, other
+// programs sew the long move as a stitch.
+TEST(Vp3Coding, JumpsGatherIntoOneLongMoveLedByATrimMark) {
   Vp3WriterState s;
   EXPECT_EQ(Vp3RecordData(engine::kJump, 300, 0, s), "");
   EXPECT_EQ(Vp3RecordData(engine::kJump, 300, 100, s), "");
-  EXPECT_EQ(Vp3RecordData(engine::kStitch, 1, 1, s), Bytes({0x80, 0x01, 0x02, 0x58, 0xFF, 0x9C, 0x80, 0x02, 1, 0xFF}));
-  EXPECT_EQ(s.blockBytes, 10);
+  EXPECT_EQ(Vp3RecordData(engine::kStitch, 1, 1, s),
+            Bytes({0x80, 0x03, 0x80, 0x01, 0x02, 0x58, 0xFF, 0x9C, 0x80, 0x02, 1, 0xFF}));
+  EXPECT_EQ(s.blockBytes, 12);
   Vp3WriterState empty;
   EXPECT_EQ(Vp3ColourChangeData(2, 0, empty), Bytes({0, 0, 2, 0, 0, 0, 0}));
+}
+
+// 80 01 and two 16-bit values is a long stitch (other programs write their
+// long stitches so, and files written before the trim mark read their jumps
+// so); after 80 03 it is a jump. The trim mark itself is no record.
+TEST_F(Vp3, LongMovesAreStitchesUnlessATrimMarkLeadsThem) {
+  QepBuilder().Colours(1, std::string("\x01\x02\x03", 3)).Stitch(10, 0).WriteTo(Path("one.qep"));
+  ASSERT_EQ(Convert(engine::kQep, "one.qep", engine::kVp3, "one.vp3"), 0);
+  std::string f = ReadBytes(Path("one.vp3"));
+  const size_t data = kVp3FirstColourBlockOffset + 59 + 10;
+  std::string moves = Bytes({0x80, 0x01, 0x01, 0x2C, 0x00, 0x00, 0x80, 0x02,              // long stitch (300, 0)
+                             0x80, 0x03, 0x80, 0x01, 0x00, 0x00, 0xFF, 0x9C, 0x80, 0x02,  // jump (0, -100)
+                             0x05, 0x05, 0x00, 0x00});
+  f = f.substr(0, data) + moves + f.substr(f.size() - 1);
+  f.replace(data - 7, 4, engine::Int32ToBytesBE(static_cast<double>(moves.size() + 2)));
+  WriteBytes(Path("one.vp3"), f);
+  Vp3ReaderState s;
+  std::vector<ReadMove> read = ReadVp3File(Path("one.vp3"), s);
+  ASSERT_EQ(read.size(), 4u);
+  EXPECT_EQ(read[0].type, engine::kStitch);
+  EXPECT_EQ(read[0].dx, 300);
+  EXPECT_EQ(read[1].type, engine::kJump);
+  EXPECT_EQ(read[1].dy, 100);
+  EXPECT_EQ(read[2].type, engine::kStitch);
+  EXPECT_EQ(read[2].dx, 5);
+  EXPECT_EQ(read[3].type, engine::kStitch);
 }
 
 class Shv : public OtherFormatsTest {};
@@ -112,12 +146,21 @@ TEST_F(Shv, ColourLengthsCountUnitsAndTheLastStitchReadsBack) {
   EXPECT_EQ(f.substr(kShvColourTableOffset, 28), ShvColourEntry(4, 29) + ShvColourEntry(2, 1));
   EXPECT_EQ(f.substr(kShvColourTableOffset + 28), Bytes({1, 0, 1, 0, 1, 0, 5, 0xFB, 1, 0, 1, 0}));
 
+  // The record that fills the first block stays a stitch, and a colour change
+  // without move follows it: the positions are those of the design.
   auto moves = ReadShvFile(Path("garden.shv"));
-  ASSERT_EQ(moves.size(), 6u);
-  EXPECT_EQ(moves[3].type, engine::kColourChange);
+  ASSERT_EQ(moves.size(), 7u);
+  EXPECT_EQ(moves[3].type, engine::kStitch);
   EXPECT_EQ(moves[3].dx, 5);
   EXPECT_EQ(moves[3].dy, 5);
-  EXPECT_EQ(moves[5].type, engine::kStitch);  // the last colour's last stitch is kept
+  EXPECT_EQ(moves[4].type, engine::kColourChange);
+  EXPECT_EQ(moves[4].dx, 0);
+  EXPECT_EQ(moves[4].dy, 0);
+  EXPECT_EQ(moves[4].newBlocks, 1);
+  EXPECT_EQ(moves[6].type, engine::kStitch);  // the last colour's last stitch is kept
+  ASSERT_EQ(Convert(engine::kShv, "garden.shv", engine::kQep, "back.qep"), 0);
+  EXPECT_EQ(QepBody(Path("back.qep")), (std::vector<QepRecord>{{0, 1, 0}, {0, 2, 0}, {0, 3, 0}, {0, 8, -5},
+                                                               {2, 8, -5}, {0, 9, -5}, {0, 10, -5}}));
 }
 
 TEST(ShvCoding, JumpsAndThreadColours) {
@@ -224,4 +267,31 @@ TEST_F(Pcs, PcmReadingEndsAtTheEmptyRecord) {
   WriteBytes(Path("e.pcm"), f);
   ASSERT_EQ(Convert(engine::kPcm, "e.pcm", engine::kQep, "e.qep"), 0);
   EXPECT_EQ(QepBody(Path("e.qep")), (std::vector<QepRecord>{{0, 10, 0}}));
+}
+
+// A colour-change record holds no position: the stitch after it stays a
+// stitch, and a jump after it stays a jump.
+TEST_F(Pcs, ColourChangesTakeNoRecordAlong) {
+  std::string a, b, jump;
+  ASSERT_TRUE(PcsPositionRecord(10, 0, a));
+  ASSERT_TRUE(PcsPositionRecord(50, -20, b));
+  ASSERT_TRUE(PcsPositionRecord(90, 0, jump));
+  jump[8] = 4;
+  std::string pcs = Bytes({0x32, 0x03, 0x02, 0x00}) + Bytes({255, 0, 0, 0, 0, 0, 255, 0}) + Bytes({3, 0}) +
+                    PcsColourChangeRecord(0) + a + PcsColourChangeRecord(1) + b + PcsColourChangeRecord(0) + jump +
+                    a + std::string(9, '\0');
+  WriteBytes(Path("c.pcs"), pcs);
+  ASSERT_EQ(Convert(engine::kPcs, "c.pcs", engine::kQep, "c.qep"), 0);
+  EXPECT_EQ(QepBody(Path("c.qep")), (std::vector<QepRecord>{{0, 10, 0}, {2, 10, 0}, {0, 50, -20}, {2, 50, -20},
+                                                            {1, 90, 0}, {0, 10, 0}}));
+  EXPECT_EQ(Int16At(ReadBytes(Path("c.qep")), 103), 3);
+
+  std::string pa, pb;
+  ASSERT_TRUE(PcmPositionRecord(10, 0, pa));
+  ASSERT_TRUE(PcmPositionRecord(50, -20, pb));
+  std::string pcm = Bytes({0x32, 0x03, 0x00, 0x10}) + std::string(32, '\0') + Bytes({0, 2}) +
+                    PcmColourChangeRecord(0) + pa + PcmColourChangeRecord(5) + pb + std::string(9, '\0');
+  WriteBytes(Path("c.pcm"), pcm);
+  ASSERT_EQ(Convert(engine::kPcm, "c.pcm", engine::kQep, "m.qep"), 0);
+  EXPECT_EQ(QepBody(Path("m.qep")), (std::vector<QepRecord>{{0, 10, 0}, {2, 10, 0}, {0, 50, -20}}));
 }

@@ -84,3 +84,52 @@ TEST_F(Cnd, TheTwoStepRoadBetweenCndAndQcdAddsNoPieces) {
   ASSERT_EQ(engine::ConvertDesign(Path("road.qcd"), Path("back.cnd")), 0) << engine::Module().errorMessage;
   EXPECT_EQ(ReadBytes(Path("back.cnd")), ReadBytes(Path("j.cnd")));
 }
+
+// Going on to another format, a function record carries no move: the design
+// keeps its positions and colour blocks, and its jumps stay jumps.
+TEST_F(Cnd, ADesignGoingToDstKeepsItsBlocksPositionsAndJumps) {
+  QepBuilder()
+      .Colours(2, std::string("\xFF\0\0\0\0\xFF", 6))
+      .Stitch(10, 0).Stitch(40, 30).Record(1, 140, 30).Record(1, 240, -50).Stitch(250, -40)
+      .Record(2, 250, -40).Stitch(200, 20).Stitch(150, 60)
+      .WriteTo(Path("d.qep"));
+  ASSERT_EQ(Convert(engine::kQep, "d.qep", engine::kCnd, "d.cnd"), 0);
+  ASSERT_EQ(engine::ConvertDesign(Path("d.cnd"), Path("d.dst")), 0) << engine::Module().errorMessage;
+  ASSERT_EQ(Convert(engine::kDst, "d.dst", engine::kQep, "back.qep"), 0);
+  std::vector<QepRecord> back = QepBody(Path("back.qep"));
+  std::vector<std::pair<int, int>> stitches;
+  int changes = 0, jumps = 0;
+  std::pair<int, int> changeAt;
+  for (const auto& r : back) {
+    if (r.type == 0) stitches.emplace_back(r.x, r.y);
+    if (r.type == 1) ++jumps;
+    if (r.type == 2) {
+      ++changes;
+      changeAt = {r.x, r.y};
+    }
+  }
+  EXPECT_EQ(stitches, (std::vector<std::pair<int, int>>{{10, 0}, {40, 30}, {250, -40}, {200, 20}, {150, 60}}));
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(changeAt, std::make_pair(250, -40));
+  EXPECT_GE(jumps, 2);
+  EXPECT_EQ(Int16At(ReadBytes(Path("back.qep")), 103), 2);
+  // Into QCD and back the file stays as it was.
+  ASSERT_EQ(engine::ConvertDesign(Path("d.cnd"), Path("d.qcd")), 0);
+  ASSERT_EQ(engine::ConvertDesign(Path("d.qcd"), Path("again.cnd")), 0);
+  EXPECT_EQ(ReadBytes(Path("again.cnd")), ReadBytes(Path("d.cnd")));
+}
+
+// PES output reads its source three times: each pass starts out of jump mode,
+// though the design ended in it.
+TEST_F(Cnd, EveryPesPassStartsOutOfJumpMode) {
+  QepBuilder().Stitch(10, 0).Stitch(40, 30).Stitch(70, 0).Record(1, 140, 30).Record(1, 240, -50).WriteTo(Path("e.qep"));
+  ASSERT_EQ(Convert(engine::kQep, "e.qep", engine::kCnd, "e.cnd"), 0);
+  ASSERT_EQ(engine::ConvertDesign(Path("e.cnd"), Path("e.pes")), 0) << engine::Module().errorMessage;
+  ASSERT_EQ(Convert(engine::kPes, "e.pes", engine::kQep, "back.qep"), 0);
+  std::vector<std::pair<int, int>> stitches;
+  for (const auto& r : QepBody(Path("back.qep")))
+    if (r.type == 0 && (stitches.empty() || stitches.back() != std::make_pair(r.x, r.y))) stitches.emplace_back(r.x, r.y);
+  ASSERT_EQ(stitches.size(), 3u);
+  EXPECT_EQ(stitches[1].first - stitches[0].first, 30);
+  EXPECT_EQ(stitches[2].first - stitches[0].first, 60);
+}

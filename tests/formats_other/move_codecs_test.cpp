@@ -112,22 +112,46 @@ TEST(Xxx, GathersJumpsAndWritesLongForms) {
   XxxWriterState s;
   bool merged = false;
   std::string out;
-  for (auto [x, y] : {std::pair{1, 2}, {3, 4}, {5, 6}}) out += EncodeXxxRecord(kJump, kStitch, x, y, true, s, merged);
+  for (auto [x, y] : {std::pair{1, 2}, {3, 4}, {5, 6}}) out += EncodeXxxRecord(kJump, kStitch, x, y, s, merged);
   EXPECT_EQ(out, "");
-  EXPECT_EQ(EncodeXxxRecord(kStitch, kJump, 1, 1, true, s, merged), Bytes({0x7E, 9, 0, 12, 0, 0, 0, 1, 1}));
-  EXPECT_EQ(EncodeXxxRecord(kStitch, kStitch, 121, 0, true, s, merged), Bytes({0x7D, 0x79, 0, 0, 0}));
-  EXPECT_EQ(EncodeXxxRecord(kStitch, kStitch, -121, 0, true, s, merged), Bytes({0x87, 0}));
+  EXPECT_EQ(EncodeXxxRecord(kStitch, kJump, 1, 1, s, merged), Bytes({0x7E, 9, 0, 12, 0, 0, 0, 1, 1}));
+  EXPECT_EQ(EncodeXxxRecord(kStitch, kStitch, 121, 0, s, merged), Bytes({0x7D, 0x79, 0, 0, 0}));
+  EXPECT_EQ(EncodeXxxRecord(kStitch, kStitch, -121, 0, s, merged), Bytes({0x87, 0}));
 }
 
-TEST(Xxx, ColourChangesDependOnTheSourceAndMergeWhenRepeated) {
+// A colour change is the mark and an empty move, as every program writes it;
+// its own move goes before it.
+TEST(Xxx, ColourChangesAreTheMarkAndAnEmptyMoveAndMergeWhenRepeated) {
   XxxWriterState s;
   bool merged = false;
-  EXPECT_EQ(EncodeXxxRecord(kColourChange, kStitch, 2, 3, true, s, merged), Bytes({2, 3, 0, 0, 0x7F, 0x08}));
-  EXPECT_EQ(EncodeXxxRecord(kColourChange, kStitch, 0, 0, true, s, merged), Bytes({0, 0, 0x7F, 0x08}));
-  EXPECT_EQ(EncodeXxxRecord(kColourChange, kStitch, 2, 3, false, s, merged), Bytes({0x7F, 0x08, 2, 3}));
+  EXPECT_EQ(EncodeXxxRecord(kColourChange, kStitch, 0, 0, s, merged), Bytes({0x7F, 0x08, 0, 0}));
+  EXPECT_EQ(EncodeXxxRecord(kColourChange, kStitch, 2, 3, s, merged), Bytes({2, 3, 0x7F, 0x08, 0, 0}));
+  EXPECT_EQ(EncodeXxxRecord(kJump, kStitch, 5, 0, s, merged), "");
+  EXPECT_EQ(EncodeXxxRecord(kColourChange, kJump, 0, 0, s, merged), Bytes({0x7E, 5, 0, 0, 0, 0, 0, 0x7F, 0x08, 0, 0}));
   EXPECT_FALSE(merged);
-  EXPECT_EQ(EncodeXxxRecord(kColourChange, kColourChange, 2, 3, false, s, merged), Bytes({2, 3}));
+  EXPECT_EQ(EncodeXxxRecord(kColourChange, kColourChange, 2, 3, s, merged), Bytes({2, 3}));
   EXPECT_TRUE(merged);
+}
+
+// The mark carries no move: the empty move after it (and after a long jump)
+// belongs to it, and anything else after it is read as what it is, so files
+// of the older layout 00 00 7F 08 read as well.
+TEST(Xxx, ColourMarksAndLongJumpsTakeOnlyTheirEmptyMove) {
+  XxxReaderState state;
+  auto read = [&state](rt::BinaryFile& f, ReadMove& m) { return ReadXxxRecord(f, state, m); };
+  auto moves = ReadAll(Bytes({0x7E, 0x2C, 0x01, 0, 0, 0, 0,  // long jump (300, 0) and its empty move
+                              5, 5, 0x7F, 0x08, 0, 0,        // stitch, colour change
+                              0, 0, 0x7F, 0x08, 6, 6,        // older layout: empty stitch, change, stitch
+                              0, 0}),                        // a later empty move is a stitch
+                       read);
+  ASSERT_EQ(moves.size(), 7u);
+  ExpectMove(moves[0], kJump, 300, 0);
+  ExpectMove(moves[1], kStitch, 5, 5);
+  ExpectMove(moves[2], kColourChange, 0, 0, 1);
+  ExpectMove(moves[3], kStitch, 0, 0);
+  ExpectMove(moves[4], kColourChange, 0, 0, 1);
+  ExpectMove(moves[5], kStitch, 6, 6);
+  ExpectMove(moves[6], kStitch, 0, 0);
 }
 
 TEST(Xxx, ReadsLongFormsNeedlesAndTheEnd) {
@@ -141,12 +165,13 @@ TEST(Xxx, ReadsLongFormsNeedlesAndTheEnd) {
                               0x7B, 0x10,                     // a plain move of 123
                               0x7F, 0x7F, 9, 9}),
                        read);
-  ASSERT_EQ(moves.size(), 5u);
-  ExpectMove(moves[4], kStitch, 123, 16);
+  ASSERT_EQ(moves.size(), 6u);
   ExpectMove(moves[0], kStitch, 300, -100);
   ExpectMove(moves[1], kJump, 4, 5);
-  ExpectMove(moves[2], kColourChange, 1, 2, 1);
-  ExpectMove(moves[3], kColourChange, 0, 0, 1);
+  ExpectMove(moves[2], kColourChange, 0, 0, 1);
+  ExpectMove(moves[3], kStitch, 1, 2);
+  ExpectMove(moves[4], kColourChange, 0, 0, 1);
+  ExpectMove(moves[5], kStitch, 123, 16);
   EXPECT_EQ(state.blockNeedles, (std::vector<int16_t>{0, 1, 3}));
 }
 

@@ -2,6 +2,9 @@
 // back gives the same stitch positions and colour blocks.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+
 #include "OtherFormatsTest.h"
 
 using namespace enginetest;
@@ -28,33 +31,68 @@ QepBuilder ThreeColourDesign() {
   return b;
 }
 
-// Where the needle goes down: every stitch and colour change that moves it.
-// The formats differ in how they carry the rest (a jump's end may get a stitch
-// of no length, the move of a colour change may become a stitch of its own).
-std::vector<std::pair<int, int>> StitchPositions(const std::vector<QepRecord>& body) {
-  std::vector<std::pair<int, int>> points;
-  std::pair<int, int> at{0, 0};
+// Where the needle goes down, by colour block: every stitch but one of no
+// length after the last stitch (it sews nothing); a stitch where a jump ends
+// brings the needle down there.
+using BlockStitches = std::vector<std::vector<std::pair<int, int>>>;
+BlockStitches StitchPositions(const std::vector<QepRecord>& body) {
+  BlockStitches blocks(1);
+  std::optional<std::pair<int, int>> lastStitch;
   for (const auto& r : body) {
-    std::pair<int, int> next{r.x, r.y};
-    if ((r.type == 0 || r.type == 2) && next != at) points.push_back(next);
-    if (r.type <= 2) at = next;
+    std::pair<int, int> here{r.x, r.y};
+    if (r.type == 2) blocks.emplace_back();
+    if (r.type == 0 && here != lastStitch) blocks.back().push_back(here);
+    if (r.type == 0) lastStitch = here;
   }
-  return points;
+  return blocks;
 }
 
 }  // namespace
+
+// PES output places the design's centre at the origin and cuts every long move
+// in two halves: the read-back stitches are taken relative to the first, and a
+// stitch halfway between its neighbours is one of those halves.
+BlockStitches AsPesReadsBack(BlockStitches blocks) {
+  if (blocks.empty() || blocks[0].empty()) return blocks;
+  const std::pair<int, int> first = blocks[0][0];
+  std::vector<std::pair<size_t, std::pair<int, int>>> all;
+  for (size_t b = 0; b < blocks.size(); ++b)
+    for (auto p : blocks[b]) all.push_back({b, {p.first - first.first, p.second - first.second}});
+  BlockStitches kept(blocks.size());
+  for (size_t i = 0; i < all.size(); ++i) {
+    bool half = i > 0 && i + 1 < all.size() &&
+                std::abs(2 * all[i].second.first - all[i - 1].second.first - all[i + 1].second.first) <= 1 &&
+                std::abs(2 * all[i].second.second - all[i - 1].second.second - all[i + 1].second.second) <= 1;
+    if (!half) kept[all[i].first].push_back(all[i].second);
+  }
+  return kept;
+}
+
+BlockStitches RelativeToFirst(BlockStitches blocks) {
+  const std::pair<int, int> first = blocks[0][0];
+  for (auto& block : blocks)
+    for (auto& p : block) p = {p.first - first.first, p.second - first.second};
+  return blocks;
+}
 
 TEST_P(RoundTrip, KeepsStitchPositionsAndColourBlocks) {
   ThreeColourDesign().WriteTo(Path("design.qep"));
   std::string written = std::string("design.") + GetParam().name;
   ASSERT_EQ(Convert(engine::kQep, "design.qep", GetParam().code, written), 0) << engine::Module().errorMessage;
   ASSERT_EQ(Convert(GetParam().code, written, engine::kQep, "back.qep"), 0) << engine::Module().errorMessage;
-  EXPECT_EQ(StitchPositions(QepBody(Path("back.qep"))), StitchPositions(QepBody(Path("design.qep"))));
+  BlockStitches back = StitchPositions(QepBody(Path("back.qep")));
+  BlockStitches design = StitchPositions(QepBody(Path("design.qep")));
+  if (GetParam().code == engine::kPes) {
+    back = AsPesReadsBack(back);
+    design = RelativeToFirst(design);
+  }
+  EXPECT_EQ(back, design);
   EXPECT_EQ(Int16At(ReadBytes(Path("back.qep")), 103), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, RoundTrip,
-                         ::testing::Values(Format{"exp", engine::kExp}, Format{"xxx", engine::kXxx},
+                         ::testing::Values(Format{"ksm", engine::kKsm}, Format{"pes", engine::kPes},
+                                           Format{"exp", engine::kExp}, Format{"xxx", engine::kXxx},
                                            Format{"vst", engine::kVst}, Format{"emd", engine::kEmd},
                                            Format{"pcs", engine::kPcs}, Format{"pcm", engine::kPcm},
                                            Format{"vp3", engine::kVp3}, Format{"shv", engine::kShv},

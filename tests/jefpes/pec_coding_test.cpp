@@ -128,8 +128,8 @@ TEST(PecCoding, ColourChangesAlternateAndRepeatsAreDropped) {
 TEST(PecCoding, ReaderDecodesForms) {
   auto records = ReadAll(Bytes({0x10, 0x20, 0x3F, 0x40, 0x8F, 0xBF, 0x81, 0x2C, 0xFE, 0xB0, 0x02, 0x00, 0x00,
                                 0xA5, 0xDC, 0xA0, 0x00, 0x91, 0x00, 0x05}));
-  ASSERT_EQ(records.size(), 6u);
-  EXPECT_EQ(records[0].kind, PecKind::Jump);  // the first record is always a jump
+  ASSERT_EQ(records.size(), 7u);
+  EXPECT_EQ(records[0].kind, PecKind::Stitch);  // a first record without a flag is a stitch
   EXPECT_EQ(records[0].deltaX, 16);
   EXPECT_EQ(records[0].deltaY, -32);
   EXPECT_EQ(records[1].kind, PecKind::Stitch);
@@ -137,12 +137,18 @@ TEST(PecCoding, ReaderDecodesForms) {
   EXPECT_EQ(records[1].deltaY, 64);
   EXPECT_EQ(records[2].deltaX, -65);
   EXPECT_EQ(records[2].deltaY, -300);
+  // FE B0 and its byte are a change without move; the empty move after it is its own record.
   EXPECT_EQ(records[3].kind, PecKind::ColourChange);
-  EXPECT_EQ(records[4].kind, PecKind::Jump);
-  EXPECT_EQ(records[4].deltaX, 1500);
-  EXPECT_EQ(records[5].kind, PecKind::Jump);  // the trim flag reads as a jump
-  EXPECT_EQ(records[5].deltaX, 256);
-  EXPECT_EQ(records[5].deltaY, -5);
+  EXPECT_EQ(records[3].deltaX, 0);
+  EXPECT_EQ(records[3].deltaY, 0);
+  EXPECT_EQ(records[4].kind, PecKind::Stitch);
+  EXPECT_EQ(records[5].kind, PecKind::Jump);
+  EXPECT_EQ(records[5].deltaX, 1500);
+  EXPECT_EQ(records[6].kind, PecKind::Jump);  // the trim flag reads as a jump
+  EXPECT_EQ(records[6].deltaX, 256);
+  EXPECT_EQ(records[6].deltaY, -5);
+  // A first record with the jump or trim flag is a jump.
+  EXPECT_EQ(ReadAll(Bytes({0x90, 0x10, 0x00})).front().kind, PecKind::Jump);
   // A trim-flagged jump with a truncated Y ends the data.
   EXPECT_EQ(ReadAll(Bytes({0x00, 0x00, 0x91})).size(), 1u);
   // A stray byte in place of Y starts the record again.

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "ConversionFixtures.h"
+#include "SampleBlocks.h"
 #include "SampleDesign.h"
 #include "ThreadTables.h"
 
@@ -46,13 +47,6 @@ TEST(SampleConversions, EverySampleConvertsToQepWithItsStitchesAndColours) {
       {"random1.jef", 0, 9},           {"random1-ew.jef", 0, 9},          {"random1-janome.jef", 2, 9},
       {"random1-me.jef", 0, 9},        {"random1-premier.jef", 0, 9},     {"random1-me.sew", 0, 9},
       {"random1-wilcom.SEW", 0, 9},
-      // A PES design's start point (Brother's first stitch) comes as a jump of its own.
-      {"random1.pes", 0, 9},           {"random1-brother-v1.pes", 0, 9},  {"random1-brother-v2.pes", 0, 9},
-      {"random1-brother-v3.pes", 0, 9}, {"random1-brother-v4.pes", 0, 9}, {"random1-brother-v5.pes", 0, 9},
-      {"random1-brother-v6.pes", 0, 9}, {"random1-ew.pes", 0, 9},         {"random1-me.pes", 0, 9},
-      {"random1-premier-v2.pes", 0, 0}, {"random1-premier-v4.pes", 0, 0}, {"random1-premier-v6.pes", 0, 9},
-      {"random1-premier-v9.pes", 0, 9}, {"random1-premier-v10.pes", 0, 0}, {"random1-wilcom-v1.PES", 0, 9},
-      {"random1-wilcom-v4.PES", 0, 9},  {"random1-wilcom-v5.PES", 0, 9},  {"random1-wilcom-v6.PES", 0, 9},
   };
   for (const auto& c : cases) {
     TempFolder dir;
@@ -62,6 +56,48 @@ TEST(SampleConversions, EverySampleConvertsToQepWithItsStitchesAndColours) {
     EXPECT_EQ(ColourChanges(records), c.colourChanges) << c.name;
     const std::string header = ReadFile(qep);
     EXPECT_EQ(engine::BytesToInt16(header.substr(103, 2)), c.colourChanges + 1) << c.name;
+  }
+}
+
+// PES samples are read through their PEC part: each sews the csv's stitches
+// as stitches in its colour blocks, with what a writer's own file forces.
+TEST(SampleConversions, EveryPesSampleSewsTheCsvStitchesInItsBlocks) {
+  using sampleblocks::Allowance;
+  const std::pair<const char*, Allowance> cases[] = {
+      {"random1.pes", Allowance::None},
+      {"random1-ew.pes", Allowance::None},
+      {"random1-premier-v6.pes", Allowance::None},
+      {"random1-premier-v9.pes", Allowance::None},
+      {"random1-wilcom-v1.PES", Allowance::None},
+      {"random1-wilcom-v4.PES", Allowance::None},
+      {"random1-wilcom-v5.PES", Allowance::None},
+      {"random1-wilcom-v6.PES", Allowance::None},
+      // Brother reaches each block's first stitch by a trim-flagged jump and
+      // sews on from where it ends.
+      {"random1-brother-v1.pes", Allowance::JumpsBeforeFirstStitch},
+      {"random1-brother-v2.pes", Allowance::JumpsBeforeFirstStitch},
+      {"random1-brother-v3.pes", Allowance::JumpsBeforeFirstStitch},
+      {"random1-brother-v4.pes", Allowance::JumpsBeforeFirstStitch},
+      {"random1-brother-v5.pes", Allowance::JumpsBeforeFirstStitch},
+      {"random1-brother-v6.pes", Allowance::JumpsBeforeFirstStitch},
+      // This writer puts the jump flag on every long-form move, its stitches too.
+      {"random1-me.pes", Allowance::JumpsAsStitches},
+      // These PEC parts hold one colour (count byte 0, no colour change): the
+      // blocks are only in the PES part.
+      {"random1-premier-v2.pes", Allowance::OneBlock},
+      {"random1-premier-v4.pes", Allowance::OneBlock},
+      {"random1-premier-v10.pes", Allowance::OneBlock},
+  };
+  const sampleblocks::Blocks csv = sampleblocks::SampleCsvBlocks();
+  for (const auto& [name, allowance] : cases) {
+    TempFolder dir;
+    const std::string qep = SampleToQep(dir, name);
+    const auto records = ReadQep(qep);
+    const sampleblocks::Blocks want = allowance == Allowance::OneBlock ? sampleblocks::OneBlock(csv) : csv;
+    EXPECT_EQ(sampleblocks::MissingStitches(sampleblocks::StitchBlocks(records, allowance), want), "") << name;
+    const int blocks = allowance == Allowance::OneBlock ? 1 : 10;
+    EXPECT_EQ(ColourChanges(records), blocks - 1) << name;
+    EXPECT_EQ(engine::BytesToInt16(ReadFile(qep).substr(103, 2)), blocks) << name;
   }
 }
 

@@ -138,43 +138,96 @@ TEST(DszRecord, MachineCodesKeptOnlyForQep) {
   }
 }
 
-TEST(KsmRecord, TestsRunInOrderSoTheLastMatchWins) {
+TEST(KsmRecord, ModeRecordsSwitchJumpModeAndTheLastMatchWins) {
   struct Case {
-    uint8_t byte3;
+    TripleRecord record;
     bool modeBefore;
+    bool skip;
     int16_t type;
     bool modeAfter;
-    bool newColour;
   };
   const Case cases[] = {
-      {0x97, false, 1, true, false},  {0x97, true, 1, true, false},
-      {0x98, true, 0, false, false},  {0x98, false, 0, false, false},
-      {0x9B, false, 2, true, true},   {0x9B, true, 2, true, true},
-      {0x87, false, 1, true, false},  {0x80, true, 1, true, false},
-      {0x80, false, 0, false, false}, {0xE0, false, 0, false, false},
+      // 97 and 98 without a move only switch the mode; with one they move.
+      {{0, 0, 0x97}, false, true, 1, true},   {{0, 0, 0x98}, true, true, 0, false},
+      {{1, 2, 0x97}, false, false, 1, true},  {{1, 2, 0x98}, true, false, 0, false},
+      {{0, 0, 0x99}, true, false, 0, false},  {{1, 2, 0x87}, false, false, 1, true},
+      {{1, 2, 0x80}, true, false, 1, true},   {{1, 2, 0x80}, false, false, 0, false},
+      {{1, 2, 0xE0}, false, false, 0, false},
+      // A plain record of no move brings the needle down where jumps ended.
+      {{0, 0, 0x80}, true, false, 0, true},
   };
   for (const Case& c : cases) {
-    bool mode = c.modeBefore;
-    DecodedRecord d = engine::ReadKsmRecord({0, 0, c.byte3}, mode);
-    EXPECT_EQ(d.recordType, c.type) << std::hex << int(c.byte3) << " mode " << c.modeBefore;
-    EXPECT_EQ(mode, c.modeAfter) << std::hex << int(c.byte3);
-    EXPECT_EQ(d.newColour, c.newColour) << std::hex << int(c.byte3);
+    engine::KsmReaderState state;
+    state.jumpMode = c.modeBefore;
+    state.begun = true;
+    DecodedRecord d = engine::ReadKsmRecord(c.record, state);
+    std::string name = std::to_string(c.record.byte1) + " " + std::to_string(c.record.byte3);
+    EXPECT_EQ(d.skip, c.skip) << name;
+    if (!c.skip) EXPECT_EQ(d.recordType, c.type) << name;
+    EXPECT_EQ(state.jumpMode, c.modeAfter) << name;
+    EXPECT_FALSE(d.newColour) << name;
   }
 }
 
-TEST(KsmRecord, EndAndSkippedKinds) {
+// 8B to 92, 9D, 9E (the needles of other programs) and our 9B change colour
+// after the record's move and leave jump mode on for the travel to the next block.
+TEST(KsmRecord, NeedleCodesChangeColourAfterTheirMove) {
+  for (uint8_t b3 : {0x8B, 0x8C, 0x90, 0x92, 0x9B, 0x9D, 0x9E, 0xAB}) {
+    engine::KsmReaderState state;
+    state.begun = true;
+    DecodedRecord change = engine::ReadKsmRecord({0, 0, b3}, state);
+    EXPECT_EQ(change.recordType, 2) << int(b3);
+    EXPECT_TRUE(change.newColour) << int(b3);
+    EXPECT_TRUE(state.jumpMode) << int(b3);
+    EXPECT_FALSE(state.changeFollows) << int(b3);
+
+    state = engine::KsmReaderState{};
+    state.begun = true;
+    DecodedRecord move = engine::ReadKsmRecord({3, 4, uint8_t(b3 | 0x20)}, state);
+    EXPECT_EQ(move.recordType, 0) << int(b3);
+    EXPECT_EQ(move.deltaY, -3) << int(b3);
+    EXPECT_EQ(move.deltaX, 4) << int(b3);
+    EXPECT_FALSE(move.newColour) << int(b3);
+    ASSERT_TRUE(state.changeFollows) << int(b3);
+    DecodedRecord then = engine::KsmColourChange(state);
+    EXPECT_EQ(then.recordType, 2);
+    EXPECT_TRUE(then.newColour);
+    EXPECT_EQ(then.deltaX, 0);
+    EXPECT_FALSE(state.changeFollows);
+  }
+}
+
+TEST(KsmRecord, ANeedleChosenBeforeTheFirstStitchIsNoChange) {
+  engine::KsmReaderState state;
+  state.jumpMode = true;
+  EXPECT_TRUE(engine::ReadKsmRecord({0, 0, 0x8B}, state).skip);
+  DecodedRecord moving = engine::ReadKsmRecord({5, 0, 0x8B}, state);
+  EXPECT_EQ(moving.recordType, 1);
+  EXPECT_FALSE(moving.newColour);
+  EXPECT_FALSE(state.changeFollows);
+  engine::ReadKsmRecord({1, 1, 0x98}, state);
+  EXPECT_TRUE(state.begun);
+  EXPECT_TRUE(engine::ReadKsmRecord({0, 0, 0x8C}, state).newColour);
+}
+
+TEST(KsmRecord, EndAndUnknownKinds) {
   for (uint8_t b3 : {0x88, 0xA8, 0xC8}) {
-    bool mode = false;
-    EXPECT_TRUE(engine::ReadKsmRecord({0, 0, b3}, mode).end) << int(b3);
+    engine::KsmReaderState state;
+    EXPECT_TRUE(engine::ReadKsmRecord({0, 0, b3}, state).end) << int(b3);
   }
-  for (uint8_t b3 : {0x9C, 0x9D, 0x9E, 0x9F}) {
-    bool mode = true;
-    DecodedRecord d = engine::ReadKsmRecord({0, 0, b3}, mode);
-    EXPECT_TRUE(d.skip) << int(b3);
-    EXPECT_TRUE(mode);
+  // A code we do not know keeps its move; without one it is dropped.
+  for (uint8_t b3 : {0x9C, 0x9F}) {
+    engine::KsmReaderState state;
+    state.jumpMode = true;
+    EXPECT_TRUE(engine::ReadKsmRecord({0, 0, b3}, state).skip) << int(b3);
+    DecodedRecord d = engine::ReadKsmRecord({7, 0, b3}, state);
+    EXPECT_FALSE(d.skip) << int(b3);
+    EXPECT_EQ(d.recordType, 1) << int(b3);
+    EXPECT_EQ(d.deltaY, 7) << int(b3);
+    EXPECT_TRUE(state.jumpMode);
   }
-  bool mode = false;
-  DecodedRecord move = engine::ReadKsmRecord(engine::KsmMoveRecord(-3, 4), mode);
+  engine::KsmReaderState state;
+  DecodedRecord move = engine::ReadKsmRecord(engine::KsmMoveRecord(-3, 4), state);
   EXPECT_EQ(move.deltaY, -3);
   EXPECT_EQ(move.deltaX, 4);
 }

@@ -10,8 +10,8 @@ namespace {
 
 // The colour blocks each file gives by its format's rules: most programs mark
 // the ten colour changes of the design as these readers expect; some begin
-// with a change of their own (one block more), and some KSM and DSZ writers
-// use codes the readers do not take as changes.
+// or end with a change of their own (one block more), and one DSZ writer
+// uses codes the reader does not take as changes.
 struct Sample {
   const char* name;
   int16_t colours;
@@ -20,7 +20,7 @@ const Sample kSamples[] = {
     {"random1.dst", 10},          {"random1-ew.dst", 10},      {"random1-me.dst", 10},
     {"random1-premier.dst", 10},  {"random1-wilcom.DST", 10},  {"random1-me.dsb", 10},
     {"random1-wilcom.DSB", 11},   {"random1-me.dsz", 8},       {"random1-wilcom.DSZ", 10},
-    {"random1-me.ksm", 1},        {"random1-wilcom.KSM", 2},   {"random1-me.tap", 10},
+    {"random1-me.ksm", 10},       {"random1-wilcom.KSM", 11},   {"random1-me.tap", 10},
     {"random1-wilcom.TAP", 10},   {"random1-me.10O", 10},      {"random1-premier.10o", 10},
     {"random1-wilcom.10O", 10},   {"random1.u01", 11},         {"random1-me.U01", 10},
     {"random1-wilcom.U01", 11},   {"random1.exp", 10},         {"random1-ew.exp", 10},

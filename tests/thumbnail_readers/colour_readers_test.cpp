@@ -151,8 +151,11 @@ TEST(ColourReadersTest, JefAndSewStopAtTheEndPair) {
     ASSERT_EQ(design.Colours(), 2);
     EXPECT_EQ(design.NeedleChanges(), 2);
     EXPECT_EQ(design.BlockPointCount(1), 3);
-    EXPECT_EQ(design.DesignWidth(), 11);  // the pairs after the end are not read
-    EXPECT_EQ(design.DesignHeight(), 14);
+    // The pairs after the end are not read; a SEW design's extents are those
+    // of its stitches, from (1, 2) to (11, 14), without the file's origin.
+    const bool sew = std::string(name) == "a.sew";
+    EXPECT_EQ(design.DesignWidth(), sew ? 10 : 11);
+    EXPECT_EQ(design.DesignHeight(), sew ? 12 : 14);
     EXPECT_EQ(BlockColour(design, 1), JefThreadColour(7));  // the opening change moved it on
   }
 }
@@ -196,26 +199,29 @@ std::string Vp3File(const std::vector<Vp3Section>& sections) {
   return file.Str();
 }
 
-TEST(ColourReadersTest, Vp3SectionsAreBlocks) {
+// Every section starts at its own start position, whether its flags are set
+// or not (some programs set them in the first section only).
+TEST(ColourReadersTest, Vp3SectionsAreBlocksFromTheirStartPositions) {
   thumbtest::TempFolder folder;
   std::string moves = FileBytes().Bytes({10, 0, 0x80, 0x03, 0, 10}).Str();
   std::string longMove = FileBytes().Bytes({0x80, 0x01}).Be16(-100).Be16(0).Bytes({5, 5}).Str();
   CThumbDesign design;
   ASSERT_EQ(LoadBytes(design, folder, "a.vp3",
-                      Vp3File({{1000, -2000, 1, 7, moves}, {0, 0, 0, 8, longMove}, {0, 0, 0, 9, moves}})),
+                      Vp3File({{1000, -2000, 1, 7, moves}, {-5000, 1000, 0, 8, longMove}, {0, 0, 0, 9, moves}})),
             0);
   ASSERT_EQ(design.Colours(), 3);
   EXPECT_EQ(design.NeedleChanges(), 2);
   EXPECT_EQ(design.BlockPointCount(1), 3);  // the 0x80 record stores a point too
   EXPECT_EQ(design.BlockPointCount(2), 2);
   EXPECT_EQ(design.Blocks()[2].colour, Rgb(9, 0, 0));
-  // From (10, 20): to (20, 30), then (-80, 30) and (-75, 35), then (-65, 45);
-  // the extents include the start (0, 0).
-  EXPECT_EQ(design.DesignWidth(), 100);
-  EXPECT_EQ(design.DesignHeight(), 45);
-  EXPECT_EQ(design.Blocks()[0].points[0].x, 50);  // centred: x0 = 80 - 50
-  EXPECT_EQ(design.Blocks()[0].points[0].y, -2);  // y0 = -22, Y not turned
-  EXPECT_EQ(design.Blocks()[2].points.back().x, -35);
+  // From (10, 20): to (20, 30); from (-50, -10): (-150, -10) and (-145, -5);
+  // from (0, 0): to (10, 10). The extents include the origin.
+  EXPECT_EQ(design.DesignWidth(), 170);
+  EXPECT_EQ(design.DesignHeight(), 40);
+  EXPECT_EQ(design.Blocks()[0].points[0].x, 85);  // centred: x0 = 150 - 85
+  EXPECT_EQ(design.Blocks()[0].points[0].y, 10);  // y0 = 10 - 20, Y not turned
+  EXPECT_EQ(design.Blocks()[1].points[0].x, -85);
+  EXPECT_EQ(design.Blocks()[2].points.back().x, 75);
 }
 
 }  // namespace

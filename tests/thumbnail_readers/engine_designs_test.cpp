@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "DesignFiles.h"
@@ -166,3 +167,77 @@ TEST_F(EngineDesignsTest, EveryFormatTheEngineWritesLoadsAsTheQepDesign) {
 }
 
 }  // namespace
+
+namespace {
+
+// Extents as the engine reads the same file (through QEP).
+struct EngineExtents {
+  int minX = 0, maxX = 0, minY = 0, maxY = 0;
+};
+EngineExtents StitchExtentsOf(const std::vector<enginetest::QepRecord>& records) {
+  EngineExtents e{1 << 20, -(1 << 20), 1 << 20, -(1 << 20)};
+  for (const auto& r : records) {
+    if (r.type != 0) continue;
+    e.minX = std::min(e.minX, r.x), e.maxX = std::max(e.maxX, r.x);
+    e.minY = std::min(e.minY, r.y), e.maxY = std::max(e.maxY, r.y);
+  }
+  return e;
+}
+
+}  // namespace
+
+// A small design away from the origin: the thumbnail's size is the design's,
+// not that of the coordinates' origin (PCS, PCM) or of the file's origin
+// before the start jump (SEW).
+TEST_F(EngineDesignsTest, ExtentsComeFromTheDesignsOwnPoints) {
+  QepBuilder b;
+  b.Extents(260, -200, 230, -180).Colours(2, std::string("\xFF\0\0\0\0\xFF", 6));
+  b.Stitch(200, 180).Stitch(260, 200).Stitch(230, 230).Record(2, 230, 230).Stitch(200, 220).Stitch(240, 190);
+  b.WriteTo(Path("small.qep"));
+  for (const char* extension : {"pcs", "pcm", "sew"}) {
+    SCOPED_TRACE(extension);
+    const std::string path = Path(std::string("small.") + extension);
+    ASSERT_EQ(engine::ConvertDesign(Path("small.qep"), path), 0) << engine::Module().errorMessage;
+    CThumbDesign design;
+    ASSERT_EQ(design.LoadThumbDesign(path), 0);
+    EXPECT_NEAR(design.DesignWidth(), 60, 1);
+    EXPECT_NEAR(design.DesignHeight(), 50, 1);
+    EXPECT_EQ(design.Colours(), 2);
+  }
+}
+
+// The engine writes a colour change to thread 0 with zero coordinate bytes:
+// it is a change, not the end of the design.
+TEST_F(EngineDesignsTest, PcmColourChangeToThreadZeroIsNoEnd) {
+  QepBuilder b;
+  b.Extents(100, 100, 100, 100).Colours(3, std::string("\xFF\xFF\0\0\0\0\xFF\0\0", 9));
+  b.Stitch(0, 0).Stitch(50, 50).Record(2, 50, 50).Stitch(-50, 50).Stitch(-60, -40).Record(2, -60, -40);
+  b.Stitch(60, -40).Stitch(90, 0);
+  b.WriteTo(Path("black.qep"));
+  ASSERT_EQ(engine::ConvertDesign(Path("black.qep"), Path("black.pcm")), 0);
+  const std::string pcm = enginetest::ReadBytes(Path("black.pcm"));
+  ASSERT_NE(pcm.find(std::string("\0\0\0\0\0\0\0\0\x03", 9)), std::string::npos);  // the change to thread 0
+  CThumbDesign design;
+  ASSERT_EQ(design.LoadThumbDesign(Path("black.pcm")), 0);
+  EXPECT_EQ(design.Colours(), 3);
+  EXPECT_EQ(design.NeedleChanges(), 2);
+  EXPECT_EQ(design.DesignWidth(), 150);
+}
+
+// A PES design is placed where the engine reads it: the start point of the
+// stitch header applies, so a design the engine has centred shows centred.
+TEST_F(EngineDesignsTest, PesPositionsAreWhereTheEngineReadsThem) {
+  std::filesystem::copy_file(std::string(HOOP_SAMPLES_DIR) + "/random1.pes", Path("random1.pes"));
+  ASSERT_EQ(engine::TransformDesign(engine::Transform::Centre, Path("random1.pes"), Path("random1.pes")), 0)
+      << engine::Module().errorMessage;
+  ASSERT_EQ(engine::ConvertDesign(Path("random1.pes"), Path("read.qep")), 0);
+  const EngineExtents e = StitchExtentsOf(enginetest::QepBody(Path("read.qep")));
+  CThumbDesign design;
+  ASSERT_EQ(design.LoadThumbDesign(Path("random1.pes")), 0);
+  EXPECT_NEAR(design.MinX(), e.minX, 1);
+  EXPECT_NEAR(design.MaxX(), e.maxX, 1);
+  EXPECT_NEAR(design.MinY(), e.minY, 1);
+  EXPECT_NEAR(design.MaxY(), e.maxY, 1);
+  EXPECT_LE(std::abs(std::abs(design.MinX()) - std::abs(design.MaxX())), 1);
+  EXPECT_LE(std::abs(std::abs(design.MinY()) - std::abs(design.MaxY())), 1);
+}

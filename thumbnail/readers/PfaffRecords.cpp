@@ -19,13 +19,19 @@ void ReadPfaffRecords(std::string& buffer, const PfaffLayout& layout, ThumbColou
     return static_cast<uint8_t>(buffer[at(i) + static_cast<size_t>(layout.typeAt)]) == kPfaffColourChange;
   };
   auto point = [&](int64_t i) {
-    return ThumbPoint{DecodePfaffX(buffer, at(i), layout.mode), DecodePfaffY(buffer, at(i), layout.mode)};
+    size_t coordinates = at(i) + static_cast<size_t>(layout.coordinatesAt);
+    return ThumbPoint{DecodePfaffX(buffer, coordinates, layout.mode), DecodePfaffY(buffer, coordinates, layout.mode)};
   };
 
+  // Positions are absolute: the extents are those of the design's points,
+  // wherever the design lies from the coordinates' origin.
   DesignExtents extents;
+  bool first = true;
   for (int64_t i = 0; i < layout.recordCount; ++i)
     if (!isChange(i)) {
       ThumbPoint p = point(i);
+      if (first) extents = {Wrap16(p.x), Wrap16(p.y), Wrap16(p.x), Wrap16(p.y)};
+      first = false;
       extents.Include(Wrap16(p.x), Wrap16(p.y));
     }
   out.SetExtents(extents);

@@ -16,7 +16,8 @@ struct PfaffLayout {
   int64_t firstRecord = 0;
   int64_t recordCount = 0;  // whole records from firstRecord
   int32_t mode = 0;         // kPfaffModePcm or kPfaffModePcs
-  int64_t typeAt = 0;       // of the record type within a record
+  int64_t coordinatesAt = 0;  // of the X triple within a record; Y follows 4 bytes on
+  int64_t typeAt = 0;         // of the record type within a record
   // Of a colour-change record: the colour it changes to.
   std::function<ThumbColour(int64_t record)> changeColour;
   // PCS designs open with a colour change, which counts as one as well.

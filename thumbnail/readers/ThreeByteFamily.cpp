@@ -124,6 +124,7 @@ int32_t ReadThreeByteDesign(const std::string& path, const ThreeByteRules& rules
   int16_t x = extents.CentreX(), y = extents.CentreY();
   int32_t colourEntry = 1;
   size_t i = 0;
+  while (rules.leadsIn && i < run.Count() && rules.leadsIn(run.At(i).flag)) ++i;
   while (i < run.Count()) {
     if (cycles) {
       if (colourEntry > kDstLastCycledEntry) colourEntry = 1;

@@ -37,6 +37,7 @@ struct ThreeByteRules {
   size_t keepAbove = 0;            // a block is kept when it has more points
   bool stepsOverOpening = false;   // a block-ending record that opens a block makes none
   FlagTest makesNoPoint = nullptr;  // records that neither move nor draw in the block pass
+  FlagTest leadsIn = nullptr;       // records before the first block that make none and change nothing
   bool cyclesDefaultColours = false;  // DST: default colours repeat after entry 93
   bool numbersNeedles = false;        // U??: blocks go by the needle numbers in the file
 };

@@ -12,6 +12,7 @@ constexpr uint8_t kXNegative = 0x40;
 constexpr uint8_t kYNegative = 0x20;
 constexpr int kKsmColourChange = 0x1B;
 constexpr int kKsmFirstControlCode = 28;
+constexpr int kKsmStartCode = 7;
 
 ThreeByteRecord DecodeDsz(const uint8_t* r) {
   return SignedRecord(r[1] & 0x7F, r[0] & 0x7F, r[2], kXNegative, kYNegative);
@@ -21,11 +22,15 @@ int Code(uint8_t f) { return f & 0x1F; }
 bool IsDszColourChange(uint8_t f) { return Code(f) >= 2 && Code(f) <= 14; }
 bool IsDszEnd(uint8_t f) { return f == kDszEnd; }
 bool EndsDszBlock(uint8_t f) { return IsDszColourChange(f) || f == kDszEnd; }
-bool IsKsmColourChange(uint8_t f) { return Code(f) == kKsmColourChange; }
-// KSM's control records mark modes and colour changes; they draw nothing.
-bool IsKsmControl(uint8_t f) {
-  return Code(f) == kKsmColourChange || Code(f) >= kKsmFirstControlCode;
+// Our 9B and the needle codes of other programs (8B to 92, 9D, 9E).
+bool IsKsmColourChange(uint8_t f) {
+  int code = Code(f);
+  return code == kKsmColourChange || (code >= 11 && code <= 18) || code == 29 || code == 30;
 }
+// KSM's control records mark modes and colour changes; they draw nothing.
+bool IsKsmControl(uint8_t f) { return IsKsmColourChange(f) || Code(f) >= kKsmFirstControlCode; }
+// The start record and the first needle chosen before any stitch.
+bool LeadsIntoKsm(uint8_t f) { return Code(f) == kKsmStartCode || IsKsmControl(f); }
 
 ThreeByteRules DszRules(size_t header, size_t keepAbove) {
   return EndMarkedRules({DecodeDsz, IsDszEnd, EndsDszBlock, IsDszColourChange}, header, keepAbove);
@@ -53,6 +58,7 @@ int32_t ReadKsm(const std::string& path, DesignBuilder& out) {
   rules.stopsReading = nullptr;
   rules.stepsOverOpening = true;
   rules.makesNoPoint = IsKsmControl;
+  rules.leadsIn = LeadsIntoKsm;
   return ReadThreeByteDesign(path, rules, out);
 }
 

@@ -12,15 +12,17 @@ namespace {
 // The first record's thread number must lie inside the file.
 constexpr size_t kPcmMinimumBytes = 42;
 constexpr int64_t kFirstThreadAt = 41;
-constexpr int64_t kFirstRecordAt = 48;
-constexpr int64_t kTypeAt = 7;
+// As the engine reads them: the colour-change record of the first block at
+// 38, then the records from 47, each 0, X (3 bytes), 0, Y (3 bytes), flag.
+constexpr int64_t kFirstRecordAt = 47;
+constexpr int64_t kCoordinatesAt = 1;
 constexpr int64_t kFlagAt = 8;
-constexpr int64_t kChangeThreadAt = 2;
+constexpr int64_t kChangeThreadAt = 3;
 
-// The end: a record after the first whose X bytes and flag are all zero.
+// The end: a record whose X bytes and flag are all zero (a colour change to
+// thread 0 has its flag).
 bool IsEndRecord(const DesignBytes& file, int64_t at) {
-  return at > kFirstRecordAt && file.U8(at) == 0 && file.U8(at + 1) == 0 && file.U8(at + 2) == 0 &&
-         file.U8(at + kFlagAt) == 0;
+  return file.U8(at + 1) == 0 && file.U8(at + 2) == 0 && file.U8(at + 3) == 0 && file.U8(at + kFlagAt) == 0;
 }
 
 int64_t CountRecords(const DesignBytes& file) {
@@ -46,7 +48,8 @@ int32_t ReadPcm(const std::string& path, DesignBuilder& out) {
     firstColour = PcmThreadColour(file.U8(kFirstThreadAt));
   }
   layout.mode = kPfaffModePcm;
-  layout.typeAt = kTypeAt;
+  layout.coordinatesAt = kCoordinatesAt;
+  layout.typeAt = kFlagAt;
   layout.changeColour = [&](int64_t i) {
     return PcmThreadColour(static_cast<uint8_t>(bytes[static_cast<size_t>(
         kFirstRecordAt + i * kPfaffRecordBytes + kChangeThreadAt)]));

@@ -15,6 +15,7 @@ constexpr int64_t kPecHeaderBytes = 512;
 constexpr int64_t kThreadNumbersAt = 49;  // in the PEC header, one byte a block
 constexpr int64_t kStitchBudgetAt = 514;  // 24-bit, plus 21
 constexpr int64_t kStitchBudgetBias = 21;
+constexpr int64_t kSizeAt = 520;  // width, then height, 16-bit
 constexpr int64_t kFirstPositionAt = 528;
 constexpr int64_t kColourChangeBytes = 3;  // FE B0 and the byte after it
 constexpr int64_t kColourChangeCost = 2;   // what it takes of the budget
@@ -42,6 +43,9 @@ void WalkStitches(const DesignBytes& file, int64_t first, int64_t budget, Move m
   }
 }
 
+// A start value of the long form is a 12-bit number with its sign.
+int16_t SignedStart(int32_t value) { return static_cast<int16_t>(value >= 2048 ? value - 4096 : value); }
+
 }  // namespace
 
 int32_t ReadPes(const std::string& path, DesignBuilder& out) {
@@ -53,15 +57,18 @@ int32_t ReadPes(const std::string& path, DesignBuilder& out) {
 
   const int64_t budget = int64_t{file.U24(pec + kStitchBudgetAt)} - kStitchBudgetBias;
   PecReader start(file, pec + kFirstPositionAt);
-  start.StartValue();
-  start.StartValue();
+  const int16_t startX = SignedStart(start.StartValue());
+  const int16_t startY = SignedStart(start.StartValue());
   const int64_t first = start.Position();
   out.ResetFigures();
 
-  // Other programs write the hoop's size where the design's belongs, so the
-  // extents come from the stitches themselves.
-  DesignExtents extents;
-  int16_t x = 0, y = 0;
+  // The design starts where the engine places it: the start point less half
+  // the size the stitch header gives. Other programs write the hoop's size
+  // where the design's belongs, so the extents come from the stitches.
+  const int16_t x0 = Wrap16(startX - file.S16(pec + kSizeAt) / 2);
+  const int16_t y0 = Wrap16(startY - file.S16(pec + kSizeAt + 2) / 2);
+  DesignExtents extents{x0, y0, x0, y0};
+  int16_t x = x0, y = y0;
   auto apply = [&](int32_t dx, int32_t dy) {
     x = Wrap16(x + dx);
     y = Wrap16(y + dy);
@@ -70,7 +77,7 @@ int32_t ReadPes(const std::string& path, DesignBuilder& out) {
                [] {});
   out.SetExtents(extents);
 
-  x = extents.CentreX(), y = extents.CentreY();
+  x = Wrap16(x0 + extents.CentreX()), y = Wrap16(y0 + extents.CentreY());
   int32_t block = 0;
   std::vector<ThumbPoint> points;
   auto recordBlock = [&] {

@@ -23,7 +23,7 @@ int32_t ReadSew(const std::string& path, DesignBuilder& out) {
     int64_t at = kThreadTableOffset + kThreadEntryBytes * k;
     return file.Has(at, 1) ? file.S8(at) : k + 1;
   };
-  ReadJanomePairs(StitchPairs(file, static_cast<int64_t>(kSewStitchOffset)), threadNumber, out);
+  ReadJanomePairs(StitchPairs(file, static_cast<int64_t>(kSewStitchOffset)), threadNumber, out, true);
   return kThumbLoaded;
 }
 

@@ -31,7 +31,6 @@ constexpr int64_t kThreadTextLengthAt = 25;
 constexpr int64_t kThreadTextBias2 = 27;
 constexpr int64_t kStartDivisor = 100;
 // Within the stitch part that follows the thread texts.
-constexpr int64_t kFlagsAt = 0, kFlags2At = 4;
 constexpr int64_t kStitchMarkerAt = 8;
 constexpr int64_t kStitchBytesAt = 12;  // 24-bit
 constexpr int64_t kStitchesAt = 18;
@@ -44,7 +43,6 @@ constexpr size_t kVp3KeepAbove = 1;
 struct ColourSection {
   int32_t startX = 0, startY = 0;
   ThumbColour colour = 0;
-  bool placesStart = false;  // flags set: the section starts at its own position
   int64_t stitches = 0, stitchEnd = 0;
 };
 
@@ -63,7 +61,6 @@ ColourSection ReadColourSection(const DesignBytes& file, int64_t p, int64_t& nex
   int64_t q = p + kThreadTextBias2 + file.U16Be(p + kThreadTextLengthAt);
   q = SkipText(file, q, 2);
   q = SkipText(file, q, 2);
-  section.placesStart = file.U32Be(q + kFlagsAt) != 0 || file.U32Be(q + kFlags2At) != 0;
   RequireMarker(file, q + kStitchMarkerAt, kStitchMarker);
   int64_t length = file.U24Be(q + kStitchBytesAt);
   section.stitches = q + kStitchesAt;
@@ -121,28 +118,20 @@ int32_t ReadVp3(const std::string& path, DesignBuilder& out) {
   out.SetNeedleChanges(-1);
   std::vector<ColourSection> sections = ReadColourSections(file);
 
+  // Every section starts at its own start position, as the engine reads it:
+  // some programs set the sections' start flags only in the first one.
   DesignExtents extents;
   int16_t x = 0, y = 0;
   for (const ColourSection& s : sections) {
-    if (s.placesStart) x = StartX(s), y = Wrap16(-StartY(s));
+    x = StartX(s), y = Wrap16(-StartY(s));
     WalkStitches(file, s, x, y, [&](int16_t px, int16_t py) { extents.Include(px, py); });
   }
   out.SetExtents(extents);
 
   int16_t x0 = extents.CentreX(), y0 = extents.CentreY();
-  x = 0, y = 0;  // the block pass starts where the extents pass did
-  bool centred = false;
   for (const ColourSection& s : sections) {
-    // A section that goes on from the one before is centred only when no
-    // earlier section placed a centred position already.
-    if (s.placesStart) {
-      x = Wrap16(StartX(s) + x0);
-      y = Wrap16(y0 - StartY(s));
-    } else if (!centred) {
-      x = Wrap16(x + x0);
-      y = Wrap16(y + y0);
-    }
-    centred = true;
+    x = Wrap16(StartX(s) + x0);
+    y = Wrap16(y0 - StartY(s));
     std::vector<ThumbPoint> points;
     WalkStitches(file, s, x, y, [&](int16_t px, int16_t py) { points.push_back({px, py}); });
     out.RecordBlock(std::move(points), s.colour, out.NextBlockNumber(), kVp3KeepAbove);
