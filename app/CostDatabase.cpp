@@ -270,17 +270,19 @@ bool openADODB(const std::string& folder, const std::string& fileName) {
 void CloseDatabase() {
   if (!State().open) return;
   DropConnection();
-  State().problem = "it has been closed";
+  State().problem = "The cost database '" + State().file + "' has been closed.";
 }
 
 bool DatabaseIsOpen() { return State().open; }
 std::string DatabaseFile() { return State().file; }
-std::string DatabaseProblem() { return State().open ? std::string() : State().problem; }
+std::string DatabaseProblem() {
+  if (State().open) return {};
+  return State().problem.empty() ? "The cost database has not been opened." : State().problem;
+}
 
 std::optional<QSqlQuery> RunQuery(Sql statement, const QVariantList& values) {
   if (!State().open) {
-    std::string why = State().problem.empty() ? "it has not been opened" : State().problem;
-    ShowStatementError({kClosedConnection, "The cost database is not open: " + why});
+    ShowStatementError({kClosedConnection, DatabaseProblem()});
     return std::nullopt;
   }
   QSqlQuery q(QSqlDatabase::database(kConnectionName, false));

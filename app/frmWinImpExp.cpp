@@ -166,10 +166,16 @@ void frmWinImpExp::BuildMenus() {
   refresh->setShortcut(QKeySequence(Qt::Key_F5));
   mnuFile->addAction("Change Thumbnail Background Colour", this, [this] { ChangeThumbnailBackColour(); });
   mnuPrintCatalogue = mnuFile->addAction("Print Catalogue", this, [this] { Print(PrintType::Catalogue); });
-  mnuPrintDesignSheet = mnuFile->addAction("Print Design Sheet", this, [this] { PrintDesignSheet(); });
+  mnuPrintDesignSheet = mnuFile->addAction("Print Design Sheet", this, [this] {
+    RequireDesignThen("Print Design Sheet", false, [this] { ShowDesignProperties(); });
+  });
   mnuFile->addSeparator();
-  mnuDesignProperties = mnuFile->addAction("Design Properties", this, [this] { RequireDesignThen("Design Properties", true); });
-  mnuFile->addAction("Edit Design Notes", this, [this] { RequireDesignThen("Edit Design Notes", false); });
+  mnuDesignProperties = mnuFile->addAction("Design Properties", this, [this] {
+    RequireDesignThen("Design Properties", true, [this] { ShowDesignProperties(); });
+  });
+  mnuFile->addAction("Edit Design Notes", this, [this] {
+    RequireDesignThen("Edit Design Notes", false, [this] { ShowDesignNotes(true); });
+  });
   mnuFile->addAction("Show Design In Pop Out", this, [this] { ShowDesignInPopOut(); });
   mnuFile->addSeparator();
   mnuFile->addAction("Open Log File", this, [this] { OpenLogFile(); });
@@ -185,7 +191,7 @@ void frmWinImpExp::BuildMenus() {
   mirror->addAction("Horizontally (X)", this, [this] { RunTransform(Transform::MirrorHorizontally); });
   mirror->addAction("Vertically (Y)", this, [this] { RunTransform(Transform::MirrorVertically); });
   QMenu* costs = menuBar()->addMenu("Costs");
-  costs->addAction("Costs Maintenance", this, [this] { NotAvailable("Costs Maintenance"); });
+  costs->addAction("Costs Maintenance", this, [this] { ShowCosts(); });
   QMenu* help = menuBar()->addMenu("Help");
   help->addAction("Help On This Product", this, [this] { OpenHelp(); });
   help->addAction("About This Product", this, [this] { ShowAbout(); });
@@ -257,7 +263,8 @@ void frmWinImpExp::BuildBottomFrame() {
   }
   cmdEditNotes_ = new QPushButton("Edit Notes", info);
   PlaceTwips(cmdEditNotes_, 5300, 980, 1500, 330);
-  connect(cmdEditNotes_, &QPushButton::clicked, this, [this] { RequireDesignThen("Edit Design Notes", false); });
+  connect(cmdEditNotes_, &QPushButton::clicked, this,
+          [this] { RequireDesignThen("Edit Design Notes", false, [this] { ShowDesignNotes(false); }); });
 
   auto* link = forms::PlainLabel("Visit www.vorla.co.uk for news and updates", frFiles);
   link->setObjectName("Label1_3");
@@ -521,7 +528,7 @@ void frmWinImpExp::Toolbar1_ButtonClick(int index) {
         if (rt::Trim(txtFileName->text().toStdString()).empty())
           forms::MsgBox("Please select a design", forms::vbInformation, "Select Design");
         else
-          NotAvailable("Design Property Sheet");
+          ShowDesignProperties();
         break;
       case kTbUnit: SwitchUnit(); break;
       case kTbPopOut: ShowDesignInPopOut(); break;
@@ -580,7 +587,8 @@ void frmWinImpExp::NotAvailable(const std::string& command) {
                 kCompanyTitle);
 }
 
-void frmWinImpExp::RequireDesignThen(const std::string& command, bool withPropertiesText) {
+void frmWinImpExp::RequireDesignThen(const std::string& command, bool withPropertiesText,
+                                     const std::function<void()>& then) {
   if (rt::Trim(txtFileName->text().toStdString()).empty()) {
     if (withPropertiesText)
       forms::MsgBox("Sorry, you must select design first.  Please select a design and try again", forms::vbCritical,
@@ -590,22 +598,15 @@ void frmWinImpExp::RequireDesignThen(const std::string& command, bool withProper
     Toolbar1->setEnabled(true);
     return;
   }
-  NotAvailable(command);
+  if (then) then();
+  else NotAvailable(command);
 }
 
-void frmWinImpExp::Print(PrintType type) {
-  PrintContext context{File1.Path(), File1.ListCount(), txtFileName->text().toStdString(), CurrentUnit()};
-  ShowPrinterOptions(this, context, type);
+PrintContext frmWinImpExp::CurrentPrintContext() const {
+  return {File1.Path(), File1.ListCount(), txtFileName->text().toStdString(), CurrentUnit()};
 }
 
-void frmWinImpExp::PrintDesignSheet() {
-  if (rt::Trim(txtFileName->text().toStdString()).empty()) {
-    forms::MsgBox("Please select a design", forms::vbInformation, "Select Design");
-    Toolbar1->setEnabled(true);
-    return;
-  }
-  Print(PrintType::DesignSheet);
-}
+void frmWinImpExp::Print(PrintType type) { ShowPrinterOptions(this, CurrentPrintContext(), type); }
 
 void frmWinImpExp::OpenLogFile() {
   std::string log = rt::ResolveNoCase(Program().userDataFolder + "/vxlog.log");

@@ -213,6 +213,11 @@ class frmWinImpExp : public QMainWindow {
   void RunTransform(Transform transform);
   void mnuConvrtAllDesigns_Click();
 
+  // Design properties, notes and costs (frmWinImpExpDesignData.cpp).
+  void ShowDesignProperties();
+  void ShowDesignNotes(bool fromMenu);
+  void ShowCosts();
+
   // Shell (frmWinImpExp.cpp).
   void RefreshForm();
   void RefreshThumbnails();
@@ -222,7 +227,7 @@ class frmWinImpExp : public QMainWindow {
   void ExitByMenu();
   // Printer Options with the print type chosen, then the print window.
   void Print(PrintType type);
-  void PrintDesignSheet();
+  PrintContext CurrentPrintContext() const;
   // The resize handler: the layout, then the refresh 200 ms after the last call.
   void Resize();
   void LayOut();
@@ -273,7 +278,7 @@ class frmWinImpExp : public QMainWindow {
   void CellMouseDown(int i, int button, bool fromThumbnail);
   void ConversionCommand();
   void NotAvailable(const std::string& command);
-  void RequireDesignThen(const std::string& command, bool withPropertiesText);
+  void RequireDesignThen(const std::string& command, bool withPropertiesText, const std::function<void()>& then = {});
   void OpenLogFile();
   void ShowAbout();
   void OpenHelp();

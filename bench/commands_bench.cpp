@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -58,6 +59,39 @@ bool IsDesign(const std::string& name) {
   return false;
 }
 
+// The extensions of the sample designs, as the batch's design test knows them.
+bool IsAnyDesign(const std::string& name) {
+  static const char* const kExtensions[] = {"DST", "DSB", "DSZ", "KSM", "TAP", "T01", "EXP", "JEF", "PES", "QEP",
+                                            "10O", "U01", "HUS", "VIP", "PCM", "PCS", "SEW", "SHV", "VP3", "XXX",
+                                            "EMD", "CND", "VST"};
+  std::string ext = rt::UCase(rt::Right(name, 3));
+  for (const char* e : kExtensions)
+    if (ext == e) return true;
+  return false;
+}
+
+// The batch's services over an engine object, as the program gives them.
+batch::Services EngineServices(engine::clsTrackset& engine, bool (*isDesign)(const std::string&)) {
+  batch::Services services;
+  services.convert = [&engine](const std::string& source, const std::string& target) {
+    engine.SourceDesign(source);
+    engine.DestinationDesign(target);
+    return engine.ConvertDesign();
+  };
+  services.isDesign = isDesign;
+  return services;
+}
+
+// Every design of `folder` to PES beside itself.
+batch::Options ToPes(const std::string& folder) {
+  batch::Options options;
+  options.sourceFolder = folder;
+  options.currentFolder = folder;
+  options.destinationExtension = "PES";
+  options.formatCaption = "Bernina/Brother/Babylock/Simplicity (PES)";
+  return options;
+}
+
 class DesignTree {
  public:
   explicit DesignTree(engine::clsTrackset& engine) {
@@ -90,20 +124,9 @@ void BM_BatchConversionToPes(benchmark::State& state) {
   engine::clsTrackset engine;
   engine.MaxStitchLen(50);
   DesignTree tree(engine);
-  batch::Services services;
-  services.convert = [&engine](const std::string& source, const std::string& target) {
-    engine.SourceDesign(source);
-    engine.DestinationDesign(target);
-    return engine.ConvertDesign();
-  };
-  services.isDesign = IsDesign;
-  batch::FolderConversion conversion(services, tree.Root());
-  batch::Options options;
-  options.sourceFolder = tree.Tree();
-  options.currentFolder = tree.Tree();
+  batch::FolderConversion conversion(EngineServices(engine, IsDesign), tree.Root());
+  batch::Options options = ToPes(tree.Tree());
   options.includeSubFolders = true;
-  options.destinationExtension = "PES";
-  options.formatCaption = "Bernina/Brother/Babylock/Simplicity (PES)";
   int64_t converted = 0;
   for (auto _ : state) {
     conversion.Convert(options);
@@ -131,11 +154,7 @@ void BM_BatchOverheadFlatFolder(benchmark::State& state) {
   };
   services.isDesign = IsDesign;
   batch::FolderConversion conversion(services, root);
-  batch::Options options;
-  options.sourceFolder = root + "/designs";
-  options.currentFolder = options.sourceFolder;
-  options.destinationExtension = "PES";
-  options.formatCaption = "Bernina/Brother/Babylock/Simplicity (PES)";
+  batch::Options options = ToPes(root + "/designs");
   int64_t converted = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -148,6 +167,46 @@ void BM_BatchOverheadFlatFolder(benchmark::State& state) {
   state.counters["designs_per_second"] = benchmark::Counter(static_cast<double>(converted), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_BatchOverheadFlatFolder)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The real batch with the real engine over one flat folder of 10,000 real
+// designs (the sample designs, copied round and round), converted to PES
+// beside themselves: a design's cost must not grow with its folder. On a RAM
+// file system where there is one, so that flushing each new design to the
+// disc is not what is measured.
+void BM_BatchFlatFolderOfRealDesigns(benchmark::State& state) {
+  constexpr int kFlatDesigns = 10000;
+  std::vector<fs::path> samples;
+  for (const auto& entry : fs::directory_iterator(HOOP_SAMPLES_DIR)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find("random1") == 0 && IsAnyDesign(name)) samples.push_back(entry.path());
+  }
+  std::sort(samples.begin(), samples.end());
+  if (samples.empty()) {
+    state.SkipWithError("no sample designs");
+    return;
+  }
+  std::string pattern = std::string(fs::is_directory("/dev/shm") ? "/dev/shm" : "/tmp") + "/commandsbench-real-XXXXXX";
+  std::string root = ::mkdtemp(pattern.data());
+  fs::create_directories(root + "/designs");
+  for (int i = 0; i < kFlatDesigns; ++i) {
+    const fs::path& sample = samples[static_cast<size_t>(i) % samples.size()];
+    fs::copy_file(sample, root + "/designs/s" + std::to_string(i) + "-" + sample.filename().string());
+  }
+  engine::clsTrackset engine;
+  engine.AppPathOverride(root);
+  batch::FolderConversion conversion(EngineServices(engine, IsAnyDesign), root);
+  batch::Options options = ToPes(root + "/designs");
+  int64_t converted = 0, failed = 0;
+  for (auto _ : state) {
+    conversion.Convert(options);
+    converted += conversion.ConvertedCount();
+    failed += conversion.ErrorCount();
+  }
+  fs::remove_all(root);
+  state.counters["designs_per_second"] = benchmark::Counter(static_cast<double>(converted), benchmark::Counter::kIsRate);
+  state.counters["not_converted"] = static_cast<double>(failed);
+}
+BENCHMARK(BM_BatchFlatFolderOfRealDesigns)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 

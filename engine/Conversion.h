@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "BinaryFile.h"
+#include "ModuleState.h"
+#include "ThumbnailBitmaps.h"
 
 namespace engine {
 
@@ -59,6 +61,12 @@ size_t ScratchSlot() {
 inline constexpr int kMaxColourBlocks = 300;  // ColourStitchCounts holds 0..300
 
 struct Conversion {
+  // This thread's engine state and drawing canvas, found once when the
+  // conversion starts: code that runs for every record reads them from here
+  // rather than looking up the thread's copy each time.
+  ModuleState* module = &Module();
+  ThumbnailState* thumbnails = &Thumbnails();
+
   // Arguments. The header set-up rewrites wrapper and TAP codes.
   int16_t sourceCode = kNoFormat;
   int16_t destCode = kNoFormat;

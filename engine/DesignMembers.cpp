@@ -19,7 +19,9 @@ namespace engine {
 
 namespace {
 
-constexpr size_t kCopyBlock = 512;
+// Pending messages run after each block of a copy: large blocks keep the
+// copy fast, and a block still takes only a moment.
+constexpr size_t kCopyBlock = size_t{1} << 20;
 constexpr double kSecondsPerDay = 86400.0;
 
 void AddItem(const std::string& item) { Module().errorMessage += item; }

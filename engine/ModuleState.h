@@ -13,12 +13,11 @@ class IDispatch;
 
 namespace engine {
 
-// Between positions in 0.1 mm and the 3-byte coordinates of PCS and PCM
-// designs: encode by the decimal text of a position, decode by the 9-digit
-// text of the three bytes.
+// Whether the PCS and PCM coordinate translations are in use by a live
+// engine object of this thread (they are computed, not stored).
 struct PcsCoordinateTables {
-  rt::KeyedCollection<std::string> encodeX, encodeY;  // 3 bytes: hi, mid, frac
-  rt::KeyedCollection<int16_t> decodeX, decodeY;
+  bool encodeBuilt = false;
+  bool decodeBuilt = false;
 };
 
 struct ModuleState {
@@ -39,7 +38,7 @@ struct ModuleState {
   int16_t splitPending = 0;
   std::string vp3ProducerText;    // 56 bytes of big-endian UTF-16
   int16_t driveNumber = 0;        // the floppy drive of the disc members, 0 = the first
-  PcsCoordinateTables pcsTables;  // filled at object creation, emptied at release
+  PcsCoordinateTables pcsTables;  // built at object creation, cleared at release
   bool busy = false;              // a design operation is running (not re-entrant)
   int16_t savedVectorFirst = 0;   // the controller vector kept by SaveTheVector
   int16_t savedVectorSecond = 0;

@@ -17,7 +17,7 @@ bool BeyondThreshold(int16_t d) { return d < -kSplitThreshold || d > kSplitThres
 // Cuts the current move into n jumps of one step and a last piece with the
 // move's own type; the frame feeds the pieces back while SplitPending is set.
 void StartSplit(Conversion& c) {
-  int16_t longest = Module().maxStitchLen;
+  int16_t longest = c.module->maxStitchLen;
   if (longest == 0) rt::Raise(rt::kDivisionByZero);
   c.ownType = c.recordType;
   c.recordType = kJump;
@@ -30,12 +30,12 @@ void StartSplit(Conversion& c) {
   c.restY = rt::CheckInt16(c.deltaY - static_cast<long long>(n) * c.stepY);
   c.deltaX = c.stepX;
   c.deltaY = c.stepY;
-  Module().splitPending = 1;
+  c.module->splitPending = 1;
   c.pieceIndex = 0;
 }
 
 void SplitLongMove(Conversion& c) {
-  if (Module().splitPending) {
+  if (c.module->splitPending) {
     c.recordType = kJump;
     c.pieceIndex += 1;
     if (c.pieceIndex != c.pieceCount) {
@@ -46,7 +46,7 @@ void SplitLongMove(Conversion& c) {
     c.deltaX = c.restX;
     c.deltaY = c.restY;
     c.recordType = c.ownType;
-    Module().splitPending = 0;
+    c.module->splitPending = 0;
     // The rounding of the steps can leave a last piece just over the
     // threshold (362 in steps of 120 leaves 122): cut that piece again, so no
     // machine is ever sent a move it cannot make.
@@ -58,7 +58,7 @@ void SplitLongMove(Conversion& c) {
 
 // PES output writes long forms, so a long move only needs halving.
 void HalvePesMove(Conversion& c) {
-  ModuleState& m = Module();
+  ModuleState& m = *c.module;
   if (!m.splitPending && !BeyondThreshold(c.deltaX) && !BeyondThreshold(c.deltaY)) return;
   if (m.splitPending) {
     m.splitPending = 0;
@@ -99,7 +99,7 @@ void TransformMove(Conversion& c) {
   if (c.sourceRotated) TurnCounterClockwise(c);
   if (c.sewRotated) TurnCounterClockwise(c);
   // In the first two PES passes (PesAbsolute) only hoop 5 turns; the third turns every turned design.
-  if (c.hoopRotated && (c.hoopCode == 5 || !Module().pesAbsolute)) TurnClockwise(c);
+  if (c.hoopRotated && (c.hoopCode == 5 || !c.module->pesAbsolute)) TurnClockwise(c);
 }
 
 void Widen(int16_t value, int16_t& low, int16_t& high) {

@@ -159,7 +159,7 @@ void CountRound(Conversion& c) {
 void RunRecordLoop(Conversion& c, bool feedCurrentRecord) {
   const FormatSteps& source = StepsOf(c.sourceCode);
   const FormatSteps& dest = StepsOf(c.destCode);
-  const int16_t& splitPending = Module().splitPending;
+  const int16_t& splitPending = c.module->splitPending;
   if (feedCurrentRecord) PassRecord(c, dest);
   for (;;) {
     CountRound(c);

@@ -1,23 +1,19 @@
 #pragma once
-// The engine's keyed thread tables (DefaultThreadPalettes): filled from the
-// constant tables when an engine object is created, emptied when it is
-// released. Keys are thread numbers as decimal text ("1", "94"; PCM from
-// "0"), values nine digits, three a channel ("014031124"). One set per thread
-// that uses the engine, like the rest of its module state.
-#include <string>
-
-#include "KeyedCollection.h"
-
+// The engine's default thread palettes (DefaultThreadPalettes): the constant
+// thread tables, in use while an engine object of this thread is alive. The
+// colours are read from the constant tables themselves; what is kept per
+// thread is only whether each palette is in use, so that a second live object
+// fails as it always has.
 namespace engine {
 
 struct DefaultThreadPalettes {
-  rt::KeyedCollection<std::string> pec, jef, hus, pcm, shv;
+  bool pec = false, jef = false, hus = false, pcm = false, shv = false;
 };
 
 DefaultThreadPalettes& ThreadPalettes();
 
-// One fill and one clear per table, for the engine's list of lookup tables.
-// Filling a table that is already full raises 457 at its first key.
+// One fill and one clear per palette, for the engine's list of lookup tables.
+// Filling a palette that is already in use raises 457, the duplicate-key error.
 void FillPecThreads();
 void FillJefThreads();
 void FillHusThreads();

@@ -13,8 +13,6 @@ constexpr int kSample48x32Top = 100;
 constexpr int kSample24x22Top = 150;
 constexpr int kSample64x48Top = 180;
 // The PES drawing area (0, 0) to (32, 34).
-constexpr int kPesDrawRight = 32;
-constexpr int kPesDrawBottom = 34;
 
 // The canvas step of one sample pixel, per sample size: column step, row step.
 struct SampleStep {
@@ -103,7 +101,7 @@ void PackPes(ThumbnailState& state, int block) {
         image[at] = static_cast<char>(static_cast<unsigned char>(image[at]) | (1u << (x % 8)));
       }
   images[static_cast<size_t>(block)] = std::move(image);
-  canvas.FillBox(0, 0, kPesDrawRight, kPesDrawBottom, false);
+  canvas.FillBox(0, 0, kPesClearedRight, kPesClearedBottom, false);
 }
 
 }  // namespace
@@ -119,7 +117,10 @@ void ClearThumbnailBitmaps() {
 }
 
 void PlotThumbnail(long x, long y, long colour, long x2, long y2, bool point, bool box) {
-  PictureBox& canvas = Thumbnails().canvas;
+  PlotThumbnail(Thumbnails().canvas, x, y, colour, x2, y2, point, box);
+}
+
+void PlotThumbnail(PictureBox& canvas, long x, long y, long colour, long x2, long y2, bool point, bool box) {
   const bool white = colour != 0;
   const int cx = static_cast<int>(Clamp(x)), cy = static_cast<int>(Clamp(y));
   if (point)
@@ -130,9 +131,11 @@ void PlotThumbnail(long x, long y, long colour, long x2, long y2, bool point, bo
     canvas.LineTo(cx, cy, white);
 }
 
-void PackThumbnailBitmaps(int block, int mode) {
-  if (mode == 1) PackPes(Thumbnails(), block);
-  if (mode == 2) PackSew(Thumbnails(), block);
+void PackThumbnailBitmaps(int block, int mode) { PackThumbnailBitmaps(Thumbnails(), block, mode); }
+
+void PackThumbnailBitmaps(ThumbnailState& state, int block, int mode) {
+  if (mode == 1) PackPes(state, block);
+  if (mode == 2) PackSew(state, block);
 }
 
 std::string PesThumbnailImage(int block) {

@@ -30,6 +30,9 @@ inline constexpr SewImageSize kSewWhole128x90{128, 90};
 inline constexpr int kSewBlockImageCount = 12;  // a SEW file keeps 12 colour blocks
 inline constexpr int kPesImageSize = 180;       // 30 rows of 6 bytes
 inline constexpr int kPesImageRows = 30;
+// Packing a PES image clears the drawing area up to this corner, where the pen rests.
+inline constexpr int kPesClearedRight = 32;
+inline constexpr int kPesClearedBottom = 34;
 inline constexpr int kPesImagePixels = 32;      // pixels packed in each row
 
 struct ThumbnailBitmaps {
@@ -60,6 +63,10 @@ void ClearThumbnailBitmaps();
 // from the pen to (x, y) and moves the pen there. Coordinates are canvas pixels.
 void PlotThumbnail(long x, long y, long colour, long x2 = 0, long y2 = 0, bool point = false,
                    bool box = false);
+// The same on a given canvas, for code that draws every stitch and has its
+// canvas at hand.
+void PlotThumbnail(PictureBox& canvas, long x, long y, long colour, long x2 = 0, long y2 = 0,
+                   bool point = false, bool box = false);
 
 // Mode 1: packs the PES drawing area into PES image `block` (replacing it) and
 // clears that area. Mode 2: samples the SEW drawing area into the SEW images of
@@ -67,6 +74,7 @@ void PlotThumbnail(long x, long y, long colour, long x2 = 0, long y2 = 0, bool p
 // it (`block` - 1 ended), OR-combined so the whole-design images collect every
 // block; then clears the drawing area. Other modes do nothing.
 void PackThumbnailBitmaps(int block, int mode);
+void PackThumbnailBitmaps(ThumbnailState& state, int block, int mode);
 
 // PES image `block` as packed, or an empty image of the same frame when that
 // block was never packed.

@@ -1,9 +1,8 @@
 #include "PcsCoordinateTables.h"
 
-#include <cstdio>
-
 #include "ModuleState.h"
 #include "Numbers.h"
+#include "RuntimeError.h"
 
 namespace engine {
 
@@ -27,69 +26,41 @@ Coordinate CoordinateOf(int p, int limit) {
   return {whole / 256, whole % 256, kFractions[n % 5]};
 }
 
-template <typename T>
-void Empty(rt::KeyedCollection<T>& table) {
-  while (table.Count() > 0) table.RemoveFirst();
-}
-
-void FillDecode(rt::KeyedCollection<int16_t>& table, int limit) {
-  for (int p = -limit; p <= limit; ++p) {
-    Coordinate c = CoordinateOf(p, limit);
-    table.Add(PcsDecodeKey(c.hi, c.mid, c.frac), static_cast<int16_t>(p));
-  }
-}
-
-void FillEncode(rt::KeyedCollection<std::string>& table, int limit) {
-  for (int p = -limit; p <= limit; ++p) {
-    Coordinate c = CoordinateOf(p, limit);
-    table.Add(std::to_string(p), std::string{static_cast<char>(c.hi), static_cast<char>(c.mid), static_cast<char>(c.frac)});
-  }
-}
-
-bool Encode(const rt::KeyedCollection<std::string>& table, int limit, int32_t position, PcsCoordinate& out) {
+bool Encode(bool built, int limit, int32_t position, PcsCoordinate& out) {
+  if (!built) rt::Raise(rt::kInvalidArgument);
   if (position < -limit || position > limit) return false;
-  const std::string& v = table.Item(std::to_string(position));
-  out = {static_cast<uint8_t>(v[0]), static_cast<uint8_t>(v[1]), static_cast<uint8_t>(v[2])};
+  Coordinate c = CoordinateOf(position, limit);
+  out = {static_cast<uint8_t>(c.hi), static_cast<uint8_t>(c.mid), static_cast<uint8_t>(c.frac)};
   return true;
 }
 
-int32_t Decode(const rt::KeyedCollection<int16_t>& table, int limit, PcsCoordinate c) {
-  if (const int16_t* p = table.Find(PcsDecodeKey(c.hi, c.mid, c.frac))) return *p;
+// A grid point's fraction is cut by less than one unit of 1/153.6 step, so
+// rounding the fixed-point value to the nearest step gives back its position:
+// one rule serves the grid and the coordinates other software writes between
+// its points or from another origin.
+int32_t Decode(bool built, int limit, PcsCoordinate c) {
+  if (!built) rt::Raise(rt::kInvalidArgument);
   double steps = (c.hi * 65536.0 + c.mid * 256.0 + c.frac) / kFractionUnitsPerStep;
   return static_cast<int32_t>(rt::RoundHalfEven(steps)) - limit;
 }
 
+// Building the tables marks them in use: a second engine object of the same
+// thread fails here as it always has, with the duplicate-key error.
+void MarkBuilt(bool& built) {
+  if (built) rt::Raise(rt::kDuplicateKey);
+  built = true;
+}
+
 }  // namespace
 
-std::string PcsDecodeKey(int hi, int mid, int frac) {
-  char key[16];
-  std::snprintf(key, sizeof key, "%03d%03d%03d", hi & 0xFF, mid & 0xFF, frac & 0xFF);
-  return key;
-}
+void BuildPcsDecodeTables() { MarkBuilt(Module().pcsTables.decodeBuilt); }
+void BuildPcsEncodeTables() { MarkBuilt(Module().pcsTables.encodeBuilt); }
+void ClearPcsDecodeTables() { Module().pcsTables.decodeBuilt = false; }
+void ClearPcsEncodeTables() { Module().pcsTables.encodeBuilt = false; }
 
-void BuildPcsDecodeTables() {
-  FillDecode(Module().pcsTables.decodeX, kXLimit);
-  FillDecode(Module().pcsTables.decodeY, kYLimit);
-}
-
-void BuildPcsEncodeTables() {
-  FillEncode(Module().pcsTables.encodeX, kXLimit);
-  FillEncode(Module().pcsTables.encodeY, kYLimit);
-}
-
-void ClearPcsDecodeTables() {
-  Empty(Module().pcsTables.decodeX);
-  Empty(Module().pcsTables.decodeY);
-}
-
-void ClearPcsEncodeTables() {
-  Empty(Module().pcsTables.encodeX);
-  Empty(Module().pcsTables.encodeY);
-}
-
-bool EncodePcsX(int32_t position, PcsCoordinate& out) { return Encode(Module().pcsTables.encodeX, kXLimit, position, out); }
-bool EncodePcsY(int32_t position, PcsCoordinate& out) { return Encode(Module().pcsTables.encodeY, kYLimit, position, out); }
-int32_t DecodePcsX(PcsCoordinate c) { return Decode(Module().pcsTables.decodeX, kXLimit, c); }
-int32_t DecodePcsY(PcsCoordinate c) { return Decode(Module().pcsTables.decodeY, kYLimit, c); }
+bool EncodePcsX(int32_t position, PcsCoordinate& out) { return Encode(Module().pcsTables.encodeBuilt, kXLimit, position, out); }
+bool EncodePcsY(int32_t position, PcsCoordinate& out) { return Encode(Module().pcsTables.encodeBuilt, kYLimit, position, out); }
+int32_t DecodePcsX(PcsCoordinate c) { return Decode(Module().pcsTables.decodeBuilt, kXLimit, c); }
+int32_t DecodePcsY(PcsCoordinate c) { return Decode(Module().pcsTables.decodeBuilt, kYLimit, c); }
 
 }  // namespace engine

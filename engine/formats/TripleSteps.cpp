@@ -25,7 +25,7 @@ ReadOutcome TakeDecoded(Conversion& c, const DecodedRecord& decoded) {
   return ReadOutcome::Record;
 }
 
-int16_t EncodedType(const Conversion& c) { return Module().splitPending ? int16_t(kJump) : c.recordType; }
+int16_t EncodedType(const Conversion& c) { return c.module->splitPending ? int16_t(kJump) : c.recordType; }
 
 void WriteTriple(Conversion& c, const TripleRecord& record) {
   const char bytes[] = {char(record.byte1), char(record.byte2), char(record.byte3)};

@@ -98,7 +98,7 @@ void EncodeDsbLayoutRecord(Conversion& c) {
   if (!s.firstRecordSeen) {
     s.firstRecordSeen = true;
     // Barudan machines start on no needle: an empty first block selects one.
-    if (Module().barudanStartColour && !IsColourChangeType(type)) {
+    if (c.module->barudanStartColour && !IsColourChangeType(type)) {
       WriteTriple(c, kDsbStartColourRecord);
       c.startColourWritten = true;
     }

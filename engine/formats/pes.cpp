@@ -4,6 +4,7 @@
 // thumbnails). The source side reads the PEC part, or the CSewSeg blocks while
 // a PES destination is being written.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -46,13 +47,25 @@ struct PesWriteState : FormatScratch {
   int blockNumber = 0;
   int64_t pointCountAt = 0;
   int32_t pointsInBlock = 0;
-  std::string lastPoint;
+  std::array<char, 4> lastPoint{};  // the last point written, as its 4 bytes
+  bool hasLastPoint = false;
   std::vector<int> firstBlocks{0, 0};  // by colour number; colour 1 starts at block 0
   int colours = 1;
   // The PEC part.
   int64_t stitchHeaderAt = 0;
   pec::StitchWriter stitches;
+  // The whole design's image is drawn by the PEC pass on a canvas the PES
+  // pass left cleared. Where both passes see the same positions, the PES pass
+  // draws it as well, on a canvas of its own, and the PEC pass draws nothing.
+  bool wholeDrawnEarly = false;
+  PictureBox wholeDesign;
 };
+
+// The PEC pass reads a PES source from its PEC part and turns a turned hoop's
+// design (but hoop 5's) only then: there its positions are not the PES pass's.
+bool PassesSeeTheSamePositions(const Conversion& c) {
+  return c.sourceCode != kPes && !(c.hoopRotated && c.hoopCode != 5);
+}
 
 struct PesReadState : FormatScratch {
   pes::PesReader reader;
@@ -72,10 +85,27 @@ std::vector<int> ThreadsOfColours(const PesWriteState& s) {
   return threads;
 }
 
-void PlotPoint(Conversion& c, const PesWriteState& s, long colour, bool point) {
+struct CanvasPoint {
+  long x, y;
+};
+
+CanvasPoint CanvasPointOf(const Conversion& c, const PesWriteState& s) {
   const double x = rt::Fix((c.posX + std::fabs(s.measuredMinX)) * s.scale) + s.offsetX;
   const double y = rt::Fix((c.posY + std::fabs(s.measuredMinY)) * s.scale) + s.offsetY;
-  PlotThumbnail(rt::CLng(std::clamp(x, -1e6, 1e6)), rt::CLng(std::clamp(y, -1e6, 1e6)), colour, 0, 0, point);
+  return {rt::CLng(std::clamp(x, -1e6, 1e6)), rt::CLng(std::clamp(y, -1e6, 1e6))};
+}
+
+void PlotPoint(Conversion& c, const PesWriteState& s, long colour, bool point) {
+  const CanvasPoint p = CanvasPointOf(c, s);
+  PlotThumbnail(c.thumbnails->canvas, p.x, p.y, colour, 0, 0, point);
+}
+
+// The PES pass's point: the block image, and the whole design's image ahead
+// of the PEC pass when that pass would draw the same.
+void PlotPesPassPoint(Conversion& c, PesWriteState& s) {
+  const CanvasPoint p = CanvasPointOf(c, s);
+  PlotThumbnail(c.thumbnails->canvas, p.x, p.y, kWhite);
+  if (s.wholeDrawnEarly) PlotThumbnail(s.wholeDesign, p.x, p.y, kWhite);
 }
 
 void SetUpThumbnail(Conversion& c, PesWriteState& s) {
@@ -90,9 +120,9 @@ void SetUpThumbnail(Conversion& c, PesWriteState& s) {
     s.offsetY = (kThumbnailSide - h * s.scale) / 2;
   }
   ClearThumbnailBitmaps();
-  Thumbnails().canvas.Clear();
-  PlotThumbnail(0, 0, kBlack, kDrawRight, kDrawBottom, false, true);
-  Thumbnails().canvas.MoveTo(kPenStart, kPenStart);
+  c.thumbnails->canvas.Clear();
+  PlotThumbnail(c.thumbnails->canvas, 0, 0, kBlack, kDrawRight, kDrawBottom, false, true);
+  c.thumbnails->canvas.MoveTo(kPenStart, kPenStart);
 }
 
 // Closes the current block with its point count and opens a stitch block.
@@ -106,9 +136,16 @@ void StartBlock(Conversion& c, PesWriteState& s) {
   s.blockNumber += 1;
 }
 
+// A block's point count is 16-bit: a longer run of one colour goes on in a
+// new stitch block of the same colour, which readers join to the one before
+// with a stitch, as the design sews.
+constexpr int32_t kMaxBlockPoints = 32767;
+
 void WritePoint(Conversion& c, PesWriteState& s, std::string_view point) {
+  if (s.pointsInBlock == kMaxBlockPoints) StartBlock(c, s);
   c.dest.Write(point);
-  if (point.data() != s.lastPoint.data()) s.lastPoint.assign(point);
+  if (point.data() != s.lastPoint.data()) std::memcpy(s.lastPoint.data(), point.data(), s.lastPoint.size());
+  s.hasLastPoint = true;
   s.pointsInBlock += 1;
 }
 
@@ -133,13 +170,13 @@ bool TakeColourChange(Conversion& c, PesWriteState& s) {
   if (static_cast<size_t>(c.colourCount) >= s.firstBlocks.size()) s.firstBlocks.resize(c.colourCount + 1, 0);
   s.firstBlocks[c.colourCount] = s.blockNumber + 1;
   s.colours = std::max<int>(s.colours, c.colourCount);
-  PackThumbnailBitmaps(c.colourCount - 1, kPesImageMode);
+  PackThumbnailBitmaps(*c.thumbnails, c.colourCount - 1, kPesImageMode);
   PlotPoint(c, s, kBlack, true);
   return true;
 }
 
 void EncodePesPart(Conversion& c, PesWriteState& s) {
-  PlotPoint(c, s, kWhite, false);
+  PlotPesPassPoint(c, s);
   // Put together in one number and stored at once (see the QEP writer).
   static_assert(std::endian::native == std::endian::little, "the point's bytes are laid out low byte first");
   const uint32_t packed = Int16Bits(c.posX) | uint32_t{Int16Bits(c.posY)} << 16;
@@ -148,7 +185,7 @@ void EncodePesPart(Conversion& c, PesWriteState& s) {
   const std::string_view point(pointBytes, sizeof pointBytes);
   if (c.code23Pending) {
     // The colour change repeats the last point in the block it ends.
-    if (!s.lastPoint.empty()) WritePoint(c, s, s.lastPoint);
+    if (s.hasLastPoint) WritePoint(c, s, std::string_view(s.lastPoint.data(), s.lastPoint.size()));
     c.code23Pending = false;
     if (c.sourceCode == kVst) {
       const size_t at = std::min(s.threadNumbers.size(), static_cast<size_t>(std::max(c.colourCount - 1, 0)));
@@ -167,7 +204,7 @@ void EncodePesPart(Conversion& c, PesWriteState& s) {
 }
 
 void EncodePecPart(Conversion& c, PesWriteState& s) {
-  PlotPoint(c, s, kWhite, false);
+  if (!s.wholeDrawnEarly) PlotPoint(c, s, kWhite, false);
   pec::StitchWriter::Record r;
   r.kind = c.recordType == kJump           ? pec::PecKind::Jump
            : c.recordType == kColourChange ? pec::PecKind::ColourChange
@@ -203,7 +240,10 @@ void FinishMeasuring(Conversion& c, PesWriteState& s) {
 
 void FinishPesPart(Conversion& c, PesWriteState& s) {
   s.colours = std::max<int>(s.colours, c.colourCount);
-  PackThumbnailBitmaps(c.colourCount, kPesImageMode);
+  PackThumbnailBitmaps(*c.thumbnails, c.colourCount, kPesImageMode);
+  // The early drawing started where the PEC pass's pen will: else that pass draws.
+  const PictureBox& canvas = c.thumbnails->canvas;
+  if (canvas.PenX() != kPesClearedRight || canvas.PenY() != kPesClearedBottom) s.wholeDrawnEarly = false;
   if (!s.blockStarted) {  // a design without records still gets its one block
     c.recordType = kStitch;
     WriteFirstBlock(c, s);
@@ -228,7 +268,9 @@ void FinishPesPart(Conversion& c, PesWriteState& s) {
 }
 
 void FinishPecPart(Conversion& c, PesWriteState& s) {
-  PackThumbnailBitmaps(0, kPesImageMode);
+  // The cleared area under the early drawing holds just what it drew.
+  if (s.wholeDrawnEarly) c.thumbnails->canvas = std::move(s.wholeDesign);
+  PackThumbnailBitmaps(*c.thumbnails, 0, kPesImageMode);
   std::vector<std::string> images;
   for (int i = 0; i <= s.colours; ++i) images.push_back(PesThumbnailImage(i));
   c.dest.Seek(c.dest.Length());
@@ -296,6 +338,11 @@ class PesFormat : public FormatSteps {
       ChoosePesHoop(c);
     } else if (c.pass == kPesPartPass) {
       c.dest.Write(pes::Header(c.hoopCode, c.hoopRotated));
+      s.wholeDrawnEarly = PassesSeeTheSamePositions(c);
+      if (s.wholeDrawnEarly) {
+        s.wholeDesign = PictureBox();
+        s.wholeDesign.MoveTo(kPesClearedRight, kPesClearedBottom);
+      }
     } else {
       c.dest.Seek(c.dest.Length());
       s.stitches = pec::StitchWriter();

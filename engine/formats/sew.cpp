@@ -91,7 +91,7 @@ class SewFormat : public FormatSteps {
     auto& s = c.Scratch<SewWriteState>();
     const std::string move = jef::MoveBytes(c.deltaX, c.deltaY);
     const long x = sew::CanvasX(c.posX, s.scale), y = sew::CanvasY(c.posY, s.scale);
-    PlotThumbnail(x, y, kWhite);
+    PlotThumbnail(c.thumbnails->canvas, x, y, kWhite);
     if (c.recordType == kJump) {
       c.stitchCount += 1;
       if (c.prevRecordType == kJump) {

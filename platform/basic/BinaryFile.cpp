@@ -105,7 +105,7 @@ void BinaryFile::Open(const std::string& path, Mode mode) {
   fd_ = fd;
   writable_ = mode != Mode::Read;
   path_ = path;
-  if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferSize);
+  if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
 }
 
 void BinaryFile::Close() {

@@ -7,11 +7,16 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
+#include <ctime>
+#include <map>
+#include <string_view>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
+#include "FolderNames.h"
 #include "PlatformNames.h"
 #include "RuntimeError.h"
 #include "Strings.h"
@@ -39,32 +44,67 @@ int64_t FileLen(const std::string& givenPath) {
   return st.st_size;
 }
 
-void CopyFile(const std::string& givenFrom, const std::string& givenTo) {
-  const std::string from = PlatformPath(givenFrom), to = PlatformPath(givenTo);
-  std::FILE* in = std::fopen(from.c_str(), "rb");
-  if (!in) RaiseErrno(errno);
-  std::FILE* out = std::fopen(to.c_str(), "wb");
-  if (!out && errno == EACCES) {
-    ClearAttributes(to);
-    out = std::fopen(to.c_str(), "wb");
-  }
-  if (!out) {
-    int err = errno;
-    std::fclose(in);
-    RaiseErrno(err);
-  }
-  char buf[1 << 16];
-  size_t n;
-  int err = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) {
-    if (std::fwrite(buf, 1, n, out) != n) {
-      err = errno;
-      break;
+namespace {
+
+int OpenForCopy(const std::string& path, int flags) {
+  int fd;
+  do fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// The bytes of `in` from its start into `out`: the kernel copies them where
+// it can (no trip through this process's memory), else they are read and
+// written in large blocks. Returns 0 or the errno of the failure.
+int CopyContents(int in, int out) {
+  bool kernelCopies = true;
+  for (;;) {
+    if (kernelCopies) {
+      const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t{1} << 30, 0);
+      if (n > 0) continue;
+      if (n == 0) return 0;
+      if (errno == EINTR) continue;
+      // Not offered between these files (another file system, an old kernel):
+      // nothing was copied by this call, so the plain copy goes on from here.
+      if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
+      kernelCopies = false;
+    }
+    char buf[1 << 16];
+    const ssize_t n = ::read(in, buf, sizeof buf);
+    if (n == 0) return 0;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t w = ::write(out, buf + done, static_cast<size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) return w < 0 ? errno : EIO;
+      done += w;
     }
   }
-  if (!err && std::ferror(in)) err = EIO;
-  std::fclose(in);
-  if (std::fclose(out) != 0 && !err) err = errno;
+}
+
+}  // namespace
+
+void CopyFile(const std::string& givenFrom, const std::string& givenTo) {
+  const std::string from = PlatformPath(givenFrom), to = PlatformPath(givenTo);
+  const int in = OpenForCopy(from, O_RDONLY);
+  if (in < 0) RaiseErrno(errno);
+  constexpr int kOutFlags = O_WRONLY | O_CREAT | O_TRUNC;
+  int out = OpenForCopy(to, kOutFlags);
+  if (out < 0 && errno == EACCES) {
+    ClearAttributes(to);
+    out = OpenForCopy(to, kOutFlags);
+  }
+  if (out < 0) {
+    const int err = errno;
+    ::close(in);
+    RaiseErrno(err);
+  }
+  int err = CopyContents(in, out);
+  ::close(in);
+  if (::close(out) != 0 && !err) err = errno;
   if (err) RaiseErrno(err);
 }
 
@@ -133,19 +173,14 @@ void RemoveStaleTemporaries(const std::string& givenFolder) {
   const std::string folder = givenFolder.empty() ? std::string(".") : PlatformPath(givenFolder);
   int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd < 0) return;
-  DIR* d = ::fdopendir(dirFd);
-  if (!d) {
-    ::close(dirFd);
-    return;
-  }
-  while (dirent* e = ::readdir(d)) {
-    pid_t writer = WriterOfTemporary(e->d_name);
-    if (writer <= 0 || writer == ::getpid() || ProcessRuns(writer)) continue;
+  ForEachFolderName(folder, kTemporaryPrefix, [dirFd](const std::string& name) {
+    pid_t writer = WriterOfTemporary(name);
+    if (writer <= 0 || writer == ::getpid() || ProcessRuns(writer)) return;
     struct stat st{};
-    if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
-      ::unlinkat(dirFd, e->d_name, 0);
-  }
-  ::closedir(d);
+    if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+      ::unlinkat(dirFd, name.c_str(), 0);
+  });
+  ::close(dirFd);
 }
 
 void FlushToDisc(const std::string& givenPath) {
@@ -179,14 +214,9 @@ std::vector<std::string> CaseVariants(const std::string& givenPath) {
   const std::string path = PlatformPath(givenPath);
   std::vector<std::string> found;
   std::string folder = FolderOf(path);
-  std::string name = NameOf(path);
-  DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (!d) return found;
-  while (dirent* e = ::readdir(d)) {
-    std::string entry = e->d_name;
-    if (EqualsNoCase(entry, name)) found.push_back(folder.empty() ? entry : (folder == "/" ? "/" : folder + "/") + entry);
-  }
-  ::closedir(d);
+  std::vector<std::string> names;
+  if (!FolderNamesLike(folder, NameOf(path), names)) return found;
+  for (const std::string& entry : names) found.push_back(folder.empty() ? entry : (folder == "/" ? "/" : folder + "/") + entry);
   return found;
 }
 

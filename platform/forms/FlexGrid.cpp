@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <algorithm>
 
 #include "RuntimeError.h"
 #include "Twips.h"
@@ -27,6 +28,12 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
   horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   horizontalHeader()->setHighlightSections(false);
   setWordWrap(false);
+  // The grid's own small font and rows, so the designed column widths hold their headers.
+  QFont small = font();
+  small.setPointSizeF(8.25);
+  setFont(small);
+  horizontalHeader()->setFont(small);
+  verticalHeader()->setDefaultSectionSize(std::max(TwipsToPixels(240), fontMetrics().height() + 4));
 }
 
 void FlexGrid::SetRows(long rows) {
@@ -66,12 +73,18 @@ void FlexGrid::SetTextMatrix(long row, long col, const std::string& text) {
 
 int FlexGrid::ColWidth(long col) const {
   if (col < 0 || col >= Cols()) rt::Raise(kInvalidPropertyArrayIndex, "Subscript out of range");
-  return PixelsToTwips(columnWidth(static_cast<int>(col)));
+  size_t c = static_cast<size_t>(col);
+  int pixels = columnWidth(static_cast<int>(col));
+  // A width set in twips reads back as set, not rounded through pixels.
+  if (c < widthsSet_.size() && TwipsToPixels(widthsSet_[c]) == pixels) return widthsSet_[c];
+  return PixelsToTwips(pixels);
 }
 
 void FlexGrid::SetColWidth(long col, int twips) {
   if (col < 0 || col >= Cols()) rt::Raise(kInvalidPropertyArrayIndex, "Subscript out of range");
   setColumnWidth(static_cast<int>(col), TwipsToPixels(twips));
+  if (widthsSet_.size() <= static_cast<size_t>(col)) widthsSet_.resize(static_cast<size_t>(col) + 1, -1);
+  widthsSet_[static_cast<size_t>(col)] = twips;
 }
 
 void FlexGrid::SetCellColours(long row, long col, uint32_t back, uint32_t fore) {

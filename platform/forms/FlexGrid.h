@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace forms {
 
@@ -55,6 +56,7 @@ class FlexGrid : public QTableWidget {
  private:
   QTableWidgetItem* ItemAt(long row, long col) const;  // raises 381 outside the grid
   QRect CurrentCellRect() const;
+  std::vector<int> widthsSet_;  // twips as set, while the column keeps that width
 };
 
 }  // namespace forms

@@ -88,6 +88,29 @@ TEST_F(Files, NamesResolveWithoutRegardToCase) {
   EXPECT_EQ(CaseVariants(P("rose.RGB")).size(), 2u);
 }
 
+// A folder's names are read once and then followed: a file added, renamed or
+// removed since, by this program or another, is seen at the next lookup, and
+// so is another folder put in the first one's place.
+TEST_F(Files, KeptFolderNamesFollowEveryChangeOfTheFolder) {
+  WriteFileReplacing(P("Rose.DST"), "x");
+  EXPECT_EQ(ResolveNoCase(P("rose.rgb")), P("rose.rgb"));  // none yet; the names are kept
+  WriteFileReplacing(P("Rose.RGB"), "x");
+  EXPECT_EQ(ResolveNoCase(P("rose.rgb")), P("Rose.RGB"));
+  fs::rename(P("Rose.RGB"), P("ROSE.rgb"));
+  EXPECT_EQ(ResolveNoCase(P("rose.rgb")), P("ROSE.rgb"));
+  ASSERT_EQ(std::system(("mv '" + P("ROSE.rgb") + "' '" + P("rOsE.RgB") + "'").c_str()), 0);
+  EXPECT_EQ(ResolveNoCase(P("rose.rgb")), P("rOsE.RgB"));
+  fs::remove(P("rOsE.RgB"));
+  EXPECT_TRUE(CaseVariants(P("rose.rgb")).empty());
+
+  fs::rename(dir_, dir_.string() + "-old");
+  fs::create_directories(dir_);
+  WriteFileReplacing(P("TULIP.RGB"), "x");
+  EXPECT_EQ(ResolveNoCase(P("tulip.rgb")), P("TULIP.RGB"));
+  EXPECT_TRUE(CaseVariants(P("rose.dst")).empty());
+  fs::remove_all(dir_.string() + "-old");
+}
+
 TEST_F(Files, TheResolverAgreesWithResolveNoCaseAndLearnsNewFiles) {
   WriteFileReplacing(P("Rose.RGB"), "x");
   NoCaseResolver names;

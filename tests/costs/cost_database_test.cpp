@@ -182,7 +182,7 @@ TEST_F(Costs, AFileThatIsNoCostDatabaseIsNamedAndLeftAsItWas) {
   EXPECT_DOUBLE_EQ(GetThreadCost(1), 0);
   EXPECT_EQ(GetCurrency(), "");
   EXPECT_FALSE(SaveCurrency("x"));
-  EXPECT_TRUE(Shown("The cost database is not open"));
+  EXPECT_TRUE(Shown("Error :3704 The cost database '" + DbFile() + "' cannot be opened"));
 }
 
 TEST_F(Costs, AFolderThatCannotHoldTheDatabaseIsReported) {

@@ -6,6 +6,7 @@
 #include "../com/TestSupport.h"
 #include "FileSystem.h"
 #include "ModuleState.h"
+#include "PcsCoordinateTables.h"
 #include "TypeLibrary.h"
 #include "clsTrackset.h"
 
@@ -38,24 +39,31 @@ TEST_F(Trackset, CreationSetsTheDefaultsAndFillsTheTables) {
   ASSERT_EQ(m.vp3ProducerText.size(), 56u);
   EXPECT_EQ(m.vp3ProducerText.substr(0, 4), std::string("\0P\0r", 4));
   EXPECT_EQ(m.vp3ProducerText.substr(22, 12), std::string("\0 \0 \0 \0 \0 \0S", 12));
-  EXPECT_EQ(m.pcsTables.decodeX.Count(), 1201);
-  EXPECT_EQ(m.pcsTables.encodeY.Count(), 1151);
+  EXPECT_TRUE(m.pcsTables.decodeBuilt);
+  EXPECT_TRUE(m.pcsTables.encodeBuilt);
   EXPECT_EQ(t->SourceDesign(), "");
   EXPECT_EQ(t->DestinationDesign(), "");
 }
 
 TEST_F(Trackset, PcsCoordinateTablesTranslateBothWays) {
   auto t = NewTrackset();
-  const auto& tables = engine::Module().pcsTables;
-  EXPECT_EQ(tables.encodeX.Item("0"), std::string("\x01\x68\x00", 3));  // 360: hi 1, mid 104
-  EXPECT_EQ(tables.encodeX.Item("-600"), std::string("\0\0\0", 3));
-  EXPECT_EQ(tables.encodeX.Item("600"), std::string("\x02\xD0\x00", 3));  // 720
-  EXPECT_EQ(tables.encodeY.Item("0"), std::string("\x01\x59\x00", 3));  // 345
-  EXPECT_EQ(tables.encodeX.Item("-599"), std::string("\0\0\x99", 3));   // 0.6
-  EXPECT_EQ(tables.decodeX.Item("001104000"), 0);
-  EXPECT_EQ(tables.decodeY.Item("001089000"), 0);
-  EXPECT_EQ(tables.decodeX.Item("000000153"), -599);
-  EXPECT_FALSE(tables.decodeX.Contains("000000001"));
+  const struct {
+    bool x;
+    int32_t position;
+    engine::PcsCoordinate coordinate;
+  } cases[] = {
+      {true, 0, {1, 0x68, 0}},        // 360: hi 1, mid 104
+      {true, -600, {0, 0, 0}},        //
+      {true, 600, {2, 0xD0, 0}},      // 720
+      {false, 0, {1, 0x59, 0}},       // 345
+      {true, -599, {0, 0, 0x99}},     // 0.6
+  };
+  for (const auto& c : cases) {
+    engine::PcsCoordinate got;
+    ASSERT_TRUE(c.x ? engine::EncodePcsX(c.position, got) : engine::EncodePcsY(c.position, got));
+    EXPECT_EQ(got, c.coordinate) << c.position;
+    EXPECT_EQ(c.x ? engine::DecodePcsX(got) : engine::DecodePcsY(got), c.position);
+  }
 }
 
 TEST_F(Trackset, MaxStitchLenKeeps20To121AndOtherwiseGives40) {
@@ -113,11 +121,12 @@ TEST_F(Trackset, ASecondLiveObjectResetsTheSharedSettingsAndFailsWith457) {
   EXPECT_EQ(engine::Module().workFolder, Path("appdata") + "/Vorla");
   EXPECT_EQ(first->MaxStitchLen(), 50);
   EXPECT_EQ(first->SetDrive(), 0);
-  EXPECT_EQ(engine::Module().pcsTables.decodeX.Count(), 1201);  // the first object's tables are intact
+  engine::PcsCoordinate c;
+  EXPECT_TRUE(engine::EncodePcsX(0, c));  // the first object's tables are intact
 
   first = nullptr;  // release empties the tables, so a new object can be made
-  EXPECT_EQ(engine::Module().pcsTables.decodeX.Count(), 0);
-  EXPECT_EQ(engine::Module().pcsTables.encodeX.Count(), 0);
+  EXPECT_THROW(engine::EncodePcsX(0, c), rt::RuntimeError);
+  EXPECT_THROW(engine::DecodePcsX(c), rt::RuntimeError);
   EXPECT_NO_THROW(NewTrackset());
 }
 

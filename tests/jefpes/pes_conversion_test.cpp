@@ -184,3 +184,39 @@ TEST(PesConversion, PesToPesReadsTheBlocksAndMissingThreadsTakeTheLast) {
   for (const auto& q : ReadQep(dir / "b.qep")) changes += q.type == 2;
   EXPECT_EQ(changes, 2);
 }
+
+TEST(PesConversion, AColourOfMoreThan32767StitchesGoesOnInBlocksOfTheSameColour) {
+  TempFolder dir;
+  QepDesign d;  // 70,000 stitches of one colour, then a second colour
+  for (int i = 0; i < 70000; ++i) d.records.push_back({0, (i % 200) - 100, (i / 200) % 100 - 50});
+  d.records.push_back({2, 0, 0});
+  d.records.push_back({0, 10, 10});
+  d.colours = 2;
+  d.palette = Bytes({255, 0, 0, 0, 0, 255});
+  WriteQep(dir / "long.qep", d);
+  ASSERT_EQ(Convert(dir / "long.qep", dir / "long.pes"), 0);
+
+  // The PEC part, which other programs sew from, holds every stitch.
+  ASSERT_EQ(Convert(dir / "long.pes", dir / "back.qep"), 0);
+  EXPECT_EQ(SameNeedlePositions(ReadQep(dir / "long.qep"), ReadQep(dir / "back.qep")), "");
+
+  // The CSewSeg part: every block within its 16-bit count, the points joined
+  // by stitches, and one colour change only.
+  rt::BinaryFile file(dir / "long.pes", rt::BinaryFile::Mode::Read);
+  engine::pes::PesReader blocks;
+  blocks.ReadHeader(file, true);
+  engine::pes::PesReader::Record r;
+  std::vector<QepRecord> points;
+  int x = 0, y = 0, changes = 0;
+  while (blocks.ReadRecord(r)) {
+    x += r.deltaX;
+    y -= r.deltaY;
+    points.push_back({r.type, x, y});
+    changes += r.type == 2;
+  }
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(SameNeedlePositions(ReadQep(dir / "long.qep"), points), "");
+  int stitches = 0;
+  for (const auto& p : points) stitches += p.type == 0;
+  EXPECT_GE(stitches, 70000);
+}
