@@ -108,6 +108,7 @@ int32_t OpenDisk(int32_t drive) {
     return 0;
   }
   State().medium = sector::MediumOfDrive(number);
+  State().medium->Revalidate();
   State().diskHandle = kOpen;
   return GetDriveGeometry() == 1 ? 1 : 0;
 }

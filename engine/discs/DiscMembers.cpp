@@ -31,11 +31,14 @@ void RestoreAndReset() {
 }
 
 // One disc call at a time: the routines share the sector buffer, the listing
-// and the engine's temporary files. The drive's medium gets what is pending
-// when the call ends.
+// and the engine's temporary files. The media look at their discs afresh when
+// the call begins and get what is pending when it ends.
 class DiscCall {
  public:
-  DiscCall() { sector::Controller().UseDrive(DriveByte()); }
+  DiscCall() {
+    sector::RevalidateAllMedia();
+    sector::Controller().UseDrive(DriveByte());
+  }
   ~DiscCall() { sector::FlushAllMedia(); }
   DiscCall(const DiscCall&) = delete;
   DiscCall& operator=(const DiscCall&) = delete;

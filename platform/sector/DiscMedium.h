@@ -74,6 +74,9 @@ class DiscMedium {
   // A real drive: its heads and motor need time to settle after the
   // controller's tables change.
   virtual bool IsPhysicalDrive() const = 0;
+  // The disc may have been changed from outside since the last access (a
+  // new call of the disc routines begins): the next access looks again.
+  virtual void Revalidate() {}
 };
 
 // Bytes per track side the controller can put on a disc at a density,

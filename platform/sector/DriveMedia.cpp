@@ -139,6 +139,11 @@ void InstallMedium(uint8_t drive, std::shared_ptr<DiscMedium> medium) {
   }
 }
 
+void RevalidateAllMedia() {
+  for (auto& [drive, entry] : Drives())
+    if (entry.medium) entry.medium->Revalidate();
+}
+
 void FlushAllMedia() {
   for (auto& [drive, entry] : Drives())
     if (entry.medium) entry.medium->Flush();

@@ -32,6 +32,9 @@ std::shared_ptr<DiscMedium> MediumOfDrive(uint8_t drive);
 void InstallMedium(uint8_t drive, std::shared_ptr<DiscMedium> medium);
 // Writes what every drive's medium has pending.
 void FlushAllMedia();
+// Every drive's medium looks at its disc again at the next access: a new
+// call of the disc routines begins, and the disc may have changed meanwhile.
+void RevalidateAllMedia();
 
 // A value of the settings file; `defaultValue` when it is absent.
 std::string SectorSetting(const std::string& section, const std::string& key, const std::string& defaultValue);

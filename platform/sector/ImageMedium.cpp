@@ -179,11 +179,16 @@ class ImageMedium : public DiscMedium {
   }
 
   bool IsPhysicalDrive() const override { return false; }
+  void Revalidate() override { lookAgain_ = true; }
 
  private:
   // The image as the file holds it now, unless changes are pending.
+  // The file is looked at again only when asked to (Revalidate): a call of
+  // the disc routines makes hundreds of sector accesses.
   MediumStatus Load() {
     if (dirty_) return MediumStatus::Done;
+    if (loaded_ && !lookAgain_) return stamp_.exists ? MediumStatus::Done : MediumStatus::NotReady;
+    lookAgain_ = false;
     FileStamp now = StampOf(path_);
     if (loaded_ && now == stamp_) return stamp_.exists ? MediumStatus::Done : MediumStatus::NotReady;
     stamp_ = now;
@@ -234,6 +239,7 @@ class ImageMedium : public DiscMedium {
   FileStamp stamp_;
   bool loaded_ = false;
   bool dirty_ = false;
+  bool lookAgain_ = false;
 };
 
 }  // namespace

@@ -4,8 +4,9 @@
 // (737,280 bytes double density, 1,474,560 bytes high density), chosen by the
 // file's extension (".imd", without regard to case, is IMD).
 //
-// The image is read when first used and again whenever the file changes on
-// disc while nothing is pending; changes are kept in memory until Flush. An
+// The image is read when first used and again, after Revalidate, when the
+// file changed on disc while nothing was pending; changes are kept in memory
+// until Flush. An
 // image file that does not exist (or is empty) is a drive without a disc
 // until a track is formatted, which creates it. A file without any write permission bit is a
 // write-protected disc.

@@ -146,7 +146,12 @@ std::optional<ImdImage> ParseImd(const std::string& bytes) {
 }
 
 std::string SerializeImd(const ImdImage& image) {
-  std::string out = image.comment;
+  size_t estimate = image.comment.size() + 1;
+  for (const auto& [key, track] : image.tracks)
+    for (const ImageSector& s : track.sectors) estimate += 4 + s.bytes.size();
+  std::string out;
+  out.reserve(estimate);
+  out += image.comment;
   out += kCommentEnd;
   for (const auto& [key, track] : image.tracks) WriteTrack(key, track, out);
   return out;
