@@ -15,6 +15,8 @@
 #include "StitchConvert.h"
 #include "Strings.h"
 
+#include <utility>
+
 namespace engine::disc {
 
 namespace {
@@ -156,6 +158,20 @@ bool HasRoomFor(const DiscRoom& room, long long length, long long pieces, int pi
   long long blocks = (pieces + piecesPerBlock - 1) / piecesPerBlock;
   long long records = (blocks + blocksPerRecord - 1) / blocksPerRecord;
   return room.freeBytes >= length && room.freeBlocks >= blocks && room.freeRecords >= records;
+}
+
+DesignPieces::DesignPieces(const std::string& file, std::string firstPiece, size_t position, Cut cut)
+    : file_(file), firstPiece_(std::move(firstPiece)), position_(position), cut_(cut) {}
+
+std::string DesignPieces::Next() {
+  if (!firstGiven_) {
+    firstGiven_ = true;
+    return firstPiece_;
+  }
+  std::string piece = position_ < file_.size() ? file_.substr(position_, kPieceBytes) : std::string();
+  piece.resize(kPieceBytes, '\0');
+  position_ += kPieceBytes;
+  return cut_(std::move(piece));
 }
 
 std::string SizeText(long long value) { return Justified(std::to_string(value), 7); }

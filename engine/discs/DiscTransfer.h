@@ -81,6 +81,25 @@ struct DiscRoom {
 };
 bool HasRoomFor(const DiscRoom& room, long long length, long long pieces, int piecesPerBlock, int blocksPerRecord);
 
+// The 256-byte pieces a writer lays down for a design file, in order: the
+// layout's own first piece, then the records from `position` on, zero-filled
+// past the file's end and cut by the layout's `cut`. AtEnd() once a piece
+// reached the file's end, where the writer stops.
+class DesignPieces {
+ public:
+  using Cut = std::string (*)(std::string piece);
+  DesignPieces(const std::string& file, std::string firstPiece, size_t position, Cut cut);
+  std::string Next();
+  bool AtEnd() const { return position_ >= file_.size(); }
+
+ private:
+  const std::string& file_;
+  std::string firstPiece_;
+  size_t position_;
+  Cut cut_;
+  bool firstGiven_ = false;
+};
+
 // The listing state every machine listing starts from.
 void StartMachineListing(int16_t discKind);
 // Free room of `freeBytes` as the listing's text.

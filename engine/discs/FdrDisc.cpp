@@ -312,12 +312,11 @@ int16_t WriteFdrDesign(const std::string& sourceFile, const std::string& destFil
   DiscRoom room{Disc().listing.freeBytes, freeBlocks, static_cast<long long>(freeRecords.size())};
   if (!HasRoomFor(room, length, PiecesForDesign(length, 0), kSectorsPerBlock, kPairsPerRecord)) return 5;
 
-  std::string header = DesignHeader(file);
+  DesignPieces pieces(file, DesignHeader(file), kFileHeaderBytes, CutAtZeroRun);
   std::vector<std::string> records;
   std::string record = RecordPrefix(0, destFile, number);
   size_t pairs = 0;
-  size_t position = kFileHeaderBytes;
-  bool firstSector = true, done = false;
+  bool done = false;
   std::optional<BlockPlace> side;
   TrackTexts collected;
   SelectMachineTable();
@@ -335,22 +334,13 @@ int16_t WriteFdrDesign(const std::string& sourceFile, const std::string& destFil
     ++pairs;
     BlockPlace place = PlaceOf(block);
     for (int k = 0; k < kSectorsPerBlock; ++k) {
-      std::string piece;
-      if (firstSector) {
-        piece = header;
-        firstSector = false;
-      } else {
-        piece = position < file.size() ? file.substr(position, kSectorBytes) : std::string();
-        piece.resize(kSectorBytes, '\0');
-        position += kSectorBytes;
-        piece = CutAtZeroRun(piece);
-      }
+      std::string piece = pieces.Next();
       if (side && !(side->track == place.track && side->head == place.head)) {
         if (!WriteTrackSectors(side->track, side->head, collected)) return 1;
       }
       side = place;
       collected[PhysicalSector(place, k)] = piece;
-      if (position >= file.size()) {
+      if (pieces.AtEnd()) {
         done = true;
         break;
       }

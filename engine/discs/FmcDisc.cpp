@@ -319,11 +319,11 @@ int16_t WriteFmcDesign(const std::string& sourceFile, const std::string&) {
 
   std::string firstPiece = DesignHeader(file, number) + file.substr(kFileHeaderBytes, kFirstPieceRecords);
   firstPiece.resize(kPieceBytes, '\0');
-  size_t position = kFileHeaderBytes + kFirstPieceRecords;
+  DesignPieces pieces(file, firstPiece, kFileHeaderBytes + kFirstPieceRecords, CutAtZeroRun);
   std::vector<std::string> records;
   std::string record = NewRecord(number);
   size_t blocksInRecord = 0;
-  bool first = true, done = false;
+  bool done = false;
   SelectMachineTable();
   for (int block = kFirstDesignBlock; block <= kLastDesignBlock && !done; ++block) {
     if (inUse[static_cast<size_t>(block)]) continue;
@@ -340,18 +340,8 @@ int16_t WriteFmcDesign(const std::string& sourceFile, const std::string&) {
     }
     TrackTexts collected;
     for (int k = 0; k < kPiecesPerBlock; ++k) {
-      std::string piece;
-      if (first) {
-        piece = firstPiece;
-        first = false;
-      } else {
-        piece = position < file.size() ? file.substr(position, kPieceBytes) : std::string();
-        piece.resize(kPieceBytes, '\0');
-        position += kPieceBytes;
-        piece = CutAtZeroRun(piece);
-      }
-      collected[kTrackSectorOrder[static_cast<size_t>(k)]] = piece;
-      if (position >= file.size()) {
+      collected[kTrackSectorOrder[static_cast<size_t>(k)]] = pieces.Next();
+      if (pieces.AtEnd()) {
         done = true;
         break;
       }
