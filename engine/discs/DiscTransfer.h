@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine::disc {
 
@@ -53,6 +54,16 @@ std::string SizeText(long long value);
 // The listing name at a position of the last listing ("" outside it): the
 // readers find the same design again after they read the directory anew.
 std::string ListedNameAt(int32_t position);
+// The design a read asks for from a directory read anew: the last one named
+// `remembered` when there is one, else the one at `position` (from 1);
+// nothing when neither is there.
+template <typename Design>
+const Design* DesignToRead(const std::vector<Design>& designs, const std::string& remembered, int32_t position) {
+  for (size_t i = 0; i < designs.size(); ++i)
+    if (!remembered.empty() && designs[i].name == remembered) position = static_cast<int32_t>(i + 1);
+  if (designs.empty() || position < 1 || position > static_cast<int32_t>(designs.size())) return nullptr;
+  return &designs[static_cast<size_t>(position - 1)];
+}
 // The lowest design number from 1 to 99 that no design of `designs` has
 // (`numberOf` reads it from one); 0 when all are taken.
 inline constexpr int kMostDesignNumbers = 99;

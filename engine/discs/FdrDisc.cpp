@@ -195,10 +195,9 @@ int16_t ReadDesign(int32_t position, const std::string& destName) {
   if (!directory) return 1;
   std::vector<FdrDesign> designs = DesignsOf(*directory);
   PublishEntries(designs);
-  for (size_t i = 0; i < designs.size(); ++i)
-    if (!remembered.empty() && designs[i].name == remembered) position = static_cast<int32_t>(i + 1);
-  if (designs.empty() || position < 1 || position > static_cast<int32_t>(designs.size())) return 2;
-  const FdrDesign& design = designs[static_cast<size_t>(position - 1)];
+  const FdrDesign* asked = DesignToRead(designs, remembered, position);
+  if (!asked) return 2;
+  const FdrDesign& design = *asked;
   bool dstRecords = design.name.size() > 9 && design.name[9] == 'E';
   long long count = design.bytes - static_cast<long long>(kDesignHeaderBytes);
   std::vector<int> blocks;

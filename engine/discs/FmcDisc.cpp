@@ -209,10 +209,9 @@ int16_t ReadDesign(int32_t position, const std::string& destName) {
   if (ReadDirectory(directory) != 0) return 1;
   std::vector<FmcDesign> designs = DesignsOf(directory);
   PublishEntries(designs);
-  for (size_t i = 0; i < designs.size(); ++i)
-    if (!remembered.empty() && designs[i].name == remembered) position = static_cast<int32_t>(i + 1);
-  if (designs.empty() || position < 1 || position > static_cast<int32_t>(designs.size())) return 2;
-  const std::string& blocks = designs[static_cast<size_t>(position - 1)].blocks;
+  const FmcDesign* design = DesignToRead(designs, remembered, position);
+  if (!design) return 2;
+  const std::string& blocks = design->blocks;
   if (blocks.empty()) return 1;
   SectorBuffer& b = d.sectorBuffer;
   b.track = TrackOf(ByteOf(blocks, 0));
