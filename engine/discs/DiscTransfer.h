@@ -91,6 +91,25 @@ struct DiscRoom {
   long long freeRecords;
 };
 bool HasRoomFor(const DiscRoom& room, long long length, long long pieces, int piecesPerBlock, int blocksPerRecord);
+// The room of a disc with `freeBlocks` free blocks of `blockBytes` and
+// `freeRecords` free directory records; the listing's free bytes become
+// those of the free blocks.
+DiscRoom RoomOfFreeBlocks(int freeBlocks, int blockBytes, size_t freeRecords);
+
+// What the FDR and FMC directories share: 128 records of 32 bytes, each a
+// status byte and then the design's 8.3 name without its dot. The layouts
+// differ in the first record a design may use, in what a used record is and
+// in the status a deleted design's records get.
+struct BarudanDirectory {
+  size_t firstRecord;
+  bool (*isLive)(const std::string& directory, size_t record);
+  uint8_t deletedStatus;
+};
+// The records that hold no design, in directory order.
+std::vector<size_t> FreeRecordsOf(const std::string& directory, const BarudanDirectory& layout);
+// Gives every live record of the design listed as `listedName` (8.3 with
+// its dot) the deleted status.
+void DeleteRecordsOf(std::string& directory, const BarudanDirectory& layout, const std::string& listedName);
 
 // The 256-byte pieces a writer lays down for a design file, in order: the
 // layout's own first piece, then the records from `position` on, zero-filled

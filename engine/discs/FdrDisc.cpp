@@ -53,6 +53,8 @@ bool IsLive(const std::string& directory, size_t record) {
   return status != kUnused && status != kFreed && first != kUnused && first != kFreed;
 }
 
+constexpr BarudanDirectory kFdrDirectory{0, IsLive, kFreed};
+
 struct FdrDesign {
   std::string name;    // 8 name bytes, ".", 3 extension bytes
   std::string pairs;   // two bytes a block
@@ -303,12 +305,8 @@ int16_t WriteFdrDesign(const std::string& sourceFile, const std::string& destFil
 
   // Everything the design needs is counted before anything is written, so a
   // full disc or directory is left exactly as it was.
-  std::vector<size_t> freeRecords;
-  for (size_t r = 0; r < kRecordCount; ++r)
-    if (!IsLive(*directory, r)) freeRecords.push_back(r);
-  int freeBlocks = FreeBlockCount(inUse);
-  Disc().listing.freeBytes = kBlockBytes * freeBlocks;
-  DiscRoom room{Disc().listing.freeBytes, freeBlocks, static_cast<long long>(freeRecords.size())};
+  std::vector<size_t> freeRecords = FreeRecordsOf(*directory, kFdrDirectory);
+  DiscRoom room = RoomOfFreeBlocks(FreeBlockCount(inUse), kBlockBytes, freeRecords.size());
   if (!HasRoomFor(room, length, PiecesForDesign(length, 0), kSectorsPerBlock, kPairsPerRecord)) return 5;
 
   DesignPieces pieces(file, DesignHeader(file), kFileHeaderBytes, CutAtZeroRun);
@@ -364,13 +362,8 @@ int16_t DeleteFdrDesign(int32_t position) {
     freeBytes += kBlockBytes;
   }
   SetFreeRoom(freeBytes);
-  std::string name = entry.name.substr(0, 8) + rt::Right(entry.name, 3);
   std::string& directory = d.listing.fdrDirectory;
-  // Only a record's own name field is compared: a byte search could match
-  // across two records and free the wrong one.
-  for (size_t r = 0; r < kRecordCount; ++r)
-    if (IsLive(directory, r) && directory.compare(r * kRecordBytes + kNameOffset, kNameBytes, name) == 0)
-      directory[r * kRecordBytes] = static_cast<char>(kFreed);
+  DeleteRecordsOf(directory, kFdrDirectory, entry.name);
   entry.name = kDeletedName;
   if (!WriteDirectorySectors(kDirectoryTrack, 0, kFdrSectorOrder, directory)) {
     d.listingFreshFor = kNoDisc;

@@ -57,6 +57,9 @@ bool IsLive(const std::string& directory, size_t record) {
   return ByteOf(directory, at) != kUnused && ByteOf(directory, at + kNameOffset) != kUnused;
 }
 
+// Record 0 holds the directory's own mark, never a design.
+constexpr BarudanDirectory kFmcDirectory{1, IsLive, kUnused};
+
 struct FmcDesign {
   std::string name;
   std::string blocks;  // one byte a block
@@ -306,12 +309,8 @@ int16_t WriteFmcDesign(const std::string& sourceFile, const std::string&) {
   const std::string& file = converted.file;
   long long length = static_cast<long long>(file.size());
 
-  std::vector<size_t> freeRecords;
-  for (size_t r = 1; r < kRecordCount; ++r)
-    if (!IsLive(directory, r)) freeRecords.push_back(r);
-  int freeBlocks = FreeBlockCount(inUse);
-  Disc().listing.freeBytes = kBlockBytes * freeBlocks;
-  DiscRoom room{Disc().listing.freeBytes, freeBlocks, static_cast<long long>(freeRecords.size())};
+  std::vector<size_t> freeRecords = FreeRecordsOf(directory, kFmcDirectory);
+  DiscRoom room = RoomOfFreeBlocks(FreeBlockCount(inUse), kBlockBytes, freeRecords.size());
   if (!HasRoomFor(room, length, PiecesForDesign(length, kFirstPieceRecords), kPiecesPerBlock,
                   static_cast<int>(kBlocksPerRecord)))
     return 5;
@@ -392,11 +391,8 @@ int16_t DeleteFmcDesign(int32_t position) {
       area.replace(slot * kRecordBytes, kRecordBytes, std::string(kRecordBytes, ' '));
       break;
     }
-  std::string name = entry.name.substr(0, 8) + rt::Right(entry.name, 3);
   std::string& directory = d.listing.fmcDirectory;
-  for (size_t r = 1; r < kRecordCount; ++r)
-    if (IsLive(directory, r) && directory.compare(r * kRecordBytes + kNameOffset, kNameBytes, name) == 0)
-      directory[r * kRecordBytes] = static_cast<char>(kUnused);
+  DeleteRecordsOf(directory, kFmcDirectory, entry.name);
   entry.name = kDeletedName;
   if (!WriteFmcAllocation(area) || !WriteDirectorySectors(kDirectoryTrack, 0, kTrackSectorOrder, directory)) {
     d.listingFreshFor = kNoDisc;
