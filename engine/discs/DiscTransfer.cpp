@@ -15,6 +15,8 @@
 #include "StitchConvert.h"
 #include "Strings.h"
 
+#include <utility>
+
 namespace engine::disc {
 
 namespace {
@@ -26,6 +28,10 @@ constexpr size_t kSmallestRecord = 3;
 constexpr int16_t kQepCode = 4;
 constexpr size_t kNameWidth = 12;
 constexpr size_t kCountWidth = 8;
+constexpr size_t kRecordBytes = 32;
+constexpr size_t kRecordCount = 128;
+constexpr size_t kNameOffset = 1;
+constexpr size_t kNameBytes = 11;
 
 void RemoveTempSidecars() {
   for (const char* ext : {"RGB", "COL"}) rt::RemoveIfExists(SidecarPathOf(TempTmpPath(), ext));
@@ -156,6 +162,41 @@ bool HasRoomFor(const DiscRoom& room, long long length, long long pieces, int pi
   long long blocks = (pieces + piecesPerBlock - 1) / piecesPerBlock;
   long long records = (blocks + blocksPerRecord - 1) / blocksPerRecord;
   return room.freeBytes >= length && room.freeBlocks >= blocks && room.freeRecords >= records;
+}
+
+DiscRoom RoomOfFreeBlocks(int freeBlocks, int blockBytes, size_t freeRecords) {
+  Disc().listing.freeBytes = blockBytes * freeBlocks;
+  return {Disc().listing.freeBytes, freeBlocks, static_cast<long long>(freeRecords)};
+}
+
+std::vector<size_t> FreeRecordsOf(const std::string& directory, const BarudanDirectory& layout) {
+  std::vector<size_t> free;
+  for (size_t r = layout.firstRecord; r < kRecordCount; ++r)
+    if (!layout.isLive(directory, r)) free.push_back(r);
+  return free;
+}
+
+void DeleteRecordsOf(std::string& directory, const BarudanDirectory& layout, const std::string& listedName) {
+  std::string name = listedName.substr(0, 8) + rt::Right(listedName, 3);
+  // Only a record's own name field is compared: a byte search could match
+  // across two records and free the wrong one.
+  for (size_t r = layout.firstRecord; r < kRecordCount; ++r)
+    if (layout.isLive(directory, r) && directory.compare(r * kRecordBytes + kNameOffset, kNameBytes, name) == 0)
+      directory[r * kRecordBytes] = static_cast<char>(layout.deletedStatus);
+}
+
+DesignPieces::DesignPieces(const std::string& file, std::string firstPiece, size_t position, Cut cut)
+    : file_(file), firstPiece_(std::move(firstPiece)), position_(position), cut_(cut) {}
+
+std::string DesignPieces::Next() {
+  if (!firstGiven_) {
+    firstGiven_ = true;
+    return firstPiece_;
+  }
+  std::string piece = position_ < file_.size() ? file_.substr(position_, kPieceBytes) : std::string();
+  piece.resize(kPieceBytes, '\0');
+  position_ += kPieceBytes;
+  return cut_(std::move(piece));
 }
 
 std::string SizeText(long long value) { return Justified(std::to_string(value), 7); }

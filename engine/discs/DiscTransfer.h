@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine::disc {
 
@@ -53,6 +54,16 @@ std::string SizeText(long long value);
 // The listing name at a position of the last listing ("" outside it): the
 // readers find the same design again after they read the directory anew.
 std::string ListedNameAt(int32_t position);
+// The design a read asks for from a directory read anew: the last one named
+// `remembered` when there is one, else the one at `position` (from 1);
+// nothing when neither is there.
+template <typename Design>
+const Design* DesignToRead(const std::vector<Design>& designs, const std::string& remembered, int32_t position) {
+  for (size_t i = 0; i < designs.size(); ++i)
+    if (!remembered.empty() && designs[i].name == remembered) position = static_cast<int32_t>(i + 1);
+  if (designs.empty() || position < 1 || position > static_cast<int32_t>(designs.size())) return nullptr;
+  return &designs[static_cast<size_t>(position - 1)];
+}
 // The lowest design number from 1 to 99 that no design of `designs` has
 // (`numberOf` reads it from one); 0 when all are taken.
 inline constexpr int kMostDesignNumbers = 99;
@@ -80,6 +91,44 @@ struct DiscRoom {
   long long freeRecords;
 };
 bool HasRoomFor(const DiscRoom& room, long long length, long long pieces, int piecesPerBlock, int blocksPerRecord);
+// The room of a disc with `freeBlocks` free blocks of `blockBytes` and
+// `freeRecords` free directory records; the listing's free bytes become
+// those of the free blocks.
+DiscRoom RoomOfFreeBlocks(int freeBlocks, int blockBytes, size_t freeRecords);
+
+// What the FDR and FMC directories share: 128 records of 32 bytes, each a
+// status byte and then the design's 8.3 name without its dot. The layouts
+// differ in the first record a design may use, in what a used record is and
+// in the status a deleted design's records get.
+struct BarudanDirectory {
+  size_t firstRecord;
+  bool (*isLive)(const std::string& directory, size_t record);
+  uint8_t deletedStatus;
+};
+// The records that hold no design, in directory order.
+std::vector<size_t> FreeRecordsOf(const std::string& directory, const BarudanDirectory& layout);
+// Gives every live record of the design listed as `listedName` (8.3 with
+// its dot) the deleted status.
+void DeleteRecordsOf(std::string& directory, const BarudanDirectory& layout, const std::string& listedName);
+
+// The 256-byte pieces a writer lays down for a design file, in order: the
+// layout's own first piece, then the records from `position` on, zero-filled
+// past the file's end and cut by the layout's `cut`. AtEnd() once a piece
+// reached the file's end, where the writer stops.
+class DesignPieces {
+ public:
+  using Cut = std::string (*)(std::string piece);
+  DesignPieces(const std::string& file, std::string firstPiece, size_t position, Cut cut);
+  std::string Next();
+  bool AtEnd() const { return position_ >= file_.size(); }
+
+ private:
+  const std::string& file_;
+  std::string firstPiece_;
+  size_t position_;
+  Cut cut_;
+  bool firstGiven_ = false;
+};
 
 // The listing state every machine listing starts from.
 void StartMachineListing(int16_t discKind);

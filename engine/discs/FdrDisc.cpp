@@ -53,6 +53,8 @@ bool IsLive(const std::string& directory, size_t record) {
   return status != kUnused && status != kFreed && first != kUnused && first != kFreed;
 }
 
+constexpr BarudanDirectory kFdrDirectory{0, IsLive, kFreed};
+
 struct FdrDesign {
   std::string name;    // 8 name bytes, ".", 3 extension bytes
   std::string pairs;   // two bytes a block
@@ -195,10 +197,9 @@ int16_t ReadDesign(int32_t position, const std::string& destName) {
   if (!directory) return 1;
   std::vector<FdrDesign> designs = DesignsOf(*directory);
   PublishEntries(designs);
-  for (size_t i = 0; i < designs.size(); ++i)
-    if (!remembered.empty() && designs[i].name == remembered) position = static_cast<int32_t>(i + 1);
-  if (designs.empty() || position < 1 || position > static_cast<int32_t>(designs.size())) return 2;
-  const FdrDesign& design = designs[static_cast<size_t>(position - 1)];
+  const FdrDesign* asked = DesignToRead(designs, remembered, position);
+  if (!asked) return 2;
+  const FdrDesign& design = *asked;
   bool dstRecords = design.name.size() > 9 && design.name[9] == 'E';
   long long count = design.bytes - static_cast<long long>(kDesignHeaderBytes);
   std::vector<int> blocks;
@@ -304,20 +305,15 @@ int16_t WriteFdrDesign(const std::string& sourceFile, const std::string& destFil
 
   // Everything the design needs is counted before anything is written, so a
   // full disc or directory is left exactly as it was.
-  std::vector<size_t> freeRecords;
-  for (size_t r = 0; r < kRecordCount; ++r)
-    if (!IsLive(*directory, r)) freeRecords.push_back(r);
-  int freeBlocks = FreeBlockCount(inUse);
-  Disc().listing.freeBytes = kBlockBytes * freeBlocks;
-  DiscRoom room{Disc().listing.freeBytes, freeBlocks, static_cast<long long>(freeRecords.size())};
+  std::vector<size_t> freeRecords = FreeRecordsOf(*directory, kFdrDirectory);
+  DiscRoom room = RoomOfFreeBlocks(FreeBlockCount(inUse), kBlockBytes, freeRecords.size());
   if (!HasRoomFor(room, length, PiecesForDesign(length, 0), kSectorsPerBlock, kPairsPerRecord)) return 5;
 
-  std::string header = DesignHeader(file);
+  DesignPieces pieces(file, DesignHeader(file), kFileHeaderBytes, CutAtZeroRun);
   std::vector<std::string> records;
   std::string record = RecordPrefix(0, destFile, number);
   size_t pairs = 0;
-  size_t position = kFileHeaderBytes;
-  bool firstSector = true, done = false;
+  bool done = false;
   std::optional<BlockPlace> side;
   TrackTexts collected;
   SelectMachineTable();
@@ -335,22 +331,13 @@ int16_t WriteFdrDesign(const std::string& sourceFile, const std::string& destFil
     ++pairs;
     BlockPlace place = PlaceOf(block);
     for (int k = 0; k < kSectorsPerBlock; ++k) {
-      std::string piece;
-      if (firstSector) {
-        piece = header;
-        firstSector = false;
-      } else {
-        piece = position < file.size() ? file.substr(position, kSectorBytes) : std::string();
-        piece.resize(kSectorBytes, '\0');
-        position += kSectorBytes;
-        piece = CutAtZeroRun(piece);
-      }
+      std::string piece = pieces.Next();
       if (side && !(side->track == place.track && side->head == place.head)) {
         if (!WriteTrackSectors(side->track, side->head, collected)) return 1;
       }
       side = place;
       collected[PhysicalSector(place, k)] = piece;
-      if (position >= file.size()) {
+      if (pieces.AtEnd()) {
         done = true;
         break;
       }
@@ -375,13 +362,8 @@ int16_t DeleteFdrDesign(int32_t position) {
     freeBytes += kBlockBytes;
   }
   SetFreeRoom(freeBytes);
-  std::string name = entry.name.substr(0, 8) + rt::Right(entry.name, 3);
   std::string& directory = d.listing.fdrDirectory;
-  // Only a record's own name field is compared: a byte search could match
-  // across two records and free the wrong one.
-  for (size_t r = 0; r < kRecordCount; ++r)
-    if (IsLive(directory, r) && directory.compare(r * kRecordBytes + kNameOffset, kNameBytes, name) == 0)
-      directory[r * kRecordBytes] = static_cast<char>(kFreed);
+  DeleteRecordsOf(directory, kFdrDirectory, entry.name);
   entry.name = kDeletedName;
   if (!WriteDirectorySectors(kDirectoryTrack, 0, kFdrSectorOrder, directory)) {
     d.listingFreshFor = kNoDisc;

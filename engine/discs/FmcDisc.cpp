@@ -57,6 +57,9 @@ bool IsLive(const std::string& directory, size_t record) {
   return ByteOf(directory, at) != kUnused && ByteOf(directory, at + kNameOffset) != kUnused;
 }
 
+// Record 0 holds the directory's own mark, never a design.
+constexpr BarudanDirectory kFmcDirectory{1, IsLive, kUnused};
+
 struct FmcDesign {
   std::string name;
   std::string blocks;  // one byte a block
@@ -209,10 +212,9 @@ int16_t ReadDesign(int32_t position, const std::string& destName) {
   if (ReadDirectory(directory) != 0) return 1;
   std::vector<FmcDesign> designs = DesignsOf(directory);
   PublishEntries(designs);
-  for (size_t i = 0; i < designs.size(); ++i)
-    if (!remembered.empty() && designs[i].name == remembered) position = static_cast<int32_t>(i + 1);
-  if (designs.empty() || position < 1 || position > static_cast<int32_t>(designs.size())) return 2;
-  const std::string& blocks = designs[static_cast<size_t>(position - 1)].blocks;
+  const FmcDesign* design = DesignToRead(designs, remembered, position);
+  if (!design) return 2;
+  const std::string& blocks = design->blocks;
   if (blocks.empty()) return 1;
   SectorBuffer& b = d.sectorBuffer;
   b.track = TrackOf(ByteOf(blocks, 0));
@@ -307,23 +309,19 @@ int16_t WriteFmcDesign(const std::string& sourceFile, const std::string&) {
   const std::string& file = converted.file;
   long long length = static_cast<long long>(file.size());
 
-  std::vector<size_t> freeRecords;
-  for (size_t r = 1; r < kRecordCount; ++r)
-    if (!IsLive(directory, r)) freeRecords.push_back(r);
-  int freeBlocks = FreeBlockCount(inUse);
-  Disc().listing.freeBytes = kBlockBytes * freeBlocks;
-  DiscRoom room{Disc().listing.freeBytes, freeBlocks, static_cast<long long>(freeRecords.size())};
+  std::vector<size_t> freeRecords = FreeRecordsOf(directory, kFmcDirectory);
+  DiscRoom room = RoomOfFreeBlocks(FreeBlockCount(inUse), kBlockBytes, freeRecords.size());
   if (!HasRoomFor(room, length, PiecesForDesign(length, kFirstPieceRecords), kPiecesPerBlock,
                   static_cast<int>(kBlocksPerRecord)))
     return 5;
 
   std::string firstPiece = DesignHeader(file, number) + file.substr(kFileHeaderBytes, kFirstPieceRecords);
   firstPiece.resize(kPieceBytes, '\0');
-  size_t position = kFileHeaderBytes + kFirstPieceRecords;
+  DesignPieces pieces(file, firstPiece, kFileHeaderBytes + kFirstPieceRecords, CutAtZeroRun);
   std::vector<std::string> records;
   std::string record = NewRecord(number);
   size_t blocksInRecord = 0;
-  bool first = true, done = false;
+  bool done = false;
   SelectMachineTable();
   for (int block = kFirstDesignBlock; block <= kLastDesignBlock && !done; ++block) {
     if (inUse[static_cast<size_t>(block)]) continue;
@@ -340,18 +338,8 @@ int16_t WriteFmcDesign(const std::string& sourceFile, const std::string&) {
     }
     TrackTexts collected;
     for (int k = 0; k < kPiecesPerBlock; ++k) {
-      std::string piece;
-      if (first) {
-        piece = firstPiece;
-        first = false;
-      } else {
-        piece = position < file.size() ? file.substr(position, kPieceBytes) : std::string();
-        piece.resize(kPieceBytes, '\0');
-        position += kPieceBytes;
-        piece = CutAtZeroRun(piece);
-      }
-      collected[kTrackSectorOrder[static_cast<size_t>(k)]] = piece;
-      if (position >= file.size()) {
+      collected[kTrackSectorOrder[static_cast<size_t>(k)]] = pieces.Next();
+      if (pieces.AtEnd()) {
         done = true;
         break;
       }
@@ -403,11 +391,8 @@ int16_t DeleteFmcDesign(int32_t position) {
       area.replace(slot * kRecordBytes, kRecordBytes, std::string(kRecordBytes, ' '));
       break;
     }
-  std::string name = entry.name.substr(0, 8) + rt::Right(entry.name, 3);
   std::string& directory = d.listing.fmcDirectory;
-  for (size_t r = 1; r < kRecordCount; ++r)
-    if (IsLive(directory, r) && directory.compare(r * kRecordBytes + kNameOffset, kNameBytes, name) == 0)
-      directory[r * kRecordBytes] = static_cast<char>(kUnused);
+  DeleteRecordsOf(directory, kFmcDirectory, entry.name);
   entry.name = kDeletedName;
   if (!WriteFmcAllocation(area) || !WriteDirectorySectors(kDirectoryTrack, 0, kTrackSectorOrder, directory)) {
     d.listingFreshFor = kNoDisc;

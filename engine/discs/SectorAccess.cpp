@@ -25,6 +25,14 @@ int16_t Noted(int16_t result) {
   return result;
 }
 
+// Makes a sector call up to `attempts` times, until one is done.
+template <typename SectorCall>
+bool RetriedUntilDone(int attempts, SectorCall call) {
+  for (int i = 0; i < attempts; ++i)
+    if (Noted(call()) == sector::kSectorDone) return true;
+  return false;
+}
+
 }  // namespace
 
 int16_t LastSectorResult() { return LastResult(); }
@@ -37,20 +45,16 @@ uint8_t DriveByte() {
 
 bool ReadBufferSector(int attempts) {
   SectorBuffer& b = Disc().sectorBuffer;
-  for (int i = 0; i < attempts; ++i)
-    if (Noted(sector::Controller().ReadSector32(DriveByte(), b.buffer, b.length, b.sector, b.track, b.head)) ==
-        sector::kSectorDone)
-      return true;
-  return false;
+  return RetriedUntilDone(attempts, [&] {
+    return sector::Controller().ReadSector32(DriveByte(), b.buffer, b.length, b.sector, b.track, b.head);
+  });
 }
 
 bool WriteBufferSector(int attempts) {
   SectorBuffer& b = Disc().sectorBuffer;
-  for (int i = 0; i < attempts; ++i)
-    if (Noted(sector::Controller().WriteSector32(DriveByte(), b.buffer, b.length, b.sector, b.track, b.head)) ==
-        sector::kSectorDone)
-      return true;
-  return false;
+  return RetriedUntilDone(attempts, [&] {
+    return sector::Controller().WriteSector32(DriveByte(), b.buffer, b.length, b.sector, b.track, b.head);
+  });
 }
 
 bool ReadTrackSectors(uint8_t track, uint8_t head, TrackTexts& texts) {

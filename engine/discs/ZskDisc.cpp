@@ -331,8 +331,8 @@ int16_t WriteZskDesign(const std::string& sourceFile, const std::string&) {
   if (static_cast<long long>(ChainWord(chain, kFreeCountWord)) * 1024 < length) return 5;
 
   // The free chain must hold every cluster the design needs before one is written.
-  long long pieces = PiecesForDesign(length, kFirstPieceRecords);
-  long long clustersNeeded = (pieces + kSectorsPerCluster - 1) / kSectorsPerCluster;
+  long long piecesNeeded = PiecesForDesign(length, kFirstPieceRecords);
+  long long clustersNeeded = (piecesNeeded + kSectorsPerCluster - 1) / kSectorsPerCluster;
   std::vector<int> clusters;
   std::set<int> seen;
   for (int c = ChainWord(chain, kFirstFreeWord);
@@ -342,30 +342,23 @@ int16_t WriteZskDesign(const std::string& sourceFile, const std::string&) {
   if (static_cast<long long>(clusters.size()) < clustersNeeded) return 5;
 
   SelectMachineTable();
-  size_t position = kFileHeaderBytes;
+  // The first piece starts with two zero bytes before its records.
+  std::string firstPiece = std::string(2, '\0') + file.substr(kFileHeaderBytes, kFirstPieceRecords);
+  firstPiece.resize(kPieceBytes, '\0');
+  DesignPieces pieces(file, CutAtZeroRun(firstPiece), kFileHeaderBytes + kFirstPieceRecords, CutAtZeroRun);
   std::optional<std::pair<uint8_t, uint8_t>> side;
   TrackTexts collected;
-  bool first = true, done = false;
+  bool done = false;
   size_t used = 0;
   for (int cluster : clusters) {
     ++used;
     for (int s = 0; s < kSectorsPerCluster; ++s) {
-      std::string piece;
-      if (first) {
-        piece = std::string(2, '\0') + (position < file.size() ? file.substr(position, kFirstPieceRecords) : "");
-        position += kFirstPieceRecords;
-        first = false;
-      } else {
-        piece = position < file.size() ? file.substr(position, kPieceBytes) : std::string();
-        position += kPieceBytes;
-      }
-      piece.resize(kPieceBytes, '\0');
-      piece = CutAtZeroRun(piece);
+      std::string piece = pieces.Next();
       std::pair<uint8_t, uint8_t> here{TrackOf(cluster), HeadOf(cluster)};
       if (side && *side != here && !WriteTrackSectors(side->first, side->second, collected)) return 1;
       side = here;
       collected[static_cast<size_t>(FirstSectorOf(cluster) + s)] = piece;
-      if (position >= file.size()) {
+      if (pieces.AtEnd()) {
         done = true;
         break;
       }
