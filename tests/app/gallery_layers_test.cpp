@@ -25,6 +25,7 @@
 #include "GridLayout.h"
 #include "HoopthumbCtrl.h"
 #include "InstanceLock.h"
+#include "MainWindowTestSupport.h"
 #include "EngineObject.h"
 #include "RuntimeError.h"
 #include "Settings.h"
@@ -194,12 +195,7 @@ class Views : public ::testing::Test {
   void TearDown() override {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* p = dynamic_cast<frmDesignPopOut*>(w)) delete p;
-    if (window) {
-      window->endProcess = [](int) {};
-      window->hide();
-      window.reset();
-    }
-    ReleaseInstanceLock();
+    mainwindowtest::Close(window);
     forms::Dialogs() = {};
   }
   void Store(const char* section, const char* key, const std::string& value) {
@@ -211,12 +207,7 @@ class Views : public ::testing::Test {
 
   void Start(const std::string& folder) {
     Store("ImportExport", "Folder", folder);
-    StartUpOptions options;
-    options.splashMilliseconds = 0;
-    StartUpResult result = RunStartUp("", options);
-    ASSERT_TRUE(result.mainWindow);
-    window = std::move(result.mainWindow);
-    window->endProcess = [](int) {};
+    mainwindowtest::Open(window);
   }
   std::string NumberedFolder(int count, const char* extension = "dst") {
     std::string folder = scratch.Make("numbered");

@@ -23,6 +23,7 @@
 #include "FolderView.h"
 #include "FormatList.h"
 #include "InstanceLock.h"
+#include "MainWindowTestSupport.h"
 #include "ModuleState.h"
 #include "Settings.h"
 #include "Strings.h"
@@ -49,12 +50,7 @@ class Window : public ::testing::Test {
     forms::Dialogs().input = [this](const forms::InputRequest&) { return typed; };
   }
   void TearDown() override {
-    if (window) {
-      window->endProcess = [](int) {};
-      window->hide();
-      window.reset();
-    }
-    ReleaseInstanceLock();
+    mainwindowtest::Close(window);
     forms::Dialogs() = {};
   }
 
