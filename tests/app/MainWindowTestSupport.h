@@ -1,11 +1,18 @@
 #pragma once
 // The main window as the start-up sequence opens it, for the suites that
-// drive it headless, and closing it again so the next test starts afresh.
+// drive it headless, and closing it again so the next test starts afresh;
+// and the fixture the app suites share around it.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
+#include "AppInfo.h"
+#include "Dialogs.h"
+#include "Settings.h"
+#include "TempEnv.h"
 #include "frmSplash.h"
 #include "frmWinImpExp.h"
 
@@ -32,5 +39,39 @@ inline void Close(std::unique_ptr<hoopview::frmWinImpExp>& window) {
   }
   hoopview::ReleaseInstanceLock();
 }
+
+// A scratch folder, the program named as Hoopview, message boxes recorded and
+// answered with `answer`, and the window closed again after each test.
+class Fixture : public ::testing::Test {
+ protected:
+  explicit Fixture(int defaultAnswer = forms::vbOK) : answer(defaultAnswer) {}
+  void SetUp() override {
+    testenv::App();
+    forms::App().exeName = "hoopview";
+    forms::Dialogs().message = [this](const forms::MessageRequest& r) {
+      messages.push_back(r);
+      return answer;
+    };
+  }
+  void TearDown() override {
+    Close(window);
+    forms::Dialogs() = {};
+  }
+
+  void Store(const char* section, const char* key, const std::string& value) {
+    forms::SaveSetting("hoopview", section, key, value);
+  }
+  std::string Stored(const char* section, const char* key) { return forms::GetSetting("hoopview", section, key, "<none>"); }
+  bool Shown(const std::string& textPart) const {
+    for (const auto& m : messages)
+      if (m.text.find(textPart) != std::string::npos) return true;
+    return false;
+  }
+
+  testenv::ScratchFolder scratch;
+  std::unique_ptr<hoopview::frmWinImpExp> window;
+  std::vector<forms::MessageRequest> messages;
+  int answer;
+};
 
 }  // namespace mainwindowtest
