@@ -12,10 +12,7 @@
 #include <QFileDialog>
 #include <QTimer>
 #include <QLineEdit>
-#include <QTemporaryDir>
-#include <cstdio>
 
-#include "Application.h"
 #include "BinaryFile.h"
 #include "ComboBox.h"
 #include "Dialogs.h"
@@ -56,26 +53,19 @@ void AnswerSaveAsWithPes(const QString& picture, bool& saved) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
-    return 2;
-  }
-  QTemporaryDir scratch;
-  screenshots::UseScratchFolders(scratch.path());
-  forms::Application app(argc, argv);
-  screenshots::NameProgram(argv[0]);
+  if (!screenshots::OutputFolderNamed(argc, argv, "OUTPUT_FOLDER")) return 2;
+  screenshots::ScratchApplication app(argc, argv);
+  QString scratch = app.Path();
 
-  QString designs = scratch.path() + "/My Designs";
+  QString designs = screenshots::CopySamples(
+      scratch, {"random1-me.dst", "random1-me.jef", "random1-me.pes", "random1-me.exp", "random1-me.ksm"});
   QDir().mkpath(designs + "/More");
-  const char* samples[] = {"random1-me.dst", "random1-me.jef", "random1-me.pes", "random1-me.exp", "random1-me.ksm"};
-  for (const char* s : samples) QFile::copy(QString(HOOP_SAMPLES_DIR) + "/" + s, designs + "/" + s);
   QFile::copy(QString(HOOP_SAMPLES_DIR) + "/random1-me.dsb", designs + "/More/random1-me.dsb");
 
   hoopview::StartUpResult started = screenshots::StartMainWindow(designs);
   if (!started.runMainLoop) return 1;
   hoopview::frmWinImpExp& window = *started.mainWindow;
-  QDir().mkpath(argv[1]);
-  QString out = argv[1];
+  QString out = screenshots::OutputFolder(argv[1]);
 
   std::string target = (designs + "/rose from dst.QEP").toStdString();
   forms::Dialogs().saveAs = [&](const forms::SaveAsRequest&) { return std::optional<std::string>(target); };
@@ -111,9 +101,9 @@ int main(int argc, char** argv) {
   }
 
   // A Barudan FMC disc in drive A: with two designs, listed and one read.
-  QDir().mkpath(scratch.path() + "/config/Vorla");
-  rt::WriteFileReplacing((scratch.path() + "/config/Vorla/Hoopsector.ini").toStdString(),
-                         "[Drives]\nA=" + (scratch.path() + "/fmc.imd").toStdString() + "\n");
+  QDir().mkpath(scratch + "/config/Vorla");
+  rt::WriteFileReplacing((scratch + "/config/Vorla/Hoopsector.ini").toStdString(),
+                         "[Drives]\nA=" + (scratch + "/fmc.imd").toStdString() + "\n");
   constexpr int16_t kFmcDisc = 0;
   hoopview::Engine().FormatDisc(kFmcDisc);
   for (const char* s : {"random1-me.dst", "random1-me.pes"})

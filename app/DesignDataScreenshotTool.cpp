@@ -3,14 +3,10 @@
 // It works in a scratch settings and data folder of its own, with its own
 // cost database, on copies of the samples.
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
-#include <cstdio>
 
-#include "Application.h"
 #include "ComboBox.h"
 #include "CostDatabase.h"
 #include "DesignInfo.h"
@@ -49,26 +45,16 @@ void WriteSampleInfo(const std::string& design) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
-    return 2;
-  }
-  QTemporaryDir scratch;
-  screenshots::UseScratchFolders(scratch.path());
-  forms::Application app(argc, argv);
-  screenshots::NameProgram(argv[0]);
+  if (!screenshots::OutputFolderNamed(argc, argv, "OUTPUT_FOLDER")) return 2;
+  screenshots::ScratchApplication app(argc, argv);
   // A British user: the database made at the first start carries the pound sign.
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
 
-  QString designs = scratch.path() + "/My Designs";
-  QDir().mkpath(designs);
-  for (const char* s : {"random1-me.pes", "random1-me.dst", "random1-me.jef"})
-    QFile::copy(QString(HOOP_SAMPLES_DIR) + "/" + s, designs + "/" + s);
+  QString designs = screenshots::CopySamples(app.Path(), {"random1-me.pes", "random1-me.dst", "random1-me.jef"});
   hoopview::StartUpResult started = screenshots::StartMainWindow(designs);
   if (!started.runMainLoop) return 1;
   hoopview::frmWinImpExp& window = *started.mainWindow;
-  QDir().mkpath(argv[1]);
-  QString out = argv[1];
+  QString out = screenshots::OutputFolder(argv[1]);
 
   SeedCostTables();
   std::string design = (designs + "/random1-me.pes").toStdString();

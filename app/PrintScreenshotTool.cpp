@@ -4,10 +4,8 @@
 // copies of the sample designs.
 #include <QApplication>
 #include <QDir>
-#include <QTemporaryDir>
 #include <cstdio>
 
-#include "Application.h"
 #include "Dialogs.h"
 #include "Printer.h"
 #include "ScreenshotSupport.h"
@@ -34,21 +32,10 @@ bool PrintSheet(hoopview::PrintContext context, int orientation, int colourMode,
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [DESIGN_FOLDER]\n", argv[0]);
-    return 2;
-  }
-  QTemporaryDir scratch;
-  screenshots::UseScratchFolders(scratch.path());
-  forms::Application app(argc, argv);
-  screenshots::NameProgram(argv[0]);
-  QString source = argc > 2 ? argv[2] : HOOP_SAMPLES_DIR;
-  QString designs = scratch.path() + "/My Designs";
-  QDir().mkpath(designs);
-  for (const QFileInfo& f : QDir(source).entryInfoList(QDir::Files))
-    QFile::copy(f.absoluteFilePath(), designs + "/" + f.fileName());
-  QString out = QDir(argv[1]).absolutePath();
-  QDir().mkpath(out);
+  if (!screenshots::OutputFolderNamed(argc, argv, "OUTPUT_FOLDER [DESIGN_FOLDER]")) return 2;
+  screenshots::ScratchApplication app(argc, argv);
+  QString designs = screenshots::CopyDesigns(app.Path(), argc > 2 ? argv[2] : HOOP_SAMPLES_DIR);
+  QString out = screenshots::OutputFolder(argv[1]);
 
   // Only "Print to PDF" is offered, whatever printers this machine has.
   forms::PrinterHooksRef().systemPrinters = [] { return std::vector<std::string>(); };

@@ -5,13 +5,9 @@
 // scratch settings and data folder of its own, so a user's settings stay as
 // they are.
 #include <QApplication>
-#include <QDir>
 #include <QSlider>
-#include <QTemporaryDir>
-#include <cstdio>
 
 #include "AppInfo.h"
-#include "Application.h"
 #include "Controls.h"
 #include "FileSystem.h"
 #include "ScreenshotSupport.h"
@@ -63,27 +59,14 @@ bool SaveLayersGalleryAndPopOut(hoopview::frmWinImpExp& window, const QString& o
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [DESIGN_FOLDER]\n", argv[0]);
-    return 2;
-  }
-  QTemporaryDir scratch;
-  screenshots::UseScratchFolders(scratch.path());
-  forms::Application app(argc, argv);
-  screenshots::NameProgram(argv[0]);
-
-  // The designs are copied, so nothing is ever written beside the originals.
-  QString source = argc > 2 ? argv[2] : HOOP_SAMPLES_DIR;
-  QString designs = scratch.path() + "/My Designs";
-  QDir().mkpath(designs);
-  for (const QFileInfo& f : QDir(source).entryInfoList(QDir::Files))
-    QFile::copy(f.absoluteFilePath(), designs + "/" + f.fileName());
+  if (!screenshots::OutputFolderNamed(argc, argv, "OUTPUT_FOLDER [DESIGN_FOLDER]")) return 2;
+  screenshots::ScratchApplication app(argc, argv);
+  QString designs = screenshots::CopyDesigns(app.Path(), argc > 2 ? argv[2] : HOOP_SAMPLES_DIR);
 
   hoopview::StartUpResult started = screenshots::StartMainWindow(designs);
   if (!started.runMainLoop) return 1;
   hoopview::frmWinImpExp& window = *started.mainWindow;
-  QDir().mkpath(argv[1]);
-  QString out = argv[1];
+  QString out = screenshots::OutputFolder(argv[1]);
   window.SelectCell(1);
   window.DisplayDesignInfo(1, 0);
   bool ok = screenshots::Save(&window, out + "/main-grid3.png");

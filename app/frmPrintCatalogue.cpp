@@ -5,9 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QScreen>
-#include <QVBoxLayout>
 
 #include "Controls.h"
 #include "HoopthumbCtrl.h"
@@ -27,7 +25,6 @@ namespace {
 
 constexpr int kButtonTopPx = 2;
 constexpr int kButtonHeightPx = 23;
-constexpr int kButtonWidthPx = 90;
 constexpr uint32_t kWhite = 0xFFFFFF;
 
 void LetMessagesRun() { QCoreApplication::processEvents(); }
@@ -60,27 +57,13 @@ frmPrintCatalogue::frmPrintCatalogue(QWidget* owner, const PrintContext& context
     : QDialog(owner), context_(context) {
   setWindowTitle("Print Preview - Vorla Design Catalogue");
   setModal(true);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  scroll_ = new QScrollArea(this);
-  scroll_->setWidgetResizable(false);
-  Page = new QWidget;
-  Page->setAutoFillBackground(true);
-  QPalette white = Page->palette();
-  white.setColor(QPalette::Window, Qt::white);
-  Page->setPalette(white);
-  scroll_->setWidget(Page);
-  layout->addWidget(scroll_);
-
-  const char* captions[] = {"Print", "Refresh", "Close Preview"};
-  QPushButton** buttons[] = {&cmdprint, &Command1, &CommandClose};
-  for (int b = 0; b < 3; ++b) {
-    *buttons[b] = new QPushButton(captions[b], Page);
-    (*buttons[b])->setGeometry(5 + b * (kButtonWidthPx + 5), kButtonTopPx, kButtonWidthPx, kButtonHeightPx);
-  }
-  connect(cmdprint, &QPushButton::clicked, this, [this] { SetupFormSizeAndControls(false); });
-  connect(Command1, &QPushButton::clicked, this, [this] { SetupFormSizeAndControls(true); });
-  connect(CommandClose, &QPushButton::clicked, this, [this] { reject(); });
+  PreviewPage preview =
+      MakePreviewPage(this, kButtonTopPx, kButtonHeightPx, [this](bool refresh) { SetupFormSizeAndControls(refresh); });
+  scroll_ = preview.scroll;
+  Page = preview.page;
+  cmdprint = preview.print;
+  Command1 = preview.refresh;
+  CommandClose = preview.close;
 
   lbHeader[0] = BandLabel(Page, true);
   lbHeader[1] = BandLabel(Page, false);

@@ -7,9 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 #include "ColourGrid.h"
 #include "CostDatabase.h"
@@ -28,7 +26,6 @@ namespace hoopview {
 namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr int kButtonWidthPx = 90;
 const char* kTwipsProperty = "twipsPlace";
 constexpr int kColourGridRowPx = 16;  // 240 twips
 constexpr int kColourGridFontPx = 11;
@@ -75,26 +72,13 @@ QTableWidget* OneCellGrid(QWidget* parent) {
 frmPrintDesign::frmPrintDesign(QWidget* owner, const PrintContext& context) : QDialog(owner), context_(context) {
   setWindowTitle("Print Preview - Design Property Sheet");
   setModal(true);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  scroll_ = new QScrollArea(this);
-  Page = new QWidget;
-  Page->setAutoFillBackground(true);
-  QPalette white = Page->palette();
-  white.setColor(QPalette::Window, Qt::white);
-  Page->setPalette(white);
-  scroll_->setWidget(Page);
-  layout->addWidget(scroll_);
-
-  const char* captions[] = {"Print", "Refresh", "Close Preview"};
-  QPushButton** buttons[] = {&cmdprint, &Commandrefresh, &CommandClose};
-  for (int b = 0; b < 3; ++b) {
-    *buttons[b] = new QPushButton(captions[b], Page);
-    (*buttons[b])->setGeometry(5 + b * (kButtonWidthPx + 5), kSheetButtonTopPx, kButtonWidthPx, kSheetButtonHeightPx);
-  }
-  connect(cmdprint, &QPushButton::clicked, this, [this] { SetupFormSizeAndControls(false); });
-  connect(Commandrefresh, &QPushButton::clicked, this, [this] { SetupFormSizeAndControls(true); });
-  connect(CommandClose, &QPushButton::clicked, this, [this] { reject(); });
+  PreviewPage preview = MakePreviewPage(this, kSheetButtonTopPx, kSheetButtonHeightPx,
+                                        [this](bool refresh) { SetupFormSizeAndControls(refresh); });
+  scroll_ = preview.scroll;
+  Page = preview.page;
+  cmdprint = preview.print;
+  Commandrefresh = preview.refresh;
+  CommandClose = preview.close;
 
   lbHeader0 = new QLabel(Page);
   lbHeader0->setTextFormat(Qt::PlainText);

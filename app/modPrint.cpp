@@ -1,8 +1,12 @@
 #include "modPrint.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLocale>
 #include <QPalette>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <cmath>
 
 #include "Numbers.h"
@@ -22,6 +26,8 @@ const char* kAddressText = "www.vorla.co.uk";
 // and 90% of its height.
 constexpr double kEstimateCellWidthPx = 105;
 constexpr double kEstimateCellHeightPx = 135;
+
+constexpr int kPreviewButtonWidthPx = 90;
 
 int StoredNumber(const char* key, const char* defaultText) {
   double value = rt::Val(forms::GetSetting(kPrintAppName, kPrintSection, key, defaultText));
@@ -104,6 +110,33 @@ void PrintCaptionAt(forms::Printer& printer, const QRect& px, const std::string&
 void PrintOutline(forms::Printer& printer, const QRect& px, forms::ColourValue colour) {
   const int k = kScreenTwipsPerPixel;
   printer.Box(px.left() * k, px.top() * k, (px.left() + px.width()) * k, (px.top() + px.height()) * k, colour);
+}
+
+PreviewPage MakePreviewPage(QDialog* window, int buttonTop, int buttonHeight, std::function<void(bool)> setUp) {
+  PreviewPage made;
+  auto* layout = new QVBoxLayout(window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  made.scroll = new QScrollArea(window);
+  // The page is as large as the paper; the scroll bars show what the window cannot.
+  made.scroll->setWidgetResizable(false);
+  made.page = new QWidget;
+  made.page->setAutoFillBackground(true);
+  QPalette white = made.page->palette();
+  white.setColor(QPalette::Window, Qt::white);
+  made.page->setPalette(white);
+  made.scroll->setWidget(made.page);
+  layout->addWidget(made.scroll);
+
+  const char* captions[] = {"Print", "Refresh", "Close Preview"};
+  QPushButton** buttons[] = {&made.print, &made.refresh, &made.close};
+  for (int b = 0; b < 3; ++b) {
+    *buttons[b] = new QPushButton(captions[b], made.page);
+    (*buttons[b])->setGeometry(5 + b * (kPreviewButtonWidthPx + 5), buttonTop, kPreviewButtonWidthPx, buttonHeight);
+  }
+  QObject::connect(made.print, &QPushButton::clicked, window, [setUp] { setUp(false); });
+  QObject::connect(made.refresh, &QPushButton::clicked, window, [setUp] { setUp(true); });
+  QObject::connect(made.close, &QPushButton::clicked, window, [window] { window->reject(); });
+  return made;
 }
 
 void MakeChosenPrinterCurrent() {

@@ -2,10 +2,12 @@
 // What the printing windows share: the print options chosen in "Printer
 // Options" (kept for the life of the process and stored under the fixed
 // application name "vxedc"), the page estimate, the header line and its band,
-// and the error box of a failed print run.
+// the preview windows' page with its buttons, and the error box of a failed
+// print run.
 #include <QDate>
 #include <QRect>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "Dialogs.h"
@@ -16,6 +18,10 @@ class Printer;
 namespace rt {
 class RuntimeError;
 }
+class QDialog;
+class QPushButton;
+class QScrollArea;
+class QWidget;
 
 namespace hoopview {
 
@@ -56,6 +62,20 @@ void PrintHeaderBand(forms::Printer& printer, const QRect& pixels, const std::st
 void PrintCaptionAt(forms::Printer& printer, const QRect& pixels, const std::string& caption);
 // The outline of a window area given in pixels.
 void PrintOutline(forms::Printer& printer, const QRect& pixels, forms::ColourValue colour);
+
+// What MakePreviewPage puts into a preview window.
+struct PreviewPage {
+  QScrollArea* scroll = nullptr;
+  QWidget* page = nullptr;
+  QPushButton* print = nullptr;
+  QPushButton* refresh = nullptr;
+  QPushButton* close = nullptr;
+};
+// Fills the preview window `window` with a white page in a scroll area and
+// puts the Print, Refresh and Close Preview buttons along the page's top,
+// `buttonTop` pixels down and `buttonHeight` high. Print calls `setUp` with
+// false, Refresh with true; Close Preview rejects the window.
+PreviewPage MakePreviewPage(QDialog* window, int buttonTop, int buttonHeight, std::function<void(bool)> setUp);
 
 // Makes the chosen printer current in the chosen orientation.
 void MakeChosenPrinterCurrent();

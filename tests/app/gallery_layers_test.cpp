@@ -25,6 +25,7 @@
 #include "GridLayout.h"
 #include "HoopthumbCtrl.h"
 #include "InstanceLock.h"
+#include "MainWindowTestSupport.h"
 #include "EngineObject.h"
 #include "RuntimeError.h"
 #include "Settings.h"
@@ -177,15 +178,10 @@ std::string ReadAll(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class Views : public ::testing::Test {
+class Views : public mainwindowtest::Fixture {
  protected:
   void SetUp() override {
-    testenv::App();
-    forms::App().exeName = "hoopview";
-    forms::Dialogs().message = [this](const forms::MessageRequest& r) {
-      messages.push_back(r);
-      return forms::vbOK;
-    };
+    Fixture::SetUp();
     forms::Dialogs().colour = [this](forms::ColourValue initial) {
       offered.push_back(initial);
       return chosen;
@@ -194,29 +190,12 @@ class Views : public ::testing::Test {
   void TearDown() override {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* p = dynamic_cast<frmDesignPopOut*>(w)) delete p;
-    if (window) {
-      window->endProcess = [](int) {};
-      window->hide();
-      window.reset();
-    }
-    ReleaseInstanceLock();
-    forms::Dialogs() = {};
-  }
-  void Store(const char* section, const char* key, const std::string& value) {
-    forms::SaveSetting("hoopview", section, key, value);
-  }
-  std::string Stored(const char* section, const char* key) {
-    return forms::GetSetting("hoopview", section, key, "<none>");
+    Fixture::TearDown();
   }
 
   void Start(const std::string& folder) {
     Store("ImportExport", "Folder", folder);
-    StartUpOptions options;
-    options.splashMilliseconds = 0;
-    StartUpResult result = RunStartUp("", options);
-    ASSERT_TRUE(result.mainWindow);
-    window = std::move(result.mainWindow);
-    window->endProcess = [](int) {};
+    mainwindowtest::Open(window);
   }
   std::string NumberedFolder(int count, const char* extension = "dst") {
     std::string folder = scratch.Make("numbered");
@@ -251,15 +230,6 @@ class Views : public ::testing::Test {
       }
     FAIL() << name << " is not listed";
   }
-  bool Shown(const std::string& part) const {
-    for (const auto& m : messages)
-      if (m.text.find(part) != std::string::npos) return true;
-    return false;
-  }
-
-  testenv::ScratchFolder scratch;
-  std::unique_ptr<frmWinImpExp> window;
-  std::vector<forms::MessageRequest> messages;
   std::vector<forms::ColourValue> offered;
   std::optional<forms::ColourValue> chosen = 0x00336699;  // red 0x99, green 0x66, blue 0x33
 };

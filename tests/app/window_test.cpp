@@ -23,6 +23,7 @@
 #include "FolderView.h"
 #include "FormatList.h"
 #include "InstanceLock.h"
+#include "MainWindowTestSupport.h"
 #include "ModuleState.h"
 #include "Settings.h"
 #include "Strings.h"
@@ -37,31 +38,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Window : public ::testing::Test {
+class Window : public mainwindowtest::Fixture {
  protected:
+  Window() : Fixture(forms::vbYes) {}
   void SetUp() override {
-    testenv::App();
-    forms::App().exeName = "hoopview";
-    forms::Dialogs().message = [this](const forms::MessageRequest& r) {
-      messages.push_back(r);
-      return answer;
-    };
+    Fixture::SetUp();
     forms::Dialogs().input = [this](const forms::InputRequest&) { return typed; };
   }
-  void TearDown() override {
-    if (window) {
-      window->endProcess = [](int) {};
-      window->hide();
-      window.reset();
-    }
-    ReleaseInstanceLock();
-    forms::Dialogs() = {};
-  }
-
-  void Store(const char* section, const char* key, const std::string& value) {
-    forms::SaveSetting("hoopview", section, key, value);
-  }
-  std::string Stored(const char* section, const char* key) { return forms::GetSetting("hoopview", section, key, "<none>"); }
 
   StartUpResult Start(const std::string& commandLine = "") {
     StartUpOptions options;
@@ -90,12 +73,6 @@ class Window : public ::testing::Test {
     auto texts = LogTexts();
     return std::find(texts.begin(), texts.end(), text) != texts.end();
   }
-  bool Shown(const std::string& textPart) const {
-    for (const auto& m : messages)
-      if (m.text.find(textPart) != std::string::npos) return true;
-    return false;
-  }
-
   // A folder of copies of the real sample designs (and one file that is none).
   std::string SampleCopies() {
     std::string folder = scratch.Make("samples copy");
@@ -114,10 +91,6 @@ class Window : public ::testing::Test {
     return folder;
   }
 
-  testenv::ScratchFolder scratch;
-  std::unique_ptr<frmWinImpExp> window;
-  std::vector<forms::MessageRequest> messages;
-  int answer = forms::vbYes;
   std::optional<std::string> typed;
   std::string diagnostics;
   int endedWith = -1;

@@ -15,6 +15,7 @@
 #include "DesignInfo.h"
 #include "FormCosts.h"
 #include "FormDesignNotes.h"
+#include "MainWindowTestSupport.h"
 #include "Settings.h"
 #include "frmDesignProperties.h"
 #include "frmSplash.h"
@@ -35,22 +36,10 @@ class MainWindowEntries : public CostFixture {
     forms::SaveSetting("hoopview", "ImportExport", "Folder", folder);
   }
   void TearDown() override {
-    if (window) {
-      window->endProcess = [](int) {};
-      window->hide();
-      window.reset();
-    }
-    ReleaseInstanceLock();
+    mainwindowtest::Close(window);
     CostFixture::TearDown();
   }
-  void Start() {
-    StartUpOptions options;
-    options.splashMilliseconds = 0;
-    StartUpResult r = RunStartUp("", options);
-    ASSERT_TRUE(r.mainWindow);
-    window = std::move(r.mainWindow);
-    window->endProcess = [](int) {};
-  }
+  void Start() { mainwindowtest::Open(window); }
   QAction* Entry(const char* text) {
     for (QAction* menu : window->menuBar()->actions())
       for (QAction* a : menu->menu()->actions())
