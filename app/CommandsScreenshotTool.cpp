@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
   if (window.File1.ListCount() > 1) {
     SelectDesign(window, window.File1.List(1));
     target = (designs + "/from disc.QEP").toStdString();
+    forms::Dialogs().saveAs = [&](const forms::SaveAsRequest&) { return std::optional<std::string>(target); };
     window.Process();
   }
   ok = screenshots::Save(&window, out + "/machine-disc-read.png") && ok;
