@@ -167,14 +167,14 @@ void frmWinImpExp::BuildMenus() {
   mnuFile->addAction("Change Thumbnail Background Colour", this, [this] { ChangeThumbnailBackColour(); });
   mnuPrintCatalogue = mnuFile->addAction("Print Catalogue", this, [this] { Print(PrintType::Catalogue); });
   mnuPrintDesignSheet = mnuFile->addAction("Print Design Sheet", this, [this] {
-    RequireDesignThen("Print Design Sheet", false, [this] { ShowDesignProperties(); });
+    RequireDesignThen(false, [this] { ShowDesignProperties(); });
   });
   mnuFile->addSeparator();
   mnuDesignProperties = mnuFile->addAction("Design Properties", this, [this] {
-    RequireDesignThen("Design Properties", true, [this] { ShowDesignProperties(); });
+    RequireDesignThen(true, [this] { ShowDesignProperties(); });
   });
   mnuFile->addAction("Edit Design Notes", this, [this] {
-    RequireDesignThen("Edit Design Notes", false, [this] { ShowDesignNotes(true); });
+    RequireDesignThen(false, [this] { ShowDesignNotes(true); });
   });
   mnuFile->addAction("Show Design In Pop Out", this, [this] { ShowDesignInPopOut(); });
   mnuFile->addSeparator();
@@ -264,7 +264,7 @@ void frmWinImpExp::BuildBottomFrame() {
   cmdEditNotes_ = new QPushButton("Edit Notes", info);
   PlaceTwips(cmdEditNotes_, 5300, 980, 1500, 330);
   connect(cmdEditNotes_, &QPushButton::clicked, this,
-          [this] { RequireDesignThen("Edit Design Notes", false, [this] { ShowDesignNotes(false); }); });
+          [this] { RequireDesignThen(false, [this] { ShowDesignNotes(false); }); });
 
   auto* link = forms::PlainLabel("Visit www.vorla.co.uk for news and updates", frFiles);
   link->setObjectName("Label1_3");
@@ -582,13 +582,7 @@ void frmWinImpExp::SwitchViewStyle() {
   Resize();
 }
 
-void frmWinImpExp::NotAvailable(const std::string& command) {
-  forms::MsgBox("\"" + command + "\" is not available yet in this version of the program.", forms::vbInformation,
-                kCompanyTitle);
-}
-
-void frmWinImpExp::RequireDesignThen(const std::string& command, bool withPropertiesText,
-                                     const std::function<void()>& then) {
+void frmWinImpExp::RequireDesignThen(bool withPropertiesText, const std::function<void()>& then) {
   if (rt::Trim(txtFileName->text().toStdString()).empty()) {
     if (withPropertiesText)
       forms::MsgBox("Sorry, you must select design first.  Please select a design and try again", forms::vbCritical,
@@ -598,8 +592,7 @@ void frmWinImpExp::RequireDesignThen(const std::string& command, bool withProper
     Toolbar1->setEnabled(true);
     return;
   }
-  if (then) then();
-  else NotAvailable(command);
+  then();
 }
 
 PrintContext frmWinImpExp::CurrentPrintContext() const {

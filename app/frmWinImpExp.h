@@ -277,8 +277,7 @@ class frmWinImpExp : public QMainWindow {
   void RemoveExtraCells();
   void CellMouseDown(int i, int button, bool fromThumbnail);
   void ConversionCommand();
-  void NotAvailable(const std::string& command);
-  void RequireDesignThen(const std::string& command, bool withPropertiesText, const std::function<void()>& then = {});
+  void RequireDesignThen(bool withPropertiesText, const std::function<void()>& then);
   void OpenLogFile();
   void ShowAbout();
   void OpenHelp();

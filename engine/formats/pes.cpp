@@ -58,7 +58,7 @@ struct PesWriteState : FormatScratch {
   // pass left cleared. Where both passes see the same positions, the PES pass
   // draws it as well, on a canvas of its own, and the PEC pass draws nothing.
   bool wholeDrawnEarly = false;
-  PictureBox wholeDesign;
+  PictureBox wholeDesign{0, 0};  // given its size only when it is drawn on
 };
 
 // The PEC pass reads a PES source from its PEC part and turns a turned hoop's
