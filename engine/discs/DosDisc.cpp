@@ -123,6 +123,7 @@ int16_t Trapped(const std::function<int16_t()>& body, const std::function<void()
     return body();
   } catch (const rt::RuntimeError& error) {
     number = error.number();
+    Module().errorMessage += "|" + error.description();
   }
   try {
     cleanUp();

@@ -44,6 +44,10 @@ FileStamp StampOf(const std::string& path) {
           static_cast<unsigned long long>(st.st_ino)};
 }
 
+// Nothing but a regular file holds an image: a FIFO or a device would block
+// the read or never end it, and is never opened.
+bool HoldsImage(const FileStamp& stamp) { return stamp.exists && stamp.regular; }
+
 std::optional<ImdImage> ParseFlat(const std::string& bytes) {
   Density density;
   if (bytes.size() == static_cast<size_t>(kFlatDoubleDensityBytes)) density = Density::Double;
@@ -212,16 +216,14 @@ class ImageMedium : public DiscMedium {
   // the disc routines makes hundreds of sector accesses.
   MediumStatus Load() {
     if (dirty_) return MediumStatus::Done;
-    if (loaded_ && !lookAgain_) return stamp_.exists ? MediumStatus::Done : MediumStatus::NotReady;
+    if (loaded_ && !lookAgain_) return HoldsImage(stamp_) ? MediumStatus::Done : MediumStatus::NotReady;
     lookAgain_ = false;
     FileStamp now = StampOf(path_);
-    if (loaded_ && now == stamp_) return stamp_.exists ? MediumStatus::Done : MediumStatus::NotReady;
+    if (loaded_ && now == stamp_) return HoldsImage(stamp_) ? MediumStatus::Done : MediumStatus::NotReady;
     stamp_ = now;
     loaded_ = true;
     image_ = {};
-    // Nothing but a regular file is opened: a FIFO or a device would block
-    // the read or never end it.
-    if (!now.exists || !now.regular) return MediumStatus::NotReady;
+    if (!HoldsImage(now)) return MediumStatus::NotReady;
     std::optional<ImdImage> parsed;
     try {
       std::string bytes = rt::ReadWholeFile(path_, kFlatHighDensityBytes * 4);
