@@ -31,7 +31,9 @@ bool ProbeDos() {
   return ReadBufferSector(kBootSectorAttempts);
 }
 
-int16_t ListMachineDisc() {
+// Which machine layout the disc carries: the FMC directory header on track
+// 2, else the ZSK label, else FDR; kNoDisc when track 2 cannot be read.
+int16_t MachineKind() {
   sector::SectorController& c = sector::Controller();
   SectorBuffer& b = Disc().sectorBuffer;
   c.SetVector25632();
@@ -39,13 +41,22 @@ int16_t ListMachineDisc() {
   b.track = kFmcDirectoryTrack;
   b.head = 0;
   b.sector = 1;
-  if (!ReadBufferSector(kProbeAttempts)) return 3;
-  if (b.buffer.compare(1, 11, kFmcDirectoryMark) == 0) return ReadFmcDirectory();
+  if (!ReadBufferSector(kProbeAttempts)) return kNoDisc;
+  if (b.buffer.compare(1, 11, kFmcDirectoryMark) == 0) return kFmcDisc;
   b.track = 0;
   b.sector = kZskLabelSector;
   ReadBufferSector(kProbeAttempts);
-  if (b.buffer.compare(0, 3, kZskLabelMark) == 0) return ReadZskDirectory();
-  return ReadFdrDirectory();
+  if (b.buffer.compare(0, 3, kZskLabelMark) == 0) return kZskDisc;
+  return kFdrDisc;
+}
+
+int16_t ListMachineDisc() {
+  switch (MachineKind()) {
+    case kFmcDisc: return ReadFmcDirectory();
+    case kZskDisc: return ReadZskDirectory();
+    case kFdrDisc: return ReadFdrDirectory();
+    default: return 3;
+  }
 }
 
 int16_t ListDosFamily() {
@@ -59,6 +70,17 @@ int16_t ListDosFamily() {
 }
 
 }  // namespace
+
+int16_t KindOfDiscInDrive() {
+  ResetSectorBuffer();
+  SectorBuffer& b = Disc().sectorBuffer;
+  b.track = 0;
+  b.head = 0;
+  b.sector = 1;
+  sector::Controller().SetVector51232();
+  if (ProbeDos()) return kDosDisc;
+  return MachineKind();
+}
 
 int16_t DetectDiscFormat() {
   try {

@@ -220,7 +220,10 @@ int16_t FormatMachineDisc(int16_t layout) {
   c.SetDiscDSDD32();
   if (!FormatAllTrackSides(sizeCode)) return 1;
   if (!WriteLayoutStructures(layout)) return 1;
-  return sector::MediumOfDrive(DriveByte())->Flush() == sector::MediumStatus::Done ? 0 : 1;
+  std::shared_ptr<sector::DiscMedium> medium = sector::MediumOfDrive(DriveByte());
+  if (medium->Flush() == sector::MediumStatus::Done) return 0;
+  Module().errorMessage += "|Disc not saved: " + medium->FailureText();
+  return 1;
 }
 
 bool FormatDos720() {

@@ -1,7 +1,14 @@
 #include "DiscMembers.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <vector>
+
 #include "DiscState.h"
 #include "DosDisc.h"
+#include "DosVolume.h"
 #include "DriveMedia.h"
 #include "EngineOperation.h"
 #include "MachineDiscs.h"
@@ -18,6 +25,7 @@ namespace engine::disc {
 namespace {
 
 enum FormatType : int16_t { kFmc = 0, kFdr3 = 1, kZskDiscType = 2, kOtherDos = 3, kDshd = 17 };
+constexpr uint8_t kDriveA = 0;  // Format720 formats A: whatever SetDrive holds
 enum LayoutCode : int16_t { kDos720Layout = 0, kZskLayout = 2, kFmcLayout = 3, kFdrLayout = 4 };
 
 bool OnSectorPlatform() { return Module().platformId == 1; }
@@ -31,21 +39,71 @@ void RestoreAndReset() {
 }
 
 // One disc call at a time: the routines share the sector buffer, the listing
-// and the engine's temporary files. The media look at their discs afresh when
-// the call begins and get what is pending when it ends.
+// and the engine's temporary files. Other processes (each with its own work
+// folder) reach the same disc too, so the call holds the disc of every drive
+// it uses locked, with the wait and give-up rule of the work folder's lock.
+// The media look at their discs afresh once locked and get what is pending
+// when the call ends.
 class DiscCall {
  public:
-  DiscCall() {
+  explicit DiscCall(std::vector<uint8_t> drives) {
+    std::sort(drives.begin(), drives.end());
+    drives.erase(std::unique(drives.begin(), drives.end()), drives.end());
+    double wait = WorkFolderWaitSeconds();
+    for (uint8_t drive : drives) {
+      std::shared_ptr<sector::DiscMedium> medium = sector::MediumOfDrive(drive);
+      if (!medium->Lock(wait)) {
+        UnlockAll();
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%g", wait);
+        rt::Raise(rt::kPermissionDenied, "The disc in drive " + std::string(1, static_cast<char>('A' + drive)) +
+                                             ": is in use by another disc call; gave up after " + seconds +
+                                             " seconds");
+      }
+      locked_.push_back(std::move(medium));
+    }
     sector::RevalidateAllMedia();
-    sector::Controller().UseDrive(DriveByte());
+    if (!drives.empty()) sector::Controller().UseDrive(drives.front());
   }
-  ~DiscCall() { sector::FlushAllMedia(); }
+  ~DiscCall() {
+    sector::FlushAllMedia();
+    UnlockAll();
+  }
   DiscCall(const DiscCall&) = delete;
   DiscCall& operator=(const DiscCall&) = delete;
 
  private:
+  void UnlockAll() {
+    for (auto& medium : locked_) medium->Unlock();
+    locked_.clear();
+  }
   EngineOperation operation_;
+  std::vector<std::shared_ptr<sector::DiscMedium>> locked_;
 };
+
+// The drive SetDrive names, for the machine-disc calls.
+std::vector<uint8_t> SetDriveOnly() { return {DriveByte()}; }
+
+// The drive a DOS path names ("A:\NAME.EXT"); none for a local file.
+std::vector<uint8_t> DriveOfPath(const std::string& path) {
+  if (std::optional<sector::DrivePath> parsed = sector::ParseDrivePath(path)) return {parsed->drive};
+  return {};
+}
+
+// A change counts once it is on the disc: the image saved (flushed, renamed
+// over the old one, its folder flushed) or the drive written. A save that
+// fails is a failed call, with the reason in the diagnostics, and the disc
+// keeps what it had; a routine that failed leaves nothing pending either.
+int16_t Saved(int16_t result) {
+  std::shared_ptr<sector::DiscMedium> medium = sector::MediumOfDrive(DriveByte());
+  if (result != 0) {
+    medium->Discard();
+    return result;
+  }
+  if (medium->Flush() == sector::MediumStatus::Done) return 0;
+  Module().errorMessage += "|Disc not saved: " + medium->FailureText();
+  return 1;
+}
 
 // The 256-byte table and double density around a machine-disc routine, the
 // saved table again after it (also when it fails).
@@ -80,6 +138,33 @@ int16_t DiscKindOf(int16_t formatType) {
   }
 }
 
+const char* KindName(int16_t discKind) {
+  switch (discKind) {
+    case kFdrDisc: return "a Barudan FDR disc";
+    case kFmcDisc: return "a Barudan FMC disc";
+    case kZskDisc: return "a ZSK disc";
+    case kDosDisc: return "a DOS disc";
+    default: return "no disc it can read";
+  }
+}
+
+// Formatting is the way to change a disc's kind: a write never lays one
+// kind's structures over another's.
+bool DiscHoldsKind(int16_t discKind) {
+  int16_t found = KindOfDiscInDrive();
+  if (found == discKind) return true;
+  Module().errorMessage += std::string("|The drive holds ") + KindName(found) + ", not " + KindName(discKind);
+  return false;
+}
+
+bool ListingMatchesDisc(int16_t discKind) {
+  switch (discKind) {
+    case kFdrDisc: return FdrListingMatchesDisc();
+    case kFmcDisc: return FmcListingMatchesDisc();
+    default: return ZskListingMatchesDisc();
+  }
+}
+
 // A machine-disc delete works on the directory image of the last listing, so
 // that listing must be of this kind, still match the disc, and hold a live
 // design at the position: anything else would write a stale directory back.
@@ -103,27 +188,31 @@ int16_t FormatDisc(int16_t formatType) {
       if (formatType < kOtherDos || formatType > 19) return 1;
       layout = kDos720Layout;
   }
-  DiscCall call;
+  DiscCall call(SetDriveOnly());
   DiscChanged();
   return FormatMachineDisc(layout);
 }
 
 int16_t WriteToDisc(const std::string& sourceFile, const std::string& destFile, int16_t formatType) {
-  DiscCall call;
-  int16_t result = 3;
-  switch (formatType) {
-    case kFmc: result = WriteFmcDesign(sourceFile, destFile); break;
-    case kFdr3: result = WriteFdrDesign(sourceFile, destFile); break;
-    case kZskDiscType: result = WriteZskDesign(sourceFile, destFile); break;
-    case kOtherDos: result = WriteDosDesign(sourceFile, destFile); break;
-    default: return 3;
+  if (formatType == kOtherDos) {
+    DiscCall call(DriveOfPath(destFile));
+    int16_t result = WriteDosDesign(sourceFile, destFile);
+    DiscChanged();
+    return result;
   }
+  if (formatType < kFmc || formatType > kZskDiscType) return 3;
+  DiscCall call(SetDriveOnly());
   DiscChanged();
-  return result;
+  if (!DiscHoldsKind(DiscKindOf(formatType))) return 1;
+  switch (formatType) {
+    case kFmc: return Saved(WriteFmcDesign(sourceFile, destFile));
+    case kFdr3: return Saved(WriteFdrDesign(sourceFile, destFile));
+    default: return Saved(WriteZskDesign(sourceFile, destFile));
+  }
 }
 
 int16_t ReadDisc() {
-  DiscCall call;
+  DiscCall call(SetDriveOnly());
   int16_t result = DetectDiscFormat();
   RunHelper("findformat");
   return result;
@@ -150,7 +239,7 @@ int16_t DiscType() { return Disc().discType; }
 
 int16_t ReadFromDisc(int16_t fileNumber, const std::string& sourceName, const std::string& destName,
                      int16_t formatType) {
-  DiscCall call;
+  DiscCall call(formatType == kOtherDos ? DriveOfPath(sourceName) : SetDriveOnly());
   switch (formatType) {
     case kFmc: return ReadFmcDesign(RoutineNumber(fileNumber), destName);
     case kFdr3: return ReadFdrDesign(RoutineNumber(fileNumber), destName);
@@ -162,9 +251,15 @@ int16_t ReadFromDisc(int16_t fileNumber, const std::string& sourceName, const st
 
 int16_t DeleteFromDisc(int16_t fileNumber, const std::string& fileName, int16_t formatType) {
   if (formatType < kFmc || formatType > kOtherDos) return 3;
-  DiscCall call;
   bool machineDisc = formatType != kOtherDos;
+  DiscCall call(machineDisc ? SetDriveOnly() : DriveOfPath(fileName));
   if (machineDisc && !DeletableFromListing(formatType, RoutineNumber(fileNumber))) return 1;
+  // The listing may be older than the disc: another caller wrote to it since.
+  if (machineDisc && !ListingMatchesDisc(DiscKindOf(formatType))) {
+    DiscChanged();
+    Module().errorMessage += "|The disc changed since it was listed";
+    return 1;
+  }
   if (OnSectorPlatform()) {
     sector::SectorController& c = sector::Controller();
     if (machineDisc) {
@@ -187,26 +282,29 @@ int16_t DeleteFromDisc(int16_t fileNumber, const std::string& fileName, int16_t 
     throw;
   }
   if (OnSectorPlatform()) RestoreAndReset();
+  if (!machineDisc) return result;
+  result = Saved(result);
+  if (result != 0) DiscChanged();
   return result;
 }
 
 int16_t DirectoryFDR() {
-  DiscCall call;
+  DiscCall call(SetDriveOnly());
   return InParameterBracket(ReadFdrDirectory);
 }
 
 int16_t DirectoryZSK() {
-  DiscCall call;
+  DiscCall call(SetDriveOnly());
   return InParameterBracket(ReadZskDirectory);
 }
 
 int16_t DirectoryFMC() {
-  DiscCall call;
+  DiscCall call(SetDriveOnly());
   return InParameterBracket(ReadFmcDirectory);
 }
 
 bool Format720() {
-  DiscCall call;
+  DiscCall call({kDriveA});
   DiscChanged();
   return FormatDos720();
 }

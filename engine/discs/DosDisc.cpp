@@ -89,6 +89,12 @@ long long EstimatedStitches(const std::string& tail, double length) {
   return fix((length - 512) / 3);
 }
 
+// A directory entry whose name holds a control byte, a path separator, a
+// wildcard or a second dot names no file a machine or this program could
+// ask for: it is left out of the listing, never read or deleted, and the
+// rest of the disc lists as it is.
+bool Listable(const sector::DosFileEntry& e) { return e.IsNormalFile() && sector::IsPlainDosName(e.name); }
+
 sector::DosVolume VolumeOfDrive(uint8_t drive) { return sector::DosVolume(*sector::MediumOfDrive(drive)); }
 
 // The disc name of a drive path, confined to the root of that drive's disc.
@@ -117,6 +123,7 @@ int16_t Trapped(const std::function<int16_t()>& body, const std::function<void()
     return body();
   } catch (const rt::RuntimeError& error) {
     number = error.number();
+    Module().errorMessage += "|" + error.description();
   }
   try {
     cleanUp();
@@ -133,8 +140,14 @@ int16_t ListDosDisc(int16_t familyCode) {
   try {
     sector::DosVolume volume = VolumeOfDrive(DriveByte());
     std::vector<sector::DosFileEntry> files;
-    for (const sector::DosFileEntry& e : volume.RootEntries())
-      if (e.IsNormalFile()) files.push_back(e);
+    int leftOut = 0;
+    for (const sector::DosFileEntry& e : volume.RootEntries()) {
+      if (!e.IsNormalFile()) continue;
+      if (Listable(e)) files.push_back(e);
+      else ++leftOut;
+    }
+    if (leftOut > 0)
+      Module().errorMessage += "|DOS entries with unsafe names left out: " + std::to_string(leftOut);
     if (files.size() > static_cast<size_t>(kMostDosFiles)) return 1;
     d.listing.freeBytes = 0;
     std::string listed;
@@ -171,7 +184,7 @@ int16_t DosFamilyOfDrive(uint8_t drive, bool& found) {
   for (const DosFamily& family : Families())
     for (const sector::DosFileEntry& e : volume.RootEntries())
       for (const std::string& pattern : family.patterns)
-        if (e.IsNormalFile() && Matches(e.name, pattern)) {
+        if (Listable(e) && Matches(e.name, pattern)) {
           found = true;
           return family.code;
         }

@@ -270,9 +270,9 @@ int16_t ReadFdrDirectory() {
   std::vector<FdrDesign> designs = DesignsOf(*directory);
   PublishEntries(designs);
   d.listing.blockInUse = BlocksInUse(designs);
-  d.listing.freeBytes = kBlockBytes * FreeBlockCount(d.listing.blockInUse);
+  // An empty disc shows its free room too: a fresh disc is all free room.
+  SetFreeRoom(kBlockBytes * FreeBlockCount(d.listing.blockInUse));
   if (designs.empty()) return 2;
-  SetFreeRoom(d.listing.freeBytes);
   d.format = "Barudan FDR";
   for (const FdrDesign& design : designs)
     d.files += MachineListingEntry(ShownName(design.name), SizeText(design.bytes),
@@ -350,6 +350,12 @@ int16_t WriteFdrDesign(const std::string& sourceFile, const std::string& destFil
     directory->replace(freeRecords[i] * kRecordBytes, kRecordBytes, records[i]);
   if (!WriteDirectorySectors(kDirectoryTrack, 0, kFdrSectorOrder, *directory)) return 1;
   return 0;
+}
+
+bool FdrListingMatchesDisc() {
+  SelectMachineTable();
+  std::optional<std::string> directory = ReadDirectory();
+  return directory && *directory == Disc().listing.fdrDirectory;
 }
 
 int16_t DeleteFdrDesign(int32_t position) {

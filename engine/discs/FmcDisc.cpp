@@ -275,9 +275,9 @@ int16_t ReadFmcDirectory() {
     d.listing.entries[i + 1].sizeText = SizeText(count);
     stitches.push_back(count);
   }
-  d.listing.freeBytes = kBlockBytes * FreeBlockCount(d.listing.blockInUse);
+  // An empty disc shows its free room too: a fresh disc is all free room.
+  SetFreeRoom(kBlockBytes * FreeBlockCount(d.listing.blockInUse));
   if (designs.empty()) return 2;
-  SetFreeRoom(d.listing.freeBytes);
   d.format = "Barudan FMC";
   for (size_t i = 0; i < designs.size(); ++i)
     d.files += MachineListingEntry(ShownName(designs[i].name), d.listing.entries[i + 1].sizeText, stitches[i]);
@@ -372,6 +372,13 @@ int16_t WriteFmcDesign(const std::string& sourceFile, const std::string&) {
   if (!WriteFmcAllocation(area)) return 1;
   if (!WriteDirectorySectors(kDirectoryTrack, 0, kTrackSectorOrder, directory)) return 1;
   return 0;
+}
+
+bool FmcListingMatchesDisc() {
+  SelectMachineTable();
+  const DiscListing& l = Disc().listing;
+  std::string directory;
+  return ReadFmcAllocation() == l.fmcAllocation && ReadDirectory(directory) == 0 && directory == l.fmcDirectory;
 }
 
 int16_t DeleteFmcDesign(int32_t position) {

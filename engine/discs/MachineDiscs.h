@@ -22,6 +22,18 @@ int16_t ReadZskDesign(int32_t fileNumber, const std::string& destName);
 int16_t WriteZskDesign(const std::string& sourceFile, const std::string& destFile);
 int16_t DeleteZskDesign(int32_t fileNumber);
 
+// Whether the directory images of the last listing of that layout are still
+// what the disc holds: a delete writes them back, so a disc that another
+// caller changed since must be listed again first.
+bool FdrListingMatchesDisc();
+bool FmcListingMatchesDisc();
+bool ZskListingMatchesDisc();
+
+// The kind of the disc in the drive (DiscKind), told the way detection tells
+// it but without listing it: kNoDisc when no probe reads. Selects the
+// controller tables it probes with.
+int16_t KindOfDiscInDrive();
+
 // Layout codes: 0 DOS 720 KB, 2 ZSK, 3 Barudan FMC, 4 Barudan FDR.
 int16_t FormatMachineDisc(int16_t layout);
 bool FormatDos720();

@@ -289,9 +289,9 @@ int16_t ReadZskDirectory() {
   d.listing.zskFirstFreeCluster = static_cast<int16_t>(ChainWord(chain, kFirstFreeWord));
   std::vector<ZskRecord> records = RecordsOf(table);
   PublishEntries(records);
-  d.listing.freeBytes = ChainWord(chain, kFreeCountWord) * static_cast<int32_t>(kClusterBytes);
+  // An empty disc shows its free room too: a fresh disc is all free room.
+  SetFreeRoom(ChainWord(chain, kFreeCountWord) * static_cast<int32_t>(kClusterBytes));
   if (records.empty()) return 2;
-  SetFreeRoom(d.listing.freeBytes);
   d.format = "ZSK (Zangs)";
   for (size_t i = 0; i < records.size(); ++i)
     d.files += MachineListingEntry(d.listing.entries[i + 1].name, d.listing.entries[i + 1].sizeText,
@@ -376,6 +376,14 @@ int16_t WriteZskDesign(const std::string& sourceFile, const std::string&) {
   if (!WriteChain(chain)) return 1;
   if (!WriteCluster(table, tableCluster)) return 1;
   return 0;
+}
+
+bool ZskListingMatchesDisc() {
+  SelectMachineTable();
+  const DiscListing& l = Disc().listing;
+  std::string chain = ReadChain();
+  if (chain.empty() || chain != l.zskChain || TableCluster(chain) != l.zskTableCluster) return false;
+  return ReadCluster(l.zskTableCluster) == l.zskTable;
 }
 
 int16_t DeleteZskDesign(int32_t position) {

@@ -69,8 +69,20 @@ class DiscMedium {
   // The layout of a track side as formatted, if it is formatted (what a
   // drive's own driver finds when it looks at the disc).
   virtual std::optional<TrackLayout> LayoutOf(uint8_t cylinder, uint8_t head) = 0;
-  // Writes what is pending to the image; a drive has nothing pending.
+  // Writes what is pending to the image, durably (the file's data and the
+  // folder entry are on the disc when it returns Done); a drive has nothing
+  // pending. After a failure the medium shows the image as the file holds it.
   virtual MediumStatus Flush() = 0;
+  // Drops what is pending, so a call that failed leaves the image as it was.
+  virtual void Discard() {}
+  // Why the last Flush failed, for the caller's diagnostics.
+  virtual std::string FailureText() const { return {}; }
+  // Takes an exclusive lock on the disc (the image or the drive) that other
+  // processes honour, waiting at most `waitSeconds`; false when another
+  // holder kept it all that time. Locks nest within a process. A disc that
+  // cannot be opened at all needs no lock: the calls fail on their own.
+  virtual bool Lock(double /*waitSeconds*/) { return true; }
+  virtual void Unlock() {}
   // A real drive: its heads and motor need time to settle after the
   // controller's tables change.
   virtual bool IsPhysicalDrive() const = 0;

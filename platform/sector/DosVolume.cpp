@@ -248,7 +248,7 @@ void DosVolume::WriteTables() {
   uint32_t rootStart = reservedSectors_ + fatCount_ * sectorsPerFat_;
   for (uint32_t s = 0; s < rootEntries_ * kEntryBytes / kSectorBytes; ++s)
     WriteLogical(rootStart + s, root_.substr(s * kSectorBytes, kSectorBytes));
-  if (medium_.Flush() != MediumStatus::Done) rt::Raise(rt::kDeviceIoError);
+  if (medium_.Flush() != MediumStatus::Done) rt::Raise(rt::kDeviceIoError, "Disc not saved: " + medium_.FailureText());
   LoadEntries();
 }
 

@@ -7,6 +7,7 @@
 
 #include "BinaryFile.h"
 #include "FloppyDeviceMedium.h"
+#include "ImageFile.h"
 #include "ImageMedium.h"
 #include "RuntimeError.h"
 #include "Strings.h"
@@ -34,13 +35,20 @@ std::string DriveLetter(uint8_t drive) { return std::string(1, static_cast<char>
 
 std::string DefaultDevice(uint8_t drive) { return "/dev/fd" + std::to_string(drive); }
 
-std::shared_ptr<DiscMedium> OpenMedium(const std::string& path) {
-  if (path.rfind("/dev/", 0) == 0) {
-    uint8_t unit = 0;
-    if (!path.empty() && path.back() >= '0' && path.back() <= '3') unit = static_cast<uint8_t>(path.back() - '0');
-    return OpenFloppyDeviceMedium(path, unit, OpenDevicePort(path));
-  }
-  return OpenImageMedium(path);
+// A real drive is a device node under /dev, named directly or through a
+// link; a regular file there (an image in /dev/shm) is an image like any other.
+bool IsDevicePath(const std::string& path) {
+  if (path.rfind("/dev/", 0) != 0) return false;
+  struct stat st {};
+  return ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode);
+}
+
+std::shared_ptr<DiscMedium> OpenMedium(const std::string& setting) {
+  std::string path = LinkTarget(setting);
+  if (!IsDevicePath(path)) return OpenImageMedium(setting);
+  uint8_t unit = 0;
+  if (path.back() >= '0' && path.back() <= '3') unit = static_cast<uint8_t>(path.back() - '0');
+  return OpenFloppyDeviceMedium(path, unit, OpenDevicePort(path));
 }
 
 // The value of one key in the INI text: sections and keys without regard to

@@ -7,10 +7,11 @@
 //   A=/home/me/discs/barudan.imd
 //   B=/dev/fd1
 //
-// A path ending in ".imd" is an IMD image, one under /dev/ a real drive, any
-// other a flat image. A letter without a setting is /dev/fd0 for A: and
-// /dev/fd1 for B:. The setting is read again when its file changes, so a
-// drive can be pointed at another image while the program runs.
+// A path ending in ".imd" is an IMD image, a device node under /dev/ (named
+// directly or through a symbolic link) a real drive, any other a flat image.
+// A letter without a setting is /dev/fd0 for A: and /dev/fd1 for B:. The
+// setting is read again when its file changes, so a drive can be pointed at
+// another image while the program runs.
 //
 // One medium object serves a drive for the sector controller and the floppy
 // library alike. Not thread-safe: one caller at a time.

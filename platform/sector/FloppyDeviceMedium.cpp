@@ -6,7 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
+
+#include "ImageFile.h"
 
 namespace sector {
 
@@ -67,6 +70,11 @@ class FloppyDeviceMedium : public DiscMedium {
  public:
   FloppyDeviceMedium(std::string path, uint8_t unit, std::unique_ptr<RawFloppyPort> port)
       : path_(std::move(path)), unit_(unit), port_(std::move(port)) {}
+  ~FloppyDeviceMedium() override {
+    if (lockFd_ >= 0) ::close(lockFd_);
+  }
+  FloppyDeviceMedium(const FloppyDeviceMedium&) = delete;
+  FloppyDeviceMedium& operator=(const FloppyDeviceMedium&) = delete;
 
   MediumStatus ReadSector(const SectorRequest& r, std::string& bytes) override {
     RawFloppyCommand c = Transfer(kFdcRead, r);
@@ -126,6 +134,30 @@ class FloppyDeviceMedium : public DiscMedium {
 
   MediumStatus Flush() override { return MediumStatus::Done; }
 
+  // The device node stands for the drive: every process that uses the drive
+  // through this program locks it.
+  bool Lock(double waitSeconds) override {
+    if (lockDepth_ > 0) {
+      ++lockDepth_;
+      return true;
+    }
+    int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+      int err = LockWithin(fd, waitSeconds);
+      if (err != 0) ::close(fd);
+      if (err == EWOULDBLOCK || err == EINTR) return false;
+      lockFd_ = err == 0 ? fd : -1;
+    }
+    lockDepth_ = 1;
+    return true;
+  }
+
+  void Unlock() override {
+    if (lockDepth_ == 0 || --lockDepth_ > 0) return;
+    if (lockFd_ >= 0) ::close(lockFd_);
+    lockFd_ = -1;
+  }
+
   bool IsPhysicalDrive() const override {
     struct stat st {};
     return ::stat(path_.c_str(), &st) == 0 && S_ISBLK(st.st_mode);
@@ -157,6 +189,8 @@ class FloppyDeviceMedium : public DiscMedium {
   std::string path_;
   uint8_t unit_;
   std::unique_ptr<RawFloppyPort> port_;
+  int lockFd_ = -1;
+  int lockDepth_ = 0;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "BinaryFile.h"
+#include "ImageFile.h"
 #include "ImdImage.h"
 #include "RuntimeError.h"
 #include "Strings.h"
@@ -27,6 +28,7 @@ int FlatSectorsPerTrack(Density density) {
 
 struct FileStamp {
   bool exists = false;
+  bool regular = false;  // a FIFO, device or folder holds no image
   bool writable = false;
   long long size = 0;
   long long modified = 0;
@@ -38,9 +40,13 @@ FileStamp StampOf(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return {};
   long long modified = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-  return {true, (st.st_mode & 0222) != 0, static_cast<long long>(st.st_size), modified,
+  return {true, S_ISREG(st.st_mode), (st.st_mode & 0222) != 0, static_cast<long long>(st.st_size), modified,
           static_cast<unsigned long long>(st.st_ino)};
 }
+
+// Nothing but a regular file holds an image: a FIFO or a device would block
+// the read or never end it, and is never opened.
+bool HoldsImage(const FileStamp& stamp) { return stamp.exists && stamp.regular; }
 
 std::optional<ImdImage> ParseFlat(const std::string& bytes) {
   Density density;
@@ -133,7 +139,8 @@ class ImageMedium : public DiscMedium {
                            const std::vector<SectorId>& ids, uint8_t fill) override {
     MediumStatus status = Load();
     // No image yet, or an empty file made for one: the format makes the image.
-    if (status == MediumStatus::NotReady && (!stamp_.exists || stamp_.size == 0)) status = CreateEmpty();
+    if (status == MediumStatus::NotReady && (!stamp_.exists || (stamp_.regular && stamp_.size == 0)))
+      status = CreateEmpty();
     if (status != MediumStatus::Done) return status;
     if (!stamp_.writable) return MediumStatus::WriteProtected;
     if (ids.empty() || SectorBytesOfSizeCode(sizeCode) == 0 || !LayoutFits(density, sizeCode, ids.size()))
@@ -163,19 +170,41 @@ class ImageMedium : public DiscMedium {
     return layout;
   }
 
+  // A link to an image is written through: the file it names is replaced,
+  // the link stays.
   MediumStatus Flush() override {
     if (!dirty_) return MediumStatus::Done;
-    try {
-      rt::WriteFileReplacing(path_, imd_ ? SerializeImd(image_) : SerializeFlat(image_));
-    } catch (const rt::RuntimeError&) {
+    failure_.clear();
+    bool saved = SaveImageReplacing(LinkTarget(path_), imd_ ? SerializeImd(image_) : SerializeFlat(image_), lock_,
+                                    failure_);
+    dirty_ = false;
+    if (!saved) {
       // What did not reach the file is not on the disc: the file is read again.
-      dirty_ = false;
       loaded_ = false;
       return MediumStatus::Failed;
     }
-    dirty_ = false;
     stamp_ = StampOf(path_);
     return MediumStatus::Done;
+  }
+
+  void Discard() override {
+    if (!dirty_) return;
+    dirty_ = false;
+    loaded_ = false;
+  }
+
+  std::string FailureText() const override { return failure_; }
+
+  bool Lock(double waitSeconds) override {
+    if (lockDepth_ > 0 || lock_.Acquire(LinkTarget(path_), waitSeconds)) {
+      ++lockDepth_;
+      return true;
+    }
+    return false;
+  }
+
+  void Unlock() override {
+    if (lockDepth_ > 0 && --lockDepth_ == 0) lock_.Release();
   }
 
   bool IsPhysicalDrive() const override { return false; }
@@ -187,14 +216,14 @@ class ImageMedium : public DiscMedium {
   // the disc routines makes hundreds of sector accesses.
   MediumStatus Load() {
     if (dirty_) return MediumStatus::Done;
-    if (loaded_ && !lookAgain_) return stamp_.exists ? MediumStatus::Done : MediumStatus::NotReady;
+    if (loaded_ && !lookAgain_) return HoldsImage(stamp_) ? MediumStatus::Done : MediumStatus::NotReady;
     lookAgain_ = false;
     FileStamp now = StampOf(path_);
-    if (loaded_ && now == stamp_) return stamp_.exists ? MediumStatus::Done : MediumStatus::NotReady;
+    if (loaded_ && now == stamp_) return HoldsImage(stamp_) ? MediumStatus::Done : MediumStatus::NotReady;
     stamp_ = now;
     loaded_ = true;
     image_ = {};
-    if (!now.exists) return MediumStatus::NotReady;
+    if (!HoldsImage(now)) return MediumStatus::NotReady;
     std::optional<ImdImage> parsed;
     try {
       std::string bytes = rt::ReadWholeFile(path_, kFlatHighDensityBytes * 4);
@@ -213,7 +242,7 @@ class ImageMedium : public DiscMedium {
   MediumStatus CreateEmpty() {
     image_ = {};
     if (imd_) image_.comment = NewImdComment();
-    stamp_ = {true, true, 0, 0, 0};
+    stamp_ = {true, true, true, 0, 0, 0};
     loaded_ = true;
     return MediumStatus::Done;
   }
@@ -240,6 +269,9 @@ class ImageMedium : public DiscMedium {
   bool loaded_ = false;
   bool dirty_ = false;
   bool lookAgain_ = false;
+  ImageLock lock_;
+  int lockDepth_ = 0;
+  std::string failure_;
 };
 
 }  // namespace

@@ -9,7 +9,10 @@
 // until Flush. An
 // image file that does not exist (or is empty) is a drive without a disc
 // until a track is formatted, which creates it. A file without any write permission bit is a
-// write-protected disc.
+// write-protected disc. A path that names no regular file (a FIFO, a device,
+// a folder) is a drive without a disc and is never opened, so it cannot
+// block. A symbolic link is written through: the file it names is replaced,
+// beside itself, and the link stays.
 #include <memory>
 #include <string>
 

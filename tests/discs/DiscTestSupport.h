@@ -85,6 +85,10 @@ class FaultyMedium : public sector::DiscMedium {
   }
   std::optional<sector::TrackLayout> LayoutOf(uint8_t c, uint8_t h) override { return inner_->LayoutOf(c, h); }
   sector::MediumStatus Flush() override { return inner_->Flush(); }
+  void Discard() override { inner_->Discard(); }
+  std::string FailureText() const override { return inner_->FailureText(); }
+  bool Lock(double waitSeconds) override { return inner_->Lock(waitSeconds); }
+  void Unlock() override { inner_->Unlock(); }
   bool IsPhysicalDrive() const override { return false; }
 
  private:

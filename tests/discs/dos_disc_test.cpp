@@ -141,6 +141,45 @@ TEST_F(DosDiscTest, MtoolsReadsTheDiscWeWrite) {
   EXPECT_TRUE(rt::ReadWholeFile(Path("theirs.dst")) == rt::ReadWholeFile(kSample));
 }
 
+TEST_F(DosDiscTest, AnEntryWithAnUnsafeNameIsLeftOutAndTheRestLists) {
+  bool haveMtools = std::system("command -v mdir > /dev/null 2>&1") == 0;
+  for (char bad : {'\x01', '/', '\\', '.', '"', '*', '?', '|', '<'}) {
+    std::string image = FormattedImage("bad.img");
+    PutFile("GOOD1.DST", std::string(1024, '\0'));
+    PutFile("BAD.DST", std::string(1024, '\0'));
+    PutFile("GOOD2.QEP", std::string(600, 'q'));
+    ForgetMedia();
+    // The root folder starts at sector 8 of track 0: "BAD     DST" becomes "B?D     DST".
+    std::string root = rt::ReadWholeFile(image);
+    size_t at = root.find("BAD     DST", 7 * 512);
+    ASSERT_NE(at, std::string::npos);
+    root[at + 1] = bad;
+    rt::WriteFileReplacing(image, root);
+    engine::Module().errorMessage.clear();
+    ASSERT_EQ(disc::ReadDisc(), 0) << static_cast<int>(bad);
+    std::vector<std::string> entries = disctest::ListedEntries(disc::Files());
+    ASSERT_EQ(entries.size(), 2u) << static_cast<int>(bad);
+    EXPECT_EQ(entries[0].substr(0, 9), "GOOD1.DST");
+    EXPECT_EQ(entries[1].substr(0, 9), "GOOD2.QEP");
+    EXPECT_NE(engine::Module().errorMessage.find("left out: 1"), std::string::npos);
+    // Nothing reaches the bad entry by name, and a delete of the rest works.
+    EXPECT_NE(disc::DeleteFromDisc(0, std::string("A:\\B") + bad + "D.DST", 3), 0);
+    EXPECT_NE(disc::ReadFromDisc(0, std::string("A:\\B") + bad + "D.DST", Path("bad.dst"), 3), 0);
+    EXPECT_EQ(disc::DeleteFromDisc(0, "A:\\GOOD2.QEP", 3), 0);
+    if (haveMtools && bad != '/' && bad != '\\') {
+      // mtools lists the same good files (and the bad one in its own way).
+      std::string listing = Path("mdir.txt");
+      ASSERT_EQ(std::system(("MTOOLS_SKIP_CHECK=1 mdir -i " + image + " ::/ > " + listing + " 2>&1").c_str()), 0);
+      std::string text = rt::ReadWholeFile(listing);
+      EXPECT_NE(text.find("GOOD1    DST"), std::string::npos) << text;
+      EXPECT_EQ(text.find("GOOD2    QEP"), std::string::npos) << text;
+      EXPECT_NE(text.find(" 2 files"), std::string::npos) << "GOOD1 and the bad one: " << text;
+    }
+    ForgetMedia();
+    std::filesystem::remove(image);
+  }
+}
+
 TEST_F(DosDiscTest, AWriteThatCannotBeMadeLeavesTheDiscAsItWas) {
   std::string image = FormattedImage("a.img");
   std::string before = rt::ReadWholeFile(image);

@@ -84,6 +84,9 @@ TEST_F(MachineDiscTest, EachFormatLeavesAnEmptyDiscOfItsKind) {
     EXPECT_EQ(disc::DiscType(), c.discType);
     EXPECT_TRUE(disc::Files().empty());
     EXPECT_EQ(static_cast<long long>(disc::Disc().listing.freeBytes / 3), c.freeStitches) << c.kind;
+    EXPECT_EQ(disc::FreeStitches(), c.freeStitches) << "an empty disc shows its free room, " << c.kind;
+    EXPECT_EQ(c.kind == kZsk ? disc::DirectoryZSK() : c.kind == kFdr ? disc::DirectoryFDR() : disc::DirectoryFMC(), 2);
+    EXPECT_EQ(disc::FreeStitches(), c.freeStitches) << c.kind;
     ForgetMedia();
   }
   Format(kFdr);
