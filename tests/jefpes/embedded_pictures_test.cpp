@@ -158,6 +158,13 @@ QepDesign Bar(int x0, int y0, int length, int thickness) {
   return Path(p);
 }
 
+// The same bar standing: taller than SEW's upright hoop, so SEW turns it.
+QepDesign StandingBar(int x0, int y0, int length, int thickness) {
+  QepDesign d = Bar(y0, x0, length, thickness);
+  for (QepRecord& r : d.records) std::swap(r.x, r.y);
+  return d;
+}
+
 // A ring 70 mm across around (-300, 250): its first half in one colour, the
 // second in another.
 QepDesign Ring() {
@@ -215,7 +222,10 @@ TEST(EmbeddedPictures, PecPicturesFitTheWholeDesignWhereverItLies) {
 }
 
 TEST(EmbeddedPictures, SewPicturesOfEverySizeFitTheWholeDesign) {
-  for (const DesignCase& c : Designs()) {
+  std::vector<DesignCase> designs = Designs();
+  // Written turned, as a bar across.
+  designs.push_back({"standing-bar", StandingBar(300, -400, 1100, 40), true});
+  for (const DesignCase& c : designs) {
     TempFolder dir;
     const SewPictures p = SewDrawings(Written(dir, c.name, "sew", c.design));
     ASSERT_EQ(p.blocks24x22.size(), static_cast<size_t>(c.design.colours)) << c.name;
