@@ -135,6 +135,7 @@ std::vector<std::string> PesPictures(ThumbnailState& state, int blocks) {
     PackPes(state, block);
     images.push_back(state.bitmaps.pesImages[static_cast<size_t>(block)]);
   }
+  state.sketch = ThumbnailSketch();  // a long design's points are not kept past its pictures
   return images;
 }
 
@@ -152,6 +153,7 @@ void MakeSewPictures(ThumbnailState& state) {
     }
     PackSew(state, block + 1);
   }
+  state.sketch = ThumbnailSketch();
 }
 
 std::string PesThumbnailImage(int block) {

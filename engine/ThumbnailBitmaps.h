@@ -82,7 +82,7 @@ void PackThumbnailBitmaps(int block, int mode);
 void PackThumbnailBitmaps(ThumbnailState& state, int block, int mode);
 
 // The PES pictures of the sketch, drawn and packed: image 0 the whole design,
-// then one per colour block 1 to `blocks`.
+// then one per colour block 1 to `blocks`. Both makers use the sketch up.
 std::vector<std::string> PesPictures(ThumbnailState& state, int blocks);
 // The SEW images of the sketch, drawn at each size and packed block by block.
 void MakeSewPictures(ThumbnailState& state);
