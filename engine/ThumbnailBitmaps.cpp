@@ -7,21 +7,11 @@ namespace engine {
 namespace {
 
 // Where the SEW drawing and its three reduced samples lie on the canvas.
-constexpr int kSewDrawWidth = 128;
-constexpr int kSewDrawHeight = 90;
 constexpr int kSample48x32Top = 100;
 constexpr int kSample24x22Top = 150;
 constexpr int kSample64x48Top = 180;
-// The PES drawing area (0, 0) to (32, 34).
-
-// The canvas step of one sample pixel, per sample size: column step, row step.
-struct SampleStep {
-  double column;
-  double row;
-};
-constexpr SampleStep kStep48x32{2.6666, 2.8125};
-constexpr SampleStep kStep24x22{5.333, 4.0909};
-constexpr SampleStep kStep64x48{2.0, 1.875};
+// The pen of a PES design centred on its start begins at (15, 15).
+constexpr int kPesCentre = 15;
 
 // A PES image row begins with these two bytes; the last row ends the frame.
 constexpr unsigned char kPesRowLead = 0x40;
@@ -33,16 +23,6 @@ long Clamp(long v) { return std::clamp(v, -1000000L, 1000000L); }
 std::string EmptySewImage(const SewImageSize& size) {
   std::string image(static_cast<size_t>(size.Size()), '\0');
   return image;
-}
-
-// Draws the drawing area reduced into the sample rows from `top` on: a sample
-// pixel is white when the canvas pixel under it (truncated) is white.
-void Sample(PictureBox& canvas, const SewImageSize& size, int top, const SampleStep& step) {
-  canvas.FillBox(0, top, size.width, top + size.height, false);
-  for (int i = 0; i < size.height; ++i)
-    for (int j = 0; j < size.width; ++j)
-      if (canvas.Pixel(static_cast<int>(step.column * j), static_cast<int>(step.row * i)))
-        canvas.SetPoint(j, top + i, true);
 }
 
 // ORs the canvas rows from `top` into a SEW image: leftmost pixel in the most
@@ -61,13 +41,19 @@ void PackSewRows(const PictureBox& canvas, const SewImageSize& size, int top, st
     }
 }
 
+// The four SEW drawing areas, each drawn at its own size.
+struct SewArea {
+  SewImageSize size;
+  int top;
+};
+constexpr SewArea kSewAreas[] = {{kSewWhole128x90, 0},
+                                 {kSewWhole48x32, kSample48x32Top},
+                                 {kSewBlock24x22, kSample24x22Top},
+                                 {kSew64x48, kSample64x48Top}};
+
 void PackSew(ThumbnailState& state, int block) {
   PictureBox& canvas = state.canvas;
   ThumbnailBitmaps& images = state.bitmaps;
-  Sample(canvas, kSewWhole48x32, kSample48x32Top, kStep48x32);
-  Sample(canvas, kSewBlock24x22, kSample24x22Top, kStep24x22);
-  Sample(canvas, kSew64x48, kSample64x48Top, kStep64x48);
-
   PackSewRows(canvas, kSewWhole48x32, kSample48x32Top, images.whole48x32);
   PackSewRows(canvas, kSew64x48, kSample64x48Top, images.whole64x48);
   PackSewRows(canvas, kSewWhole128x90, 0, images.whole128x90);
@@ -76,7 +62,8 @@ void PackSew(ThumbnailState& state, int block) {
     PackSewRows(canvas, kSewBlock24x22, kSample24x22Top, images.block24x22[ended - 1]);
     PackSewRows(canvas, kSew64x48, kSample64x48Top, images.block64x48[ended - 1]);
   }
-  canvas.FillBox(0, 0, kSewDrawWidth, kSewDrawHeight, false);
+  for (const SewArea& area : kSewAreas)
+    canvas.FillBox(0, area.top, area.size.width, area.top + area.size.height, false);
 }
 
 std::string EmptyPesImage() {
@@ -114,6 +101,7 @@ void ClearThumbnailBitmaps() {
   for (auto& image : images.block24x22) image = EmptySewImage(kSewBlock24x22);
   for (auto& image : images.block64x48) image = EmptySewImage(kSew64x48);
   images.pesImages.clear();
+  Thumbnails().sketch.Clear();
 }
 
 void PlotThumbnail(long x, long y, long colour, long x2, long y2, bool point, bool box) {
@@ -136,6 +124,36 @@ void PackThumbnailBitmaps(int block, int mode) { PackThumbnailBitmaps(Thumbnails
 void PackThumbnailBitmaps(ThumbnailState& state, int block, int mode) {
   if (mode == 1) PackPes(state, block);
   if (mode == 2) PackSew(state, block);
+}
+
+std::vector<std::string> PesPictures(ThumbnailState& state, int blocks) {
+  const SketchFit fit = PesFit(state.sketch.Bounds(), kPesImagePixels, kPesImageRows);
+  std::vector<std::string> images;
+  for (int block = 0; block <= blocks; ++block) {
+    state.canvas.FillBox(0, 0, kPesClearedRight, kPesClearedBottom, false);
+    DrawSketch(state.canvas, state.sketch, block, fit, 0, 0, kPesCentre, kPesCentre);
+    PackPes(state, block);
+    images.push_back(state.bitmaps.pesImages[static_cast<size_t>(block)]);
+  }
+  state.sketch = ThumbnailSketch();  // a long design's points are not kept past its pictures
+  return images;
+}
+
+void MakeSewPictures(ThumbnailState& state) {
+  const SketchBounds bounds = state.sketch.Bounds();
+  int lastBlock = 0;
+  for (const ThumbnailSketch::Run& run : state.sketch.Runs()) lastBlock = std::max(lastBlock, run.block);
+  for (const SewArea& area : kSewAreas)
+    state.canvas.FillBox(0, area.top, area.size.width, area.top + area.size.height, false);
+  for (int block = 1; block <= lastBlock; ++block) {
+    for (const SewArea& area : kSewAreas) {
+      const SketchFit fit = SewFit(bounds, area.size.width, area.size.height);
+      DrawSketch(state.canvas, state.sketch, block, fit, 0, area.top, (area.size.width - 1) / 2,
+                 (area.size.height - 1) / 2);
+    }
+    PackSew(state, block + 1);
+  }
+  state.sketch = ThumbnailSketch();
 }
 
 std::string PesThumbnailImage(int block) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "PictureBox.h"
+#include "ThumbnailSketch.h"
 
 namespace engine {
 
@@ -47,6 +48,7 @@ struct ThumbnailBitmaps {
 struct ThumbnailState {
   PictureBox canvas;
   ThumbnailBitmaps bitmaps;
+  ThumbnailSketch sketch;  // the design being written, in design units
 };
 
 // This thread's canvas and images; inline, as PES and SEW output draw every stitch.
@@ -55,7 +57,8 @@ inline ThumbnailState& Thumbnails() {
   return state;
 }
 
-// SEW images back to NUL bytes, PES images dropped (a new conversion starts).
+// SEW images back to NUL bytes, PES images and the sketch dropped (a new
+// conversion starts).
 void ClearThumbnailBitmaps();
 
 // Colour 0 is black; any other colour draws. With `point`, sets (x, y) and moves
@@ -69,12 +72,20 @@ void PlotThumbnail(PictureBox& canvas, long x, long y, long colour, long x2 = 0,
                    bool point = false, bool box = false);
 
 // Mode 1: packs the PES drawing area into PES image `block` (replacing it) and
-// clears that area. Mode 2: samples the SEW drawing area into the SEW images of
-// the block that has just ended, given as the number of the block that follows
-// it (`block` - 1 ended), OR-combined so the whole-design images collect every
-// block; then clears the drawing area. Other modes do nothing.
+// clears that area. Mode 2: packs the four SEW drawing areas (128 x 90 from the
+// top left corner, 48 x 32 from row 100, 24 x 22 from row 150, 64 x 48 from row
+// 180) into the SEW images of the block that has just ended, given as the
+// number of the block that follows it (`block` - 1 ended), OR-combined so the
+// whole-design images collect every block; then clears the areas. Other modes
+// do nothing.
 void PackThumbnailBitmaps(int block, int mode);
 void PackThumbnailBitmaps(ThumbnailState& state, int block, int mode);
+
+// The PES pictures of the sketch, drawn and packed: image 0 the whole design,
+// then one per colour block 1 to `blocks`. Both makers use the sketch up.
+std::vector<std::string> PesPictures(ThumbnailState& state, int blocks);
+// The SEW images of the sketch, drawn at each size and packed block by block.
+void MakeSewPictures(ThumbnailState& state);
 
 // PES image `block` as packed, or an empty image of the same frame when that
 // block was never packed.

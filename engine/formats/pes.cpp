@@ -26,13 +26,6 @@ namespace engine::formats {
 
 namespace {
 
-constexpr long kWhite = 0xFFFFFF;
-constexpr long kBlack = 0;
-constexpr int kPesImageMode = 1;
-constexpr double kThumbnailSide = 30;
-constexpr int kDrawRight = 32;
-constexpr int kDrawBottom = 34;
-constexpr int kPenStart = 15;
 constexpr int kDefaultThread = 20;  // what a reader takes for a thread number it cannot use
 constexpr int kJumpBlock = 1;
 constexpr int kStitchBlock = 0;
@@ -40,8 +33,6 @@ constexpr int kMeasurePass = 1, kPesPartPass = 2, kPecPartPass = 3;
 
 struct PesWriteState : FormatScratch {
   std::string threadNumbers;
-  double scale = 1, offsetX = 0, offsetY = 0;  // design units to the 30 x 30 thumbnail
-  double measuredMinX = 0, measuredMinY = 0;   // pass-1 extents the thumbnail is placed by
   // The PES part.
   bool blockStarted = false;
   int blockNumber = 0;
@@ -54,18 +45,7 @@ struct PesWriteState : FormatScratch {
   // The PEC part.
   int64_t stitchHeaderAt = 0;
   pec::StitchWriter stitches;
-  // The whole design's image is drawn by the PEC pass on a canvas the PES
-  // pass left cleared. Where both passes see the same positions, the PES pass
-  // draws it as well, on a canvas of its own, and the PEC pass draws nothing.
-  bool wholeDrawnEarly = false;
-  PictureBox wholeDesign{0, 0};  // given its size only when it is drawn on
 };
-
-// The PEC pass reads a PES source from its PEC part and turns a turned hoop's
-// design (but hoop 5's) only then: there its positions are not the PES pass's.
-bool PassesSeeTheSamePositions(const Conversion& c) {
-  return c.sourceCode != kPes && !(c.hoopRotated && c.hoopCode != 5);
-}
 
 struct PesReadState : FormatScratch {
   pes::PesReader reader;
@@ -85,44 +65,12 @@ std::vector<int> ThreadsOfColours(const PesWriteState& s) {
   return threads;
 }
 
-struct CanvasPoint {
-  long x, y;
-};
-
-CanvasPoint CanvasPointOf(const Conversion& c, const PesWriteState& s) {
-  const double x = rt::Fix((c.posX + std::fabs(s.measuredMinX)) * s.scale) + s.offsetX;
-  const double y = rt::Fix((c.posY + std::fabs(s.measuredMinY)) * s.scale) + s.offsetY;
-  return {rt::CLng(std::clamp(x, -1e6, 1e6)), rt::CLng(std::clamp(y, -1e6, 1e6))};
-}
-
-void PlotPoint(Conversion& c, const PesWriteState& s, long colour, bool point) {
-  const CanvasPoint p = CanvasPointOf(c, s);
-  PlotThumbnail(c.thumbnails->canvas, p.x, p.y, colour, 0, 0, point);
-}
-
-// The PES pass's point: the block image, and the whole design's image ahead
-// of the PEC pass when that pass would draw the same.
-void PlotPesPassPoint(Conversion& c, PesWriteState& s) {
-  const CanvasPoint p = CanvasPointOf(c, s);
-  PlotThumbnail(c.thumbnails->canvas, p.x, p.y, kWhite);
-  if (s.wholeDrawnEarly) PlotThumbnail(s.wholeDesign, p.x, p.y, kWhite);
-}
-
-void SetUpThumbnail(Conversion& c, PesWriteState& s) {
-  const double w = c.headerWidth, h = c.headerHeight;
-  if (w < h) {
-    s.scale = kThumbnailSide / h;
-    s.offsetX = (kThumbnailSide - w * s.scale) / 2;
-    s.offsetY = 0;
-  } else {
-    s.scale = w > 0 ? kThumbnailSide / w : 1;  // a design without size draws at scale 1
-    s.offsetX = 0;
-    s.offsetY = (kThumbnailSide - h * s.scale) / 2;
-  }
+// The pictures are drawn from the PES pass's positions, the design as its PES
+// part holds it, once the whole design is known (PesPictures).
+void SetUpThumbnail(Conversion& c) {
   ClearThumbnailBitmaps();
   c.thumbnails->canvas.Clear();
-  PlotThumbnail(c.thumbnails->canvas, 0, 0, kBlack, kDrawRight, kDrawBottom, false, true);
-  c.thumbnails->canvas.MoveTo(kPenStart, kPenStart);
+  c.thumbnails->sketch.Clear();
 }
 
 // Closes the current block with its point count and opens a stitch block.
@@ -170,13 +118,12 @@ bool TakeColourChange(Conversion& c, PesWriteState& s) {
   if (static_cast<size_t>(c.colourCount) >= s.firstBlocks.size()) s.firstBlocks.resize(c.colourCount + 1, 0);
   s.firstBlocks[c.colourCount] = s.blockNumber + 1;
   s.colours = std::max<int>(s.colours, c.colourCount);
-  PackThumbnailBitmaps(*c.thumbnails, c.colourCount - 1, kPesImageMode);
-  PlotPoint(c, s, kBlack, true);
+  c.thumbnails->sketch.StartBlock(c.colourCount, c.posX, c.posY);
   return true;
 }
 
 void EncodePesPart(Conversion& c, PesWriteState& s) {
-  PlotPesPassPoint(c, s);
+  c.thumbnails->sketch.LineTo(c.posX, c.posY, c.recordType == kJump);
   // Put together in one number and stored at once (see the QEP writer).
   static_assert(std::endian::native == std::endian::little, "the point's bytes are laid out low byte first");
   const uint32_t packed = Int16Bits(c.posX) | uint32_t{Int16Bits(c.posY)} << 16;
@@ -204,7 +151,6 @@ void EncodePesPart(Conversion& c, PesWriteState& s) {
 }
 
 void EncodePecPart(Conversion& c, PesWriteState& s) {
-  if (!s.wholeDrawnEarly) PlotPoint(c, s, kWhite, false);
   pec::StitchWriter::Record r;
   r.kind = c.recordType == kJump           ? pec::PecKind::Jump
            : c.recordType == kColourChange ? pec::PecKind::ColourChange
@@ -223,9 +169,7 @@ void EncodePecPart(Conversion& c, PesWriteState& s) {
   c.dest.Write(out.bytes);
 }
 
-void FinishMeasuring(Conversion& c, PesWriteState& s) {
-  s.measuredMinX = c.minPosX;
-  s.measuredMinY = c.minPosY;
+void FinishMeasuring(Conversion& c) {
   c.pesFirstPass = false;
   const double cx = (std::fabs(c.minPosX) + std::fabs(c.maxPosX)) / 2 - c.maxPosX;
   const double cy = (std::fabs(c.minPosY) + std::fabs(c.maxPosY)) / 2 - c.maxPosY;
@@ -240,10 +184,6 @@ void FinishMeasuring(Conversion& c, PesWriteState& s) {
 
 void FinishPesPart(Conversion& c, PesWriteState& s) {
   s.colours = std::max<int>(s.colours, c.colourCount);
-  PackThumbnailBitmaps(*c.thumbnails, c.colourCount, kPesImageMode);
-  // The early drawing started where the PEC pass's pen will: else that pass draws.
-  const PictureBox& canvas = c.thumbnails->canvas;
-  if (canvas.PenX() != kPesClearedRight || canvas.PenY() != kPesClearedBottom) s.wholeDrawnEarly = false;
   if (!s.blockStarted) {  // a design without records still gets its one block
     c.recordType = kStitch;
     WriteFirstBlock(c, s);
@@ -268,11 +208,7 @@ void FinishPesPart(Conversion& c, PesWriteState& s) {
 }
 
 void FinishPecPart(Conversion& c, PesWriteState& s) {
-  // The cleared area under the early drawing holds just what it drew.
-  if (s.wholeDrawnEarly) c.thumbnails->canvas = std::move(s.wholeDesign);
-  PackThumbnailBitmaps(*c.thumbnails, 0, kPesImageMode);
-  std::vector<std::string> images;
-  for (int i = 0; i <= s.colours; ++i) images.push_back(PesThumbnailImage(i));
+  const std::vector<std::string> images = PesPictures(*c.thumbnails, s.colours);
   c.dest.Seek(c.dest.Length());
   c.dest.Write(pes::Graphics(images, ThreadsOfColours(s)));
   const int width = static_cast<int>(std::fabs(c.minPosX) + std::fabs(c.maxPosX));
@@ -334,15 +270,10 @@ class PesFormat : public FormatSteps {
     if (c.pass == kMeasurePass) {
       s.threadNumbers = MapColoursToThreads(c.sourceCode, kPes, c.source);
       ReadHeaderExtents(c);
-      SetUpThumbnail(c, s);
+      SetUpThumbnail(c);
       ChoosePesHoop(c);
     } else if (c.pass == kPesPartPass) {
       c.dest.Write(pes::Header(c.hoopCode, c.hoopRotated));
-      s.wholeDrawnEarly = PassesSeeTheSamePositions(c);
-      if (s.wholeDrawnEarly) {
-        s.wholeDesign = PictureBox();
-        s.wholeDesign.MoveTo(kPesClearedRight, kPesClearedBottom);
-      }
     } else {
       c.dest.Seek(c.dest.Length());
       s.stitches = pec::StitchWriter();
@@ -357,7 +288,7 @@ class PesFormat : public FormatSteps {
 
   bool FinishPass(Conversion& c) const override {
     auto& s = c.Scratch<PesWriteState>();
-    if (c.pass == kMeasurePass) FinishMeasuring(c, s);
+    if (c.pass == kMeasurePass) FinishMeasuring(c);
     if (c.pass == kPesPartPass) FinishPesPart(c, s);
     if (c.pass == kPecPartPass) {
       FinishPecPart(c, s);

@@ -17,11 +17,6 @@ namespace engine::formats {
 
 namespace {
 
-constexpr long kWhite = 0xFFFFFF;
-constexpr long kBlack = 0;
-constexpr int kDrawRight = 128;
-constexpr int kDrawBottom = 90;
-constexpr int kSewImagesMode = 2;
 
 constexpr std::string_view kJumpPair{"\x80\x02", 2};
 constexpr std::string_view kZeroJump{"\x80\x02\x00\x00", 4};
@@ -35,7 +30,6 @@ struct SewReadState : FormatScratch {
 
 struct SewWriteState : FormatScratch {
   std::string threadNumbers;
-  double scale = 1;
 };
 
 void AddToBlock(Conversion& c, int block, int32_t units) {
@@ -80,18 +74,14 @@ class SewFormat : public FormatSteps {
       c.posX = c.lastX = sew::kStartOffsetY;
       c.posY = c.lastY = -sew::kStartOffsetX;
     }
-    s.scale = sew::ThumbnailScale(c.headerWidth, c.headerHeight);
+    // The pictures are drawn at the trailer, when the whole design is known.
     ClearThumbnailBitmaps();
-    Thumbnails().canvas.Clear();
-    PlotThumbnail(0, 0, kBlack, kDrawRight, kDrawBottom, false, true);
-    Thumbnails().canvas.MoveTo(sew::kCanvasCentreX, sew::kCanvasCentreY);
+    c.thumbnails->canvas.Clear();
   }
 
   void EncodeRecord(Conversion& c) const override {
-    auto& s = c.Scratch<SewWriteState>();
     const std::string move = jef::MoveBytes(c.deltaX, c.deltaY);
-    const long x = sew::CanvasX(c.posX, s.scale), y = sew::CanvasY(c.posY, s.scale);
-    PlotThumbnail(c.thumbnails->canvas, x, y, kWhite);
+    c.thumbnails->sketch.LineTo(c.posX, c.posY, c.recordType == kJump);
     if (c.recordType == kJump) {
       c.stitchCount += 1;
       if (c.prevRecordType == kJump) {
@@ -106,7 +96,7 @@ class SewFormat : public FormatSteps {
       return;
     }
     if (c.recordType == kColourChange) {
-      WriteColourChange(c, move, x, y);
+      WriteColourChange(c, move);
       return;
     }
     c.dest.Write(move);
@@ -116,18 +106,18 @@ class SewFormat : public FormatSteps {
 
   void WriteTrailer(Conversion& c) const override {
     auto& s = c.Scratch<SewWriteState>();
-    PackThumbnailBitmaps(c.colourCount + 1, kSewImagesMode);
+    MakeSewPictures(*c.thumbnails);
     std::vector<int32_t> sizes(c.colourStitchCounts.begin(), c.colourStitchCounts.end());
-    c.dest.WriteAt(0, sew::Header(c.colourCount, s.threadNumbers, sizes, Thumbnails().bitmaps));
+    c.dest.WriteAt(0, sew::Header(c.colourCount, s.threadNumbers, sizes, c.thumbnails->bitmaps));
   }
 
  private:
   // Two changes in a row start one block; past the twelfth block no change is
   // written and the rest of the design joins block 12.
-  static void WriteColourChange(Conversion& c, const std::string& move, long x, long y) {
-    PackThumbnailBitmaps(c.colourCount, kSewImagesMode);
-    PlotThumbnail(x, y, kBlack, 0, 0, true);
-    if (c.prevRecordType == kColourChange || c.colourCount > sew::kMaxBlocks) {
+  static void WriteColourChange(Conversion& c, const std::string& move) {
+    const bool startsNoBlock = c.prevRecordType == kColourChange || c.colourCount > sew::kMaxBlocks;
+    c.thumbnails->sketch.StartBlock(startsNoBlock ? c.colourCount - 1 : c.colourCount, c.posX, c.posY);
+    if (startsNoBlock) {
       c.colourCount = static_cast<int16_t>(c.colourCount - 1);
       c.dest.Write(move);
       return;

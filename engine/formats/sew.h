@@ -28,14 +28,6 @@ inline constexpr int kStartOffsetX = 170;
 inline constexpr int kStartOffsetY = 97;
 inline constexpr int kMaxUprightHeight = 900;  // a taller design is turned
 
-// The scale from design units to the 128 x 90 drawing; a design without size
-// draws at scale 1.
-double ThumbnailScale(int width, int height);
-inline constexpr int kCanvasCentreX = 64;
-inline constexpr int kCanvasCentreY = 45;
-long CanvasX(double posX, double scale);
-long CanvasY(double posY, double scale);
-
 // The complete header: colour count, thread numbers (missing ones take the
 // reader's default), block sizes (indexed by block number from 1; block 1
 // counted with the 2 units of the leading jump record) and the images packed

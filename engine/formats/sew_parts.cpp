@@ -10,7 +10,6 @@ namespace engine::sew {
 
 namespace {
 
-constexpr double kWideRatio = 0.703125;  // 90 / 128: taller than this fits by height
 constexpr int kFirstBlockExtra = 2;
 
 std::string Low16(long v) { return Int16ToBytes(static_cast<double>(v & 0xFFFF)); }
@@ -18,15 +17,6 @@ std::string Low16(long v) { return Int16ToBytes(static_cast<double>(v & 0xFFFF))
 void Put(std::string& h, size_t at, const std::string& bytes) { h.replace(at, bytes.size(), bytes); }
 
 }  // namespace
-
-double ThumbnailScale(int width, int height) {
-  if (height > kWideRatio * width) return 90.0 / height;
-  if (width > 0) return 128.0 / width;
-  return 1.0;
-}
-
-long CanvasX(double posX, double scale) { return static_cast<long>(rt::Fix(posX * scale)) + kCanvasCentreX; }
-long CanvasY(double posY, double scale) { return static_cast<long>(rt::Fix(posY * scale)) + kCanvasCentreY; }
 
 std::string Header(int colourCount, const std::string& threadNumbers, const std::vector<int32_t>& blockSizes,
                    const ThumbnailBitmaps& images) {

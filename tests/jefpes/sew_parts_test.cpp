@@ -5,15 +5,6 @@
 
 using namespace engine;
 
-TEST(SewParts, ThumbnailScaleFitsTheDrawing) {
-  EXPECT_DOUBLE_EQ(sew::ThumbnailScale(0, 0), 1.0);  // a design without size
-  EXPECT_DOUBLE_EQ(sew::ThumbnailScale(800, 950), 90.0 / 950);
-  EXPECT_DOUBLE_EQ(sew::ThumbnailScale(1280, 900), 0.1);
-  EXPECT_DOUBLE_EQ(sew::ThumbnailScale(0, 10), 9.0);
-  EXPECT_EQ(sew::CanvasX(-170, 0.1), 47);
-  EXPECT_EQ(sew::CanvasY(-97, 0.1), 36);
-}
-
 TEST(SewParts, HeaderHoldsCountsThreadsSizesAndImages) {
   ClearThumbnailBitmaps();
   ThumbnailBitmaps images = Thumbnails().bitmaps;

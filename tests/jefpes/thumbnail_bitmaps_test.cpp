@@ -28,8 +28,15 @@ class ThumbnailBitmapsTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(ThumbnailBitmapsTest, SewImagesHaveTheirSizesAndHeaders) {
-  PlotThumbnail(0, 0, 0xFFFFFF, 0, 0, true);
-  PlotThumbnail(127, 89, 0xFFFFFF);
+  // Each size has a drawing area of its own: its corners at the area's corners.
+  struct Area {
+    int top;
+    SewImageSize size;
+  } areas[] = {{0, kSewWhole128x90}, {100, kSewWhole48x32}, {150, kSewBlock24x22}, {180, kSew64x48}};
+  for (const Area& a : areas) {
+    PlotThumbnail(0, a.top, 0xFFFFFF, 0, 0, true);
+    PlotThumbnail(a.size.width - 1, a.top + a.size.height - 1, 0xFFFFFF, 0, 0, true);
+  }
   PackThumbnailBitmaps(2, 2);
   const ThumbnailBitmaps& b = Thumbnails().bitmaps;
   struct Case {
@@ -46,21 +53,23 @@ TEST_F(ThumbnailBitmapsTest, SewImagesHaveTheirSizesAndHeaders) {
     EXPECT_EQ(static_cast<unsigned char>((*c.image)[0]), c.size.width / 8);
     EXPECT_EQ(static_cast<unsigned char>((*c.image)[1]), c.size.height);
     EXPECT_TRUE(SewBit(*c.image, c.size, 0, 0)) << c.total;  // leftmost pixel in the top bit
+    EXPECT_TRUE(SewBit(*c.image, c.size, c.size.width - 1, c.size.height - 1)) << c.total;
   }
   EXPECT_EQ(static_cast<unsigned char>(b.whole128x90[2]), 0x80);
-  EXPECT_TRUE(SewBit(b.whole128x90, kSewWhole128x90, 127, 89));
   // Blocks that did not end yet stay NUL.
   EXPECT_EQ(b.block24x22[1], std::string(68, '\0'));
-  // The drawing area is black again for the next block.
-  EXPECT_FALSE(Thumbnails().canvas.Pixel(0, 0));
+  // Every drawing area is black again for the next block.
+  for (const Area& a : areas) EXPECT_FALSE(Thumbnails().canvas.Pixel(0, a.top)) << a.top;
 }
 
 TEST_F(ThumbnailBitmapsTest, BlockImagesHoldTheirBlockAndWholeImagesHoldAll) {
-  // Block 1 in the top left corner, block 2 in the bottom right.
-  PlotThumbnail(2, 2, 0xFFFFFF, 20, 12, false, true);
-  PackThumbnailBitmaps(2, 2);
-  PlotThumbnail(100, 70, 0xFFFFFF, 120, 80, false, true);
-  PackThumbnailBitmaps(3, 2);
+  // Block 1 a square in the top left corner of the design, block 2 one in the
+  // bottom right; every size is drawn from the same sketch.
+  ThumbnailSketch& sketch = Thumbnails().sketch;
+  for (auto [x, y] : {std::pair{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}}) sketch.LineTo(x, y);
+  sketch.StartBlock(2, 300, 300);
+  for (auto [x, y] : {std::pair{400, 300}, {400, 400}, {300, 400}, {300, 300}}) sketch.LineTo(x, y);
+  MakeSewPictures(Thumbnails());
   const ThumbnailBitmaps& b = Thumbnails().bitmaps;
   auto topLeft = [](const std::string& img, const SewImageSize& s) {
     for (int y = 0; y < s.height / 2; ++y)
@@ -85,6 +94,7 @@ TEST_F(ThumbnailBitmapsTest, BlockImagesHoldTheirBlockAndWholeImagesHoldAll) {
     EXPECT_TRUE(topLeft(*img, size)) << size.width;
     EXPECT_TRUE(bottomRight(*img, size)) << size.width;
   }
+  EXPECT_EQ(b.block24x22[2], std::string(68, '\0'));  // no third block
 }
 
 TEST_F(ThumbnailBitmapsTest, BlocksBeyondTwelveGoIntoTheWholeImagesOnly) {
@@ -120,4 +130,38 @@ TEST_F(ThumbnailBitmapsTest, PesImagesPackLeastSignificantBitFirstAndReplace) {
   std::string blank = PesThumbnailImage(7);
   EXPECT_EQ(static_cast<unsigned char>(blank[0]), 0x40);
   EXPECT_EQ(blank[2], 0);
+}
+
+// The jump from the needle's start to the first stitch is drawn only where the
+// needle starts at the picture's centre; a design away from its origin begins
+// at its first stitch.
+TEST_F(ThumbnailBitmapsTest, LeadingJumpsAreDrawnOnlyFromACentredStart) {
+  auto pesBit = [](const std::string& image, int x, int y) {
+    return (static_cast<unsigned char>(image[y * 6 + 2 + x / 8]) & (1 << (x % 8))) != 0;
+  };
+  for (int shift : {0, 1000}) {
+    ThumbnailState state;
+    state.sketch.LineTo(shift - 50, shift - 50, true);
+    state.sketch.LineTo(shift - 100, shift - 100, true);
+    for (auto [x, y] : {std::pair{100, -100}, {100, 100}, {-100, 100}, {-100, -100}})
+      state.sketch.LineTo(shift + x, shift + y);
+    const std::vector<std::string> images = PesPictures(state, 1);
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_EQ(images[0], images[1]);
+    bool inside = false;  // the way from (15, 15) to the top left corner
+    for (int y = 3; y < 26; ++y)
+      for (int x = 3; x < 26; ++x) inside = inside || pesBit(images[1], x, y);
+    EXPECT_EQ(inside, shift == 0) << shift;
+    EXPECT_TRUE(pesBit(images[1], 20, 0)) << shift;           // the square's top and bottom edges,
+    EXPECT_TRUE(pesBit(images[1], 20, 28)) << shift;          // the bottom one on the last row but one
+  }
+}
+
+TEST_F(ThumbnailBitmapsTest, ADesignOfOneStitchShowsAPoint) {
+  ThumbnailState state;
+  state.sketch.LineTo(40, 40, true);
+  state.sketch.LineTo(40, 40);
+  MakeSewPictures(state);
+  EXPECT_TRUE(AnyBit(state.bitmaps.whole128x90, 2));
+  EXPECT_TRUE(AnyBit(state.bitmaps.block24x22[0], 2));
 }

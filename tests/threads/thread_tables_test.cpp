@@ -31,6 +31,7 @@ TEST(ThreadTables, SpotValuesAndLookupTexts) {
   EXPECT_EQ(threads::ThreadKeyText(*first), "1");
   EXPECT_EQ(threads::ThreadValueText(*first), "014031124");
   EXPECT_EQ(threads::ThreadValueText(*threads::FindThread(threads::PecThreads, 94)), "255170255");
+  EXPECT_EQ(threads::ThreadValueText(*threads::FindThread(threads::PecThreads, 30)), "106028138");  // violet
   EXPECT_EQ(threads::ThreadValueText(*threads::FindThread(threads::JefThreads, 78)), "227190129");
   EXPECT_EQ(threads::ThreadValueText(*threads::FindThread(threads::PcmThreads, 0)), "000000000");
   EXPECT_EQ(threads::ThreadValueText(*threads::FindThread(threads::HusThreads, 29)), "175090010");
@@ -61,6 +62,7 @@ TEST(ThreadTables, NearestThreadReturnsNumberAndReplacesColour) {
       // Entries 30 to 33, 40 and 41 are all 192,192,192: the lowest wins.
       {"shv silver", threads::NearestShvThread, 192, 192, 192, 29, 192, 192, 192},
       {"pec near red", threads::NearestPecThread, 240, 20, 30, 5, 237, 23, 31},
+      {"pec violet", threads::NearestPecThread, 106, 28, 138, 30, 106, 28, 138},
   };
   for (const NearestCase& c : cases) {
     int16_t r = c.red, g = c.green, b = c.blue;

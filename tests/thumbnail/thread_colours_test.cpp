@@ -20,3 +20,10 @@ TEST(ThreadColoursTest, NumbersOutsideATableFallBack) {
     EXPECT_EQ(PesThreadColour(outside), PecThreadColour(20)) << outside;
   EXPECT_EQ(PesThreadColour(pecCount), PecThreadColour(pecCount));
 }
+
+// The control draws PES thread numbers from the engine's own table.
+TEST(ThreadColoursTest, PesThreadsAreTheEnginesTable) {
+  for (const threads::ThreadColour& t : threads::PecThreads)
+    EXPECT_EQ(PesThreadColour(t.number), Rgb(t.red, t.green, t.blue)) << t.number;
+  EXPECT_EQ(PesThreadColour(30), Rgb(106, 28, 138));  // violet
+}
