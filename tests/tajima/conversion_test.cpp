@@ -49,11 +49,16 @@ TEST_F(ConversionTest, StartColourAddsALeadingOverrideEntry) {
   string dsb = ReadBytes(Path("start.dsb"));
   EXPECT_EQ(dsb.substr(512, 3), string("\xe9\x00\x00", 3));
   EXPECT_EQ(ReadBytes(Path("start.RGB")), string(4, '\0') + kOverrideEntries);
-  // Read back, the start colour is a block of its own, empty.
+  // Read back, the start colour selects the first needle and opens no block:
+  // the design's own two blocks, in the sidecar's colours after its black entry.
   ASSERT_EQ(Convert(Path("start.dsb"), Path("start.qep")), 0);
   std::vector<QepRecord> records = QepRecords(Path("start.qep"));
   ASSERT_GE(records.size(), 2u);
-  EXPECT_EQ(records[1].type, 2);
+  EXPECT_NE(records[1].type, 2);
+  EXPECT_EQ(ColourChanges(records), ColourChanges(QepRecords(kFixture)));
+  string qep = ReadBytes(Path("start.qep"));
+  EXPECT_EQ(engine::BytesToInt16(qep.substr(103, 2)), 2);
+  EXPECT_EQ(qep.substr(113, 6), rt::ReadWholeFile(kFixture).substr(113, 6));
 }
 
 TEST_F(ConversionTest, MoreBlocksThanPaletteColoursTakeDefaultsNotHeaderBytes) {
@@ -65,20 +70,22 @@ TEST_F(ConversionTest, MoreBlocksThanPaletteColoursTakeDefaultsNotHeaderBytes) {
 }
 
 TEST_F(ConversionTest, DszMachineCodesSurviveOnlyIntoQep) {
-  // Header, then colour changes with codes 2 (type 23) and 5 (type 24), a stitch, the end.
-  string dsz = string(512, ' ') + string("\x00\x00\x82\x00\x00\x85\x01\x01\x80\x00\x00\x90", 12);
+  // Header, a stitch, colour changes with codes 2 (type 23) and 5 (type 24), a stitch, the end.
+  string dsz = string(512, ' ') + string("\x01\x01\x80\x00\x00\x82\x00\x00\x85\x01\x01\x80\x00\x00\x90", 15);
   WriteBytes(Path("codes.dsz"), dsz);
   ASSERT_EQ(Convert(Path("codes.dsz"), Path("codes.qep")), 0);
   std::vector<QepRecord> records = QepRecords(Path("codes.qep"));
-  ASSERT_EQ(records.size(), 5u);
-  EXPECT_EQ(records[1].type, 23);
-  EXPECT_EQ(records[2].type, 24);
+  ASSERT_EQ(records.size(), 6u);
+  EXPECT_EQ(records[2].type, 23);
+  EXPECT_EQ(records[3].type, 24);
   string qepBytes = ReadBytes(Path("codes.qep"));
   EXPECT_EQ(engine::BytesToInt16(qepBytes.substr(103, 2)), 2);  // code 2 opens no block
 
   ASSERT_EQ(Convert(Path("codes.dsz"), Path("codes.dst")), 0);
   string dst = ReadBytes(Path("codes.dst"));
-  EXPECT_EQ(dst.substr(515, 6), string("\x00\x00\xc3\x00\x00\xc3", 6));
+  // Elsewhere both are plain colour changes, and two in a row select one needle.
+  EXPECT_EQ(dst.substr(518, 3), string("\x00\x00\xc3", 3));
+  EXPECT_NE(dst.substr(521, 3), string("\x00\x00\xc3", 3));
 }
 
 TEST_F(ConversionTest, DstSourceIntoQepGetsTheDefaultPaletteInBlockOrder) {

@@ -26,20 +26,23 @@ class SamplesTest : public ConversionTest {
   }
 };
 
-// Each sample sews the csv's stitches as stitches, in its colour blocks.
-// random1-wilcom.DSB, .U01 and random1.u01 begin with a colour change before
-// the first stitch, random1-wilcom.KSM ends with one after the last: those
-// blocks have no stitch and are not compared.
+// Each sample sews the csv's stitches as stitches, in its colour blocks, and
+// has the csv's ten blocks: random1-wilcom.DSB, .U01 and random1.u01 select a
+// needle before the first stitch, random1-wilcom.KSM one after the last, and
+// random1-me.dsz selects its needles from the seventh on with 8F, 93 and 93
+// before another code; none of these opens a block.
 TEST_F(SamplesTest, EachSampleConvertsToQepWithTheCsvStitchesAndBlocks) {
   const sampleblocks::Blocks csv = sampleblocks::SampleCsvBlocks();
   ASSERT_EQ(csv.size(), 10u);
   for (const char* name : kSamples) {
     string qep = Path(string(name) + ".qep");
     ASSERT_EQ(Convert(CopyOfSample(name), qep), 0) << name;
-    // This file selects needles 6 and on with codes the DSZ reader does not
-    // know yet (8F, 93 before 85...): it reads as 8 blocks.
-    if (string(name) == "random1-me.dsz") continue;
-    EXPECT_EQ(sampleblocks::MissingStitches(sampleblocks::StitchBlocks(QepRecords(qep)), csv), "") << name;
+    std::vector<QepRecord> records = QepRecords(qep);
+    EXPECT_EQ(sampleblocks::MissingStitches(sampleblocks::StitchBlocks(records), csv), "") << name;
+    int changes = 0;
+    for (const QepRecord& r : records) changes += r.type == 2 || (r.type >= 23 && r.type <= 30);
+    EXPECT_EQ(changes, 9) << name;
+    EXPECT_EQ(engine::BytesToInt16(ReadBytes(qep).substr(103, 2)), 10) << name;
   }
 }
 
