@@ -178,7 +178,25 @@ constexpr int16_t kTrimFigure[] = {3, -3, 3, -3, 3, -3};
 struct DstReadState : FormatScratch {
   int jumpRun = 0;
   bool begun = false;
+  int pass = 0;          // the pass the count below belongs to
+  int recordsTaken = 0;  // records read so far in this pass
 };
+
+// Our writer puts the start record 00 00 83 before the design (T01 output
+// two): read back, it is no record of the design, or every pass through DST
+// would add one more.
+bool IsOwnStartRecord(Conversion& c, const DecodedRecord& decoded) {
+  DstReadState& s = c.Scratch<DstReadState>();
+  if (s.pass != c.pass) {
+    s.pass = c.pass;
+    s.recordsTaken = 0;
+  }
+  int startRecords = c.originalSourceCode == kT01 ? 2 : 1;
+  bool start = s.recordsTaken < startRecords && !decoded.end && decoded.recordType == kJump && decoded.deltaX == 0 &&
+               decoded.deltaY == 0;
+  s.recordsTaken += 1;
+  return start;
+}
 
 std::string TrimRecordFor(const Conversion& c) {
   if (c.destCode == kQep)
@@ -244,6 +262,7 @@ class DstFormat : public FormatSteps {
       std::optional<TripleRecord> record = ReadTriple(c);
       if (!record) return ReadOutcome::End;
       DecodedRecord decoded = ReadDstRecord(*record);
+      if (IsOwnStartRecord(c, decoded)) return ReadOutcome::Dropped;
       if (MarksTrims(c) && TakeOwnTrimFigure(c, decoded)) {
         c.dest.Write(TrimRecordFor(c));
         // The jumps after the figure belong to the run it already marked.

@@ -123,4 +123,64 @@ TEST_F(ConversionTest, ArbitraryBytesGiveAResultNeverACrash) {
   }
 }
 
+// A KSM travel as another program writes it: a 99 that moves, then 97, 80
+// and 98. The same design's DST has jumps at the first three and the needle
+// down at the 98, as here, point by point.
+TEST_F(ConversionTest, KsmTravelStartingWithAMoving99IsJumps) {
+  const string records("\x00\x00\x87\x00\x00\x98"   // start, jump mode off
+                       "\x00\x0a\x80\x00\x0a\x80"  // two stitches of 10 to the right
+                       "\x05\x14\xb9"   // 99 with Y down: the travel starts
+                       "\x05\x14\xb7\x05\x14\xa0"  // 97, then a plain record in jump mode
+                       "\x05\x14\xb8"   // 98: the needle comes down
+                       "\x00\x0a\x80\x00\x00\x93\x00\x00\x88",
+                       39);
+  WriteBytes(Path("travel.ksm"), string(512, ' ') + records);
+  ASSERT_EQ(Convert(Path("travel.ksm"), Path("travel.qep")), 0);
+  // The start and first end records stay as jumps of no move, as before.
+  std::vector<QepRecord> read;
+  QepRecord last{0, 0, 0};
+  for (const QepRecord& r : QepRecords(Path("travel.qep"))) {
+    if (!(r.type == 1 && r.x == last.x && r.y == last.y)) read.push_back(r);
+    last = r;
+  }
+  const QepRecord want[] = {{0, 10, 0}, {0, 20, 0}, {1, 40, 5}, {1, 60, 10}, {1, 80, 15}, {0, 100, 20}, {0, 110, 20}};
+  ASSERT_EQ(read.size(), std::size(want) + 2);  // the QEP first and end records around them
+  for (size_t i = 0; i < std::size(want); ++i) {
+    EXPECT_EQ(read[i + 1].type, want[i].type) << i;
+    EXPECT_EQ(read[i + 1].x, want[i].x) << i;
+    EXPECT_EQ(read[i + 1].y, want[i].y) << i;
+  }
+}
+
+// Needle selects that frame the stitches open no block: a DSB that starts
+// with E9 00 00 and ends with a colour change before F8, a KSM whose last
+// colour change comes right before its end records, a U01 with two needle
+// selects in a row before its first stitch.
+TEST_F(ConversionTest, ColourChangesWithoutStitchesOnBothSidesOpenNoBlock) {
+  struct Case {
+    const char* name;
+    string file;
+  };
+  const string header(512, ' ');
+  const Case cases[] = {
+      {"framed.dsb", header + string("\xe9\x00\x00\xe1\x05\x05\x80\x00\x0a\x80\x00\x0a"
+                                     "\x88\x00\x00\x80\x0a\x00\x80\x0a\x00\x89\x00\x00\xf8\x00\x00", 30)},
+      {"framed.ksm", header + string("\x00\x00\x87\x00\x00\x8b\x00\x00\x98\x00\x0a\x80\x00\x0a\x80"
+                                     "\x00\x00\x8c\x00\x00\x98\x0a\x00\x80\x0a\x00\x80\x00\x00\x9b\x00\x00\x88", 33)},
+      {"framed.u01", string(128, '0') + string(128, '\0') +
+                         string("\xe9\x00\x00\xea\x00\x00\x80\x00\x0a\x80\x00\x0a"
+                                "\x88\x00\x00\x80\x0a\x00\x80\x0a\x00\xf8\x00\x00", 24)},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(Path(c.name), c.file);
+    ASSERT_EQ(Convert(Path(c.name), Path("framed.qep")), 0) << c.name;
+    std::vector<QepRecord> read = QepRecords(Path("framed.qep"));
+    EXPECT_EQ(ColourChanges(read), 1) << c.name;
+    EXPECT_EQ(engine::BytesToInt16(ReadBytes(Path("framed.qep")).substr(103, 2)), 2) << c.name;
+    int stitches = 0;
+    for (const QepRecord& r : read) stitches += r.type == 0;
+    EXPECT_EQ(stitches, 4) << c.name;
+  }
+}
+
 }  // namespace
