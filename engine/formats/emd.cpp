@@ -47,6 +47,13 @@ ReadResult ReadEmdRecord(rt::BinaryFile& source, ReadMove& out) {
     }
     switch (static_cast<unsigned char>(pair[1])) {
       case kStartCode:
+        // The start mark opens the design and is no record. Our files of
+        // before wrote an empty move after it, which is no record either.
+        {
+          const int64_t after = source.Tell();
+          if (source.Read(2) != std::string(2, '\0')) source.Seek(after);
+        }
+        break;
       case kJumpCode: out.type = kJump; break;
       case kColourChangeCode:
         out = ReadMove{kColourChange, 0, 0, 1};
@@ -79,14 +86,11 @@ class EmdFormat : public FormatSteps {
 
   void WriteDestinationHeader(Conversion& c) const override { c.dest.Write(EmdHeaderStart() + kEmdStartRecord); }
 
-  // From the engine's own designs the output opens with an empty move, which
-  // also stands in for the centring jump.
+  // From the engine's own designs the design stays where it is: no centring
+  // jump, and nothing before the design's first record (an empty move after
+  // the start mark would be sewn by other programs as a stitch).
   void BeforeRecordLoop(Conversion& c) const override {
-    if (!KeepsPalette(c.sourceCode)) return;
-    c.recordType = kStitch;
-    c.deltaX = c.deltaY = 0;
-    c.centreFlag = false;
-    c.pipelineCurrentRecord = true;
+    if (KeepsPalette(c.sourceCode)) c.centreFlag = false;
   }
 
   void EncodeRecord(Conversion& c) const override { c.dest.Write(EncodeEmdRecord(c.recordType, c.deltaX, c.deltaY)); }

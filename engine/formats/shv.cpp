@@ -14,6 +14,10 @@
 namespace engine::formats {
 
 namespace {
+constexpr char kLongMoveEndPair[] = "\x80\x02";
+}  // namespace
+
+namespace {
 
 // The creator text of every file written; any text of up to 86 characters serves.
 constexpr char kShvCreatorText[] = "File created by design conversion engine";
@@ -242,6 +246,10 @@ class ShvFormat : public FormatSteps {
       int64_t units = static_cast<size_t>(i) <= s.writer.blockUnits.size() ? s.writer.blockUnits[i - 1] : 0;
       table += ShvColourEntry(units, threads::NearestShvThread(r, g, b));
     }
+    // Other programs start reading the stitches two bytes before the end of
+    // the table: there they find the pair that ends a long move, not an empty
+    // move they would sew at the origin.
+    if (table.size() >= 2) table.replace(table.size() - 2, 2, kLongMoveEndPair);
     c.dest.WriteAt(kShvColourTableOffset, table);
     c.dest.Seek(end);
     return false;

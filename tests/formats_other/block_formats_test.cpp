@@ -154,7 +154,11 @@ TEST_F(Shv, ColourLengthsCountUnitsAndTheLastStitchReadsBack) {
   std::string f = ReadBytes(Path("garden.shv"));
   EXPECT_EQ(f.substr(kShvNameLengthOffset, 13), "\x0cgarden      ");
   EXPECT_EQ(Be32At(f, kShvStitchLengthOffset), 7);
-  EXPECT_EQ(f.substr(kShvColourTableOffset, 28), ShvColourEntry(4, 29) + ShvColourEntry(2, 1));
+  // The table's last two bytes, where other programs start reading stitches,
+  // end a long move: no empty move for them to sew at the origin.
+  std::string table = ShvColourEntry(4, 29) + ShvColourEntry(2, 1);
+  table.replace(26, 2, "\x80\x02");
+  EXPECT_EQ(f.substr(kShvColourTableOffset, 28), table);
   EXPECT_EQ(f.substr(kShvColourTableOffset + 28), Bytes({1, 0, 1, 0, 1, 0, 5, 0xFB, 1, 0, 1, 0}));
 
   // The record that fills the first block stays a stitch, and a colour change

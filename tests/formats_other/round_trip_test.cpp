@@ -112,13 +112,15 @@ TEST_F(OtherFormatsTest, ExtensionlessDesignsAreFoundByTheirPaddedNames) {
   EXPECT_EQ(StitchPositions(QepBody(Path("back.qep"))), StitchPositions(QepBody(Path("design.qep"))));
 }
 
-TEST_F(OtherFormatsTest, EmdFromQepOpensWithAnEmptyMoveAndKeepsItsColoursBeside) {
+TEST_F(OtherFormatsTest, EmdFromQepOpensWithTheDesignsFirstRecordAndKeepsItsColoursBeside) {
   ThreeColourDesign().WriteTo(Path("design.qep"));
   engine::Module().colDestPath = Path("design.emd");
   ASSERT_EQ(Convert(engine::kQep, "design.qep", engine::kEmd, "design.emd"), 0);
   std::string emd = ReadBytes(Path("design.emd"));
   EXPECT_EQ(emd.substr(0, 6), std::string("JEMD0\0", 6));
-  EXPECT_EQ(emd.substr(48, 4), std::string("\x80\x7D\0\0", 4));
+  // The start mark, then the first stitch: nothing another program would sew at the origin.
+  EXPECT_EQ(emd.substr(48, 2), std::string("\x80\x7D", 2));
+  EXPECT_NE(emd.substr(50, 2), std::string("\0\0", 2));
   EXPECT_EQ(emd.substr(emd.size() - 2), "\x80\xFD");
   EXPECT_EQ(Int16At(emd, 14), 3);
   EXPECT_EQ(ReadBytes(Path("design.COL")), "3\r\n1,255,0,0\r\n2,0,0,255\r\n3,255,0,0\r\n");
