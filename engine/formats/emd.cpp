@@ -29,10 +29,14 @@ std::string EmdHeaderStart() {
 }
 
 std::string EncodeEmdRecord(int type, long dx, long dy) {
-  std::string out;
-  if (type == kJump) out += {static_cast<char>(kControl), static_cast<char>(kJumpCode)};
-  if (type == kColourChange) out += {static_cast<char>(kControl), static_cast<char>(kColourChangeCode)};
-  return out + MovePair(dx, dy);
+  const std::string jump{static_cast<char>(kControl), static_cast<char>(kJumpCode)};
+  // The colour change is a record of its own, as other programs write it: a
+  // move pair after it would be sewn. Its own move goes before it, as a jump.
+  if (type == kColourChange) {
+    std::string out = dx != 0 || dy != 0 ? jump + MovePair(dx, dy) : std::string();
+    return out + std::string{static_cast<char>(kControl), static_cast<char>(kColourChangeCode)};
+  }
+  return (type == kJump ? jump : std::string()) + MovePair(dx, dy);
 }
 
 ReadResult ReadEmdRecord(rt::BinaryFile& source, ReadMove& out) {

@@ -168,7 +168,10 @@ class KsmFormat : public FormatSteps {
       WriteTriple(c, kKsmJumpOffRecord);
       s.jumpMode = false;
     }
-    WriteTriple(c, KsmMoveRecord(c.deltaY, c.deltaX));
+    // After 9B jump mode is on: a colour change's own move travels there. One
+    // of no move writes no record, which other programs (and our reader)
+    // would take for the needle coming down.
+    if (!colourChange || c.deltaX != 0 || c.deltaY != 0) WriteTriple(c, KsmMoveRecord(c.deltaY, c.deltaX));
     // The colour record left jump mode on; the next stitch must not be a jump.
     if (colourChange) {
       WriteTriple(c, kKsmJumpOffRecord);

@@ -77,7 +77,13 @@ std::string ShvRecordData(int type, long dx, long dy, ShvWriterState& s) {
     return "";
   }
   std::string out;
-  if (s.jumpPending) {
+  if (type == kColourChange && s.jumpPending) {
+    // A jump before a colour change goes on into the next block: the change's
+    // stitch stays where the last one was, not at the jump's landing.
+    s.jumpX += dx;
+    s.jumpY += dy;
+    dx = dy = 0;
+  } else if (s.jumpPending) {
     out = JumpData(s.jumpX, s.jumpY);
     s.units += kJumpUnits;
     s.total += kJumpUnits;

@@ -122,8 +122,10 @@ std::string Vp3ColourChangeData(long dx, long dy, Vp3WriterState& s) {
   s.lastDy = dy;
   std::string out;
   if (s.jumpPending) {
-    // The travel lands where the colour change stands.
-    out = FlushJumpLandingAfter(s, dx, -dy);
+    // A travel lands with the needle down: it goes on into the next block and
+    // lands on that block's first stitch.
+    s.jumpX += dx;
+    s.jumpY -= dy;
     dx = dy = 0;
   }
   std::string closing = s.blockBytes == 0 ? Zeros(2) : std::string();
@@ -335,7 +337,11 @@ class Vp3Format : public FormatSteps {
     PatchStitchBlockLength(c, s);
     PatchColourBlockLength(c, s, nextBlockAt);
     c.dest.Seek(nextBlockAt);
-    WriteColourAndStitchBlock(c, s, c.colourCount, c.posX, -c.posY);
+    // The block starts where the needle is: a travel still pending is the
+    // next block's, and lands on its first stitch.
+    const double pendingX = s.writer.jumpPending ? s.writer.jumpX : 0;
+    const double pendingY = s.writer.jumpPending ? s.writer.jumpY : 0;
+    WriteColourAndStitchBlock(c, s, c.colourCount, c.posX - pendingX, -c.posY + pendingY);
   }
 
   bool FinishPass(Conversion& c) const override {

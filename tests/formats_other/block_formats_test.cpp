@@ -99,10 +99,13 @@ TEST(Vp3Coding, JumpsGatherIntoOneTravelThatLandsOnTheNextStitch) {
   EXPECT_EQ(Vp3RecordData(engine::kJump, 300, 100, s), "");
   EXPECT_EQ(Vp3RecordData(engine::kStitch, 1, 1, s), Bytes({0x80, 0x03, 0x80, 0x01, 0x02, 0x59, 0xFF, 0x9B, 0x80, 0x02}));
   EXPECT_EQ(s.blockBytes, 10);
-  // Jumps before a colour change land where the change stands.
+  // Jumps before a colour change go on into the next block and land on its
+  // first stitch; the change closes this block where its last stitch is.
   EXPECT_EQ(Vp3RecordData(engine::kJump, 0, 200, s), "");
-  EXPECT_EQ(Vp3ColourChangeData(3, 0, s),
-            Bytes({0x80, 0x03, 0x80, 0x01, 0x00, 0x03, 0xFF, 0x38, 0x80, 0x02, 0, 0, 0}));
+  EXPECT_EQ(Vp3ColourChangeData(3, 0, s), Bytes({0, 0, 0}));
+  EXPECT_TRUE(s.jumpPending);
+  EXPECT_EQ(s.jumpX, 3);
+  EXPECT_EQ(s.jumpY, -200);
   Vp3WriterState empty;
   EXPECT_EQ(Vp3ColourChangeData(2, 0, empty), Bytes({0, 0, 2, 0, 0, 0, 0}));
 }

@@ -186,7 +186,10 @@ TEST(Xxx, ColourBlockFollowsTheRecords) {
 
 TEST(Emd, ControlPairsAndTheirMoves) {
   EXPECT_EQ(EncodeEmdRecord(kJump, 1, -1), Bytes({0x80, 0x80, 1, 0xFF}));
-  EXPECT_EQ(EncodeEmdRecord(kColourChange, 0, 0), Bytes({0x80, 0x2A, 0, 0}));
+  // A colour change stands alone, its move before it as a jump: a pair after
+  // it would be sewn.
+  EXPECT_EQ(EncodeEmdRecord(kColourChange, 0, 0), Bytes({0x80, 0x2A}));
+  EXPECT_EQ(EncodeEmdRecord(kColourChange, 3, -4), Bytes({0x80, 0x80, 3, 0xFC, 0x80, 0x2A}));
   EXPECT_EQ(EncodeEmdRecord(kStitch, 2, 2), Bytes({2, 2}));
   std::string h = EmdHeaderStart();
   EXPECT_EQ(h.substr(0, 6), std::string("JEMD0\0", 6));
