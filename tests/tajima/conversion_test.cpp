@@ -15,6 +15,12 @@ const string kFixture = string(HOOP_TEST_DATA_DIR) + "/two-colours.qep";
 const char* const kExtensions[] = {"dst", "dsb", "dsz", "ksm", "10o", "tap", "u01", "t01", "t03", "t04", "t05"};
 
 // Formats that keep no colours get the QEP's palette beside them.
+// The bytes of a string literal, NUL bytes included.
+template <size_t N>
+string Raw(const char (&bytes)[N]) {
+  return string(bytes, N - 1);
+}
+
 const string kOverrideEntries("\xff\x00\x00\x00\x00\x00\xff\x00", 8);
 
 TEST_F(ConversionTest, SmallDesignIntoEveryFormatOfTheFamily) {
@@ -127,13 +133,12 @@ TEST_F(ConversionTest, ArbitraryBytesGiveAResultNeverACrash) {
 // and 98. The same design's DST has jumps at the first three and the needle
 // down at the 98, as here, point by point.
 TEST_F(ConversionTest, KsmTravelStartingWithAMoving99IsJumps) {
-  const string records("\x00\x00\x87\x00\x00\x98"   // start, jump mode off
+  const string records = Raw("\x00\x00\x87\x00\x00\x98"   // start, jump mode off
                        "\x00\x0a\x80\x00\x0a\x80"  // two stitches of 10 to the right
                        "\x05\x14\xb9"   // 99 with Y down: the travel starts
                        "\x05\x14\xb7\x05\x14\xa0"  // 97, then a plain record in jump mode
                        "\x05\x14\xb8"   // 98: the needle comes down
-                       "\x00\x0a\x80\x00\x00\x93\x00\x00\x88",
-                       39);
+                             "\x00\x0a\x80\x00\x00\x93\x00\x00\x88");
   WriteBytes(Path("travel.ksm"), string(512, ' ') + records);
   ASSERT_EQ(Convert(Path("travel.ksm"), Path("travel.qep")), 0);
   // The start and first end records stay as jumps of no move, as before.
@@ -163,13 +168,13 @@ TEST_F(ConversionTest, ColourChangesWithoutStitchesOnBothSidesOpenNoBlock) {
   };
   const string header(512, ' ');
   const Case cases[] = {
-      {"framed.dsb", header + string("\xe9\x00\x00\xe1\x05\x05\x80\x00\x0a\x80\x00\x0a"
-                                     "\x88\x00\x00\x80\x0a\x00\x80\x0a\x00\x89\x00\x00\xf8\x00\x00", 30)},
-      {"framed.ksm", header + string("\x00\x00\x87\x00\x00\x8b\x00\x00\x98\x00\x0a\x80\x00\x0a\x80"
-                                     "\x00\x00\x8c\x00\x00\x98\x0a\x00\x80\x0a\x00\x80\x00\x00\x9b\x00\x00\x88", 33)},
+      {"framed.dsb", header + Raw("\xe9\x00\x00\xe1\x05\x05\x80\x00\x0a\x80\x00\x0a"
+                                  "\x88\x00\x00\x80\x0a\x00\x80\x0a\x00\x89\x00\x00\xf8\x00\x00")},
+      {"framed.ksm", header + Raw("\x00\x00\x87\x00\x00\x8b\x00\x00\x98\x00\x0a\x80\x00\x0a\x80"
+                                  "\x00\x00\x8c\x00\x00\x98\x0a\x00\x80\x0a\x00\x80\x00\x00\x9b\x00\x00\x88")},
       {"framed.u01", string(128, '0') + string(128, '\0') +
-                         string("\xe9\x00\x00\xea\x00\x00\x80\x00\x0a\x80\x00\x0a"
-                                "\x88\x00\x00\x80\x0a\x00\x80\x0a\x00\xf8\x00\x00", 24)},
+                         Raw("\xe9\x00\x00\xea\x00\x00\x80\x00\x0a\x80\x00\x0a"
+                             "\x88\x00\x00\x80\x0a\x00\x80\x0a\x00\xf8\x00\x00")},
   };
   for (const Case& c : cases) {
     WriteBytes(Path(c.name), c.file);
