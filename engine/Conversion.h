@@ -133,6 +133,10 @@ struct Conversion {
   bool trimPending = false;
   int16_t machineCode = 0;         // of a colour change read from a QEP type-31 record (X - 11)
 
+  // Needle selects read before the first stitch: they open no colour block,
+  // but the colours of a sidecar or the default table still count them.
+  int16_t leadingColourSkips = 0;
+
   // Output kinds.
   bool startColourWritten = false;
   bool tapOutput = false;

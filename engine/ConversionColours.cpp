@@ -6,6 +6,7 @@
 #include "ColourSidecars.h"
 #include "DesignColours.h"
 #include "FormatSteps.h"
+#include "Numbers.h"
 #include "QepFile.h"
 
 namespace engine {
@@ -26,7 +27,15 @@ void WriteDesignPalette(Conversion& c) {
   if (c.destCode != kQep && c.destCode != kVst) return;
   int limit = c.destCode == kQep ? kQepPaletteLimit : kVstPaletteLimit;
   std::optional<std::string> colours = StepsOf(c.sourceCode).DesignPalette(c);
-  if (!colours) colours = SourcePaletteColours(c.sourceCode, c.source, c.sidecarSourcePath, c.colourCount, limit);
+  if (!colours) {
+    // A needle select before the first stitch opened no block but still took
+    // a colour of the sidecar (our own start colour's black entry) or of the
+    // default table: the blocks take the colours after it, as they always did.
+    const size_t skipped = HasHeaderPalette(c.sourceCode) ? 0 : size_t(std::max<int16_t>(c.leadingColourSkips, 0));
+    colours = SourcePaletteColours(c.sourceCode, c.source, c.sidecarSourcePath,
+                                   rt::CheckInt16(c.colourCount + int(skipped)), limit + int(skipped));
+    colours->erase(0, std::min(colours->size(), skipped * 3));
+  }
   // A QEP or VST source gives at most the 128 colours a QEP header holds.
   if (HasHeaderPalette(c.sourceCode)) limit = std::min(limit, kQepPaletteLimit);
   if (colours->size() > size_t(limit) * 3) colours->resize(size_t(limit) * 3);

@@ -125,7 +125,11 @@ std::string ReadHeaderPalette(int16_t sourceCode, rt::BinaryFile& source) {
 std::string MapColoursToThreads(int16_t sourceCode, int16_t destCode, rt::BinaryFile& source) {
   std::string numbers;
   if (sourceCode == kDsz || sourceCode == kUxx) {
-    for (int n = 1; n <= kDefaultThreadCount; ++n) numbers += char(n);
+    for (int n = 1; n <= kDefaultThreadCount; ++n) {
+      const threads::ThreadColour& thread = threads::PecThreads[size_t(n - 1)];
+      int16_t r = thread.red, g = thread.green, b = thread.blue;
+      numbers += char(destCode == kPes ? threads::NearestPesThread(r, g, b) : n);
+    }
     return numbers;
   }
   std::string palette = ReadHeaderPalette(sourceCode, source);
@@ -138,6 +142,8 @@ std::string MapColoursToThreads(int16_t sourceCode, int16_t destCode, rt::Binary
     } else if (destCode == kHus) {
       numbers += char(threads::NearestHusThread(r, g, b));
       numbers += '\0';
+    } else if (destCode == kPes) {
+      numbers += char(threads::NearestPesThread(r, g, b));
     } else {
       numbers += char(threads::NearestPecThread(r, g, b));
     }

@@ -25,6 +25,28 @@ ReadOutcome TakeDecoded(Conversion& c, const DecodedRecord& decoded) {
   return ReadOutcome::Record;
 }
 
+AheadVerdict VerdictOf(const DecodedRecord& decoded) {
+  if (decoded.end) return AheadVerdict::End;
+  if (decoded.skip) return AheadVerdict::Undecided;
+  if (decoded.newColour) return AheadVerdict::Change;
+  return decoded.recordType == kStitch ? AheadVerdict::Stitch : AheadVerdict::Undecided;
+}
+
+void GateColourChange(Conversion& c, ColourChangeGate& gate, DecodedRecord& decoded, StitchAhead stitchFollows) {
+  if (gate.pass != c.pass) gate = ColourChangeGate{c.pass, false};
+  if (decoded.end || decoded.skip) return;
+  if (decoded.newColour) {
+    bool opensBlock = gate.begun && stitchFollows(c);
+    if (opensBlock) return;
+    if (!gate.begun && c.pass == 1) c.leadingColourSkips = rt::CheckInt16(c.leadingColourSkips + 1);
+    decoded.newColour = false;
+    decoded.recordType = kJump;
+    decoded.skip = decoded.deltaX == 0 && decoded.deltaY == 0;
+    return;
+  }
+  if (decoded.recordType == kStitch) gate.begun = true;
+}
+
 int16_t EncodedType(const Conversion& c) { return c.module->splitPending ? int16_t(kJump) : c.recordType; }
 
 void WriteTriple(Conversion& c, const TripleRecord& record) {

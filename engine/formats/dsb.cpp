@@ -60,7 +60,12 @@ namespace {
 
 struct DsbReadState : FormatScratch {
   int offsetPass = 0;  // the pass whose first record has taken the pass offsets
+  ColourChangeGate gate;
 };
+
+bool DsbStitchFollows(Conversion& c) {
+  return StitchBeforeChangeOrEnd(c, [](const TripleRecord& r) { return VerdictOf(ReadDsbRecord(r)); });
+}
 
 struct DsbWriteState : FormatScratch {
   bool firstRecordSeen = false;
@@ -82,8 +87,10 @@ class DsbFormat : public FormatSteps {
 ReadOutcome ReadDsbLayoutRecord(Conversion& c) {
   std::optional<TripleRecord> record = ReadTriple(c);
   if (!record) return ReadOutcome::End;
-  ReadOutcome outcome = TakeDecoded(c, ReadDsbRecord(*record));
   DsbReadState& s = c.Scratch<DsbReadState>();
+  DecodedRecord decoded = ReadDsbRecord(*record);
+  GateColourChange(c, s.gate, decoded, DsbStitchFollows);
+  ReadOutcome outcome = TakeDecoded(c, decoded);
   if (outcome == ReadOutcome::Record && s.offsetPass != c.pass) {
     s.offsetPass = c.pass;
     c.deltaX = rt::CheckInt16(c.deltaX + c.passOffsetX);

@@ -178,7 +178,31 @@ constexpr int16_t kTrimFigure[] = {3, -3, 3, -3, 3, -3};
 struct DstReadState : FormatScratch {
   int jumpRun = 0;
   bool begun = false;
+  int pass = 0;          // the pass the count below belongs to
+  int recordsTaken = 0;  // records read so far in this pass
 };
+
+// Our writer puts the start record 00 00 83 before the design (T01 output
+// two): read back, it is no record of the design, or every pass through DST
+// would add one more.
+bool IsOwnStartRecord(Conversion& c, const DecodedRecord& decoded) {
+  DstReadState& s = c.Scratch<DstReadState>();
+  if (s.pass != c.pass) {
+    s.pass = c.pass;
+    s.recordsTaken = 0;
+  }
+  int startRecords = c.originalSourceCode == kT01 ? 2 : 1;
+  bool start = s.recordsTaken < startRecords && !decoded.end && decoded.recordType == kJump && decoded.deltaX == 0 &&
+               decoded.deltaY == 0;
+  s.recordsTaken += 1;
+  return start;
+}
+
+std::string TrimRecordFor(const Conversion& c) {
+  if (c.destCode == kQep)
+    return std::string(1, char(kQepMachineFunctionType)) + Int16ToBytes(kQepTrimFunction) + Int16ToBytes(0);
+  return kVstTrimRecord.Bytes();
+}
 
 // Steps back over the four records already written, writes the trim record
 // and the four again after it.
@@ -190,13 +214,36 @@ void InsertTrimBeforeLastRecords(Conversion& c) {
   int64_t end = c.dest.Tell();
   if (end - back < firstRecordEnd) return;
   std::string lastRecords = c.dest.ReadAt(end - back, size_t(back));
-  std::string trim = qep ? std::string(1, char(kQepMachineFunctionType)) + Int16ToBytes(kQepTrimFunction) + Int16ToBytes(0)
-                         : kVstTrimRecord.Bytes();
-  c.dest.WriteAt(end - back, trim + lastRecords);
+  c.dest.WriteAt(end - back, TrimRecordFor(c) + lastRecords);
 }
 
+bool IsJumpOf(const std::string_view bytes, int16_t deltaY) {
+  if (bytes.size() < 3) return false;
+  DecodedRecord d = ReadDstRecord(TripleRecord{uint8_t(bytes[0]), uint8_t(bytes[1]), uint8_t(bytes[2])});
+  return !d.end && d.recordType == kJump && d.deltaX == 0 && d.deltaY == deltaY;
+}
+
+// Our own writer's trim figure (the six jumps, then the trim itself as a jump
+// of no move) read back is that one trim again, not a run of jumps to mark:
+// so a design read from DST, written to DST and read again keeps its records.
+// `first` has just been read; on a match the figure is consumed.
+bool TakeOwnTrimFigure(Conversion& c, const DecodedRecord& first) {
+  if (first.end || first.recordType != kJump || first.deltaX != 0 || first.deltaY != kTrimFigure[0]) return false;
+  const int64_t at = c.source.Tell();
+  for (size_t i = 1; i < std::size(kTrimFigure); ++i)
+    if (!IsJumpOf(c.source.ReadView(3), kTrimFigure[i])) {
+      c.source.Seek(at);
+      return false;
+    }
+  const int64_t afterFigure = c.source.Tell();
+  if (!IsJumpOf(c.source.ReadView(3), 0)) c.source.Seek(afterFigure);
+  return true;
+}
+
+bool MarksTrims(const Conversion& c) { return c.destCode == kQep || c.destCode == kVst; }
+
 void MarkTrims(Conversion& c) {
-  if (c.destCode != kQep && c.destCode != kVst) return;
+  if (!MarksTrims(c)) return;
   DstReadState& s = c.Scratch<DstReadState>();
   if (c.recordType != kJump) {
     s.jumpRun = 0;
@@ -211,11 +258,21 @@ class DstFormat : public FormatSteps {
   const char* Name() const override { return "DST"; }
 
   ReadOutcome ReadRecord(Conversion& c) const override {
-    std::optional<TripleRecord> record = ReadTriple(c);
-    if (!record) return ReadOutcome::End;
-    ReadOutcome outcome = TakeDecoded(c, ReadDstRecord(*record));
-    if (outcome == ReadOutcome::Record) MarkTrims(c);
-    return outcome;
+    for (;;) {
+      std::optional<TripleRecord> record = ReadTriple(c);
+      if (!record) return ReadOutcome::End;
+      DecodedRecord decoded = ReadDstRecord(*record);
+      if (IsOwnStartRecord(c, decoded)) return ReadOutcome::Dropped;
+      if (MarksTrims(c) && TakeOwnTrimFigure(c, decoded)) {
+        c.dest.Write(TrimRecordFor(c));
+        // The jumps after the figure belong to the run it already marked.
+        c.Scratch<DstReadState>().jumpRun = kTrimJumpRun;
+        continue;
+      }
+      ReadOutcome outcome = TakeDecoded(c, decoded);
+      if (outcome == ReadOutcome::Record) MarkTrims(c);
+      return outcome;
+    }
   }
 
   void EncodeRecord(Conversion& c) const override {

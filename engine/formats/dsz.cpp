@@ -15,6 +15,10 @@ constexpr uint8_t kDszKindMask = 0x1F;
 constexpr uint8_t kDszJump = 1;
 constexpr uint8_t kDszPlainColour = 3;
 constexpr uint8_t kDszLastColour = 14;
+// Needles past the sixth: 0F, and 13 (alone, or as the prefix of the code of
+// the record after it).
+constexpr uint8_t kDszSeventhNeedle = 15;
+constexpr uint8_t kDszHighNeedles = 19;
 constexpr uint8_t kMagnitudeMask = 0x7F;
 
 // Colour changes with a machine code: record type and its DSZ kind.
@@ -63,7 +67,7 @@ DecodedRecord ReadDszRecord(const TripleRecord& record, bool keepMachineCodes) {
   uint8_t kind = record.byte3 & kDszKindMask;
   if (kind == kDszJump) {
     decoded.recordType = 1;
-  } else if (kind >= 2 && kind <= kDszLastColour) {
+  } else if ((kind >= 2 && kind <= kDszLastColour) || kind == kDszSeventhNeedle || kind == kDszHighNeedles) {
     decoded.recordType = 2;
     decoded.newColour = true;
     if (keepMachineCodes) {
@@ -90,6 +94,15 @@ bool IsWrapperStartRecord(const Conversion& c, const TripleRecord& record) {
   return wrapped && c.source.Tell() == kWrappedFirstRecordEnd && record == kWrapperStartRecord;
 }
 
+struct DszReadState : FormatScratch {
+  ColourChangeGate gate;
+};
+
+bool DszStitchFollows(Conversion& c) {
+  bool keep = c.destCode == kQep;
+  return StitchBeforeChangeOrEnd(c, [keep](const TripleRecord& r) { return VerdictOf(ReadDszRecord(r, keep)); });
+}
+
 class DszFormat : public FormatSteps {
  public:
   const char* Name() const override { return "DSZ"; }
@@ -100,7 +113,9 @@ class DszFormat : public FormatSteps {
     if (IsWrapperStartRecord(c, *record)) return ReadOutcome::Dropped;
     // Only the pivot keeps the machine codes; every other format takes plain
     // colour changes.
-    return TakeDecoded(c, ReadDszRecord(*record, c.destCode == kQep));
+    DecodedRecord decoded = ReadDszRecord(*record, c.destCode == kQep);
+    GateColourChange(c, c.Scratch<DszReadState>().gate, decoded, DszStitchFollows);
+    return TakeDecoded(c, decoded);
   }
 
   void EncodeRecord(Conversion& c) const override {

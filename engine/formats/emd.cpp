@@ -29,10 +29,14 @@ std::string EmdHeaderStart() {
 }
 
 std::string EncodeEmdRecord(int type, long dx, long dy) {
-  std::string out;
-  if (type == kJump) out += {static_cast<char>(kControl), static_cast<char>(kJumpCode)};
-  if (type == kColourChange) out += {static_cast<char>(kControl), static_cast<char>(kColourChangeCode)};
-  return out + MovePair(dx, dy);
+  const std::string jump{static_cast<char>(kControl), static_cast<char>(kJumpCode)};
+  // The colour change is a record of its own, as other programs write it: a
+  // move pair after it would be sewn. Its own move goes before it, as a jump.
+  if (type == kColourChange) {
+    std::string out = dx != 0 || dy != 0 ? jump + MovePair(dx, dy) : std::string();
+    return out + std::string{static_cast<char>(kControl), static_cast<char>(kColourChangeCode)};
+  }
+  return (type == kJump ? jump : std::string()) + MovePair(dx, dy);
 }
 
 ReadResult ReadEmdRecord(rt::BinaryFile& source, ReadMove& out) {
@@ -47,6 +51,13 @@ ReadResult ReadEmdRecord(rt::BinaryFile& source, ReadMove& out) {
     }
     switch (static_cast<unsigned char>(pair[1])) {
       case kStartCode:
+        // The start mark opens the design and is no record. Our files of
+        // before wrote an empty move after it, which is no record either.
+        {
+          const int64_t after = source.Tell();
+          if (source.Read(2) != std::string(2, '\0')) source.Seek(after);
+        }
+        break;
       case kJumpCode: out.type = kJump; break;
       case kColourChangeCode:
         out = ReadMove{kColourChange, 0, 0, 1};
@@ -79,14 +90,11 @@ class EmdFormat : public FormatSteps {
 
   void WriteDestinationHeader(Conversion& c) const override { c.dest.Write(EmdHeaderStart() + kEmdStartRecord); }
 
-  // From the engine's own designs the output opens with an empty move, which
-  // also stands in for the centring jump.
+  // From the engine's own designs the design stays where it is: no centring
+  // jump, and nothing before the design's first record (an empty move after
+  // the start mark would be sewn by other programs as a stitch).
   void BeforeRecordLoop(Conversion& c) const override {
-    if (!KeepsPalette(c.sourceCode)) return;
-    c.recordType = kStitch;
-    c.deltaX = c.deltaY = 0;
-    c.centreFlag = false;
-    c.pipelineCurrentRecord = true;
+    if (KeepsPalette(c.sourceCode)) c.centreFlag = false;
   }
 
   void EncodeRecord(Conversion& c) const override { c.dest.Write(EncodeEmdRecord(c.recordType, c.deltaX, c.deltaY)); }

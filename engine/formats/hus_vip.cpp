@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "ByteHelpers.h"
 #include "CompressionMembers.h"
@@ -155,6 +156,16 @@ class HusVipFormat : public FormatSteps {
       c.recordType = kStitch;
     }
     return ReadOutcome::Record;
+  }
+
+  // A VIP design's colours are its own table, unscrambled: R, G, B of each
+  // 4-byte entry. HUS keeps thread numbers, which the colour tables map.
+  std::optional<std::string> DesignPalette(Conversion&) const override {
+    if (!kind_.vip) return std::nullopt;
+    const std::string& table = Colours().vipTable;
+    std::string colours;
+    for (size_t at = 0; at + kRgbSize <= table.size(); at += kind_.colourEntrySize) colours += table.substr(at, kRgbSize);
+    return colours;
   }
 
   void CloseSource(Conversion& c) const override {

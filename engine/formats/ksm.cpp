@@ -11,6 +11,7 @@ constexpr uint8_t kKsmLastKnownKind = 27;
 constexpr uint8_t kKsmColourKind = 27;
 constexpr uint8_t kKsmJumpOnKind = 23;   // 97
 constexpr uint8_t kKsmJumpOffKind = 24;  // 98
+constexpr uint8_t kKsmTravelStartKind = 25;  // 99
 constexpr uint8_t kKsmJumpOffBits = 0x18;
 constexpr uint8_t kKsmJumpOnBits = 0x03;
 constexpr uint8_t kMagnitudeMask = 0x7F;
@@ -85,6 +86,10 @@ DecodedRecord ReadKsmRecord(const TripleRecord& record, KsmReaderState& state) {
     state.jumpMode = true;
     decoded.recordType = 1;
   }
+  // A 99 that moves starts a travel: other programs move the needle up to the
+  // records that follow (97, 80 ... 98) without sewing, and the same designs'
+  // DST files have a jump there. One of no move is where the needle comes down.
+  if (kind == kKsmTravelStartKind && Moves(decoded)) decoded.recordType = 1;
   // 97 and 98 without a move only switch the mode; other programs bring the
   // needle down with a 99 of no move.
   if ((kind == kKsmJumpOnKind || kind == kKsmJumpOffKind) && !Moves(decoded)) decoded.skip = true;
@@ -104,6 +109,33 @@ struct KsmReadState : FormatScratch {
   KsmReaderState reader;
 };
 
+// Whether a stitch comes after the colour change just read (the reader's state
+// as it left that record) before the next change or the end.
+bool KsmStitchFollows(Conversion& c, KsmReaderState after) {
+  after.changeFollows = false;
+  return StitchBeforeChangeOrEnd(c, [&after](const TripleRecord& r) {
+    DecodedRecord d = ReadKsmRecord(r, after);
+    if (d.end) return AheadVerdict::End;
+    if (d.newColour || after.changeFollows) return AheadVerdict::Change;
+    if (d.skip || d.recordType != 0) return AheadVerdict::Undecided;
+    return AheadVerdict::Stitch;
+  });
+}
+
+// A colour change with no stitch after it (before the end, say, as one
+// program writes 9B right before its end records) selects a needle nothing is
+// sewn with: it opens no block. Its move stays, as a jump.
+DecodedRecord DropChangeWithoutStitches(Conversion& c, KsmReaderState& reader, DecodedRecord decoded) {
+  bool change = decoded.newColour || reader.changeFollows;
+  if (!change || KsmStitchFollows(c, reader)) return decoded;
+  reader.changeFollows = false;
+  if (decoded.newColour) {
+    decoded.newColour = false;
+    decoded.skip = true;
+  }
+  return decoded;
+}
+
 struct KsmWriteState : FormatScratch {
   bool jumpMode = true;  // the start record 00 00 87 switches it on
 };
@@ -120,7 +152,7 @@ class KsmFormat : public FormatSteps {
     if (reader.changeFollows) return TakeDecoded(c, KsmColourChange(reader));
     std::optional<TripleRecord> record = ReadTriple(c);
     if (!record) return ReadOutcome::End;
-    return TakeDecoded(c, ReadKsmRecord(*record, reader));
+    return TakeDecoded(c, DropChangeWithoutStitches(c, reader, ReadKsmRecord(*record, reader)));
   }
 
   void EncodeRecord(Conversion& c) const override {
@@ -136,7 +168,10 @@ class KsmFormat : public FormatSteps {
       WriteTriple(c, kKsmJumpOffRecord);
       s.jumpMode = false;
     }
-    WriteTriple(c, KsmMoveRecord(c.deltaY, c.deltaX));
+    // After 9B jump mode is on: a colour change's own move travels there. One
+    // of no move writes no record, which other programs (and our reader)
+    // would take for the needle coming down.
+    if (!colourChange || c.deltaX != 0 || c.deltaY != 0) WriteTriple(c, KsmMoveRecord(c.deltaY, c.deltaX));
     // The colour record left jump mode on; the next stitch must not be a jump.
     if (colourChange) {
       WriteTriple(c, kKsmJumpOffRecord);

@@ -74,16 +74,17 @@ void StitchWriter::Fold(long x, long y) {
   pending_ = true;
 }
 
-// The pending jumps and this move as one jump, a deferred colour change, then
-// the needle down where the jump ends.
-void StitchWriter::FlushWith(long x, long y, std::string& out) {
+// The pending jumps and this move as one jump, a deferred colour change, then,
+// when the move is a stitch's, the needle down where the jump ends. A jump
+// that only ends a long travel brings no needle down.
+void StitchWriter::FlushWith(long x, long y, bool landsOnStitch, std::string& out) {
   Jump(sumX_ + x, sumY_ + y, out);
   if (colourDeferred_) ColourMark(out);
   colourDeferred_ = false;
   pending_ = false;
   sumX_ = 0;
   sumY_ = 0;
-  out.append(2, '\0');
+  if (landsOnStitch) out.append(2, '\0');
 }
 
 // Before anything is written, jumps only move the start, and the first stitch
@@ -127,7 +128,7 @@ StitchWriter::Output StitchWriter::Write(const Record& r) {
         if (std::labs(sumX_ + x) < kFoldLimit && std::labs(sumY_ + y) < kFoldLimit)
           Fold(x, y);
         else
-          FlushWith(x, y, out.bytes);
+          FlushWith(x, y, false, out.bytes);
         break;
       case PecKind::ColourChange:
         if (pending_) {
@@ -139,7 +140,7 @@ StitchWriter::Output StitchWriter::Write(const Record& r) {
         }
         break;
       case PecKind::Stitch:
-        if (pending_) FlushWith(x, y, out.bytes);
+        if (pending_) FlushWith(x, y, true, out.bytes);
         else Stitch(x, y, out.bytes);
         break;
     }

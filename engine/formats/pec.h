@@ -59,7 +59,7 @@ class StitchWriter {
   void Stitch(long x, long y, std::string& out);
   void Jump(long x, long y, std::string& out);
   void ColourMark(std::string& out);
-  void FlushWith(long x, long y, std::string& out);
+  void FlushWith(long x, long y, bool landsOnStitch, std::string& out);
   void Fold(long x, long y);
 
   bool started_ = false;

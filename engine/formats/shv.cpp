@@ -14,6 +14,10 @@
 namespace engine::formats {
 
 namespace {
+constexpr char kLongMoveEndPair[] = "\x80\x02";
+}  // namespace
+
+namespace {
 
 // The creator text of every file written; any text of up to 86 characters serves.
 constexpr char kShvCreatorText[] = "File created by design conversion engine";
@@ -73,7 +77,13 @@ std::string ShvRecordData(int type, long dx, long dy, ShvWriterState& s) {
     return "";
   }
   std::string out;
-  if (s.jumpPending) {
+  if (type == kColourChange && s.jumpPending) {
+    // A jump before a colour change goes on into the next block: the change's
+    // stitch stays where the last one was, not at the jump's landing.
+    s.jumpX += dx;
+    s.jumpY += dy;
+    dx = dy = 0;
+  } else if (s.jumpPending) {
     out = JumpData(s.jumpX, s.jumpY);
     s.units += kJumpUnits;
     s.total += kJumpUnits;
@@ -242,6 +252,10 @@ class ShvFormat : public FormatSteps {
       int64_t units = static_cast<size_t>(i) <= s.writer.blockUnits.size() ? s.writer.blockUnits[i - 1] : 0;
       table += ShvColourEntry(units, threads::NearestShvThread(r, g, b));
     }
+    // Other programs start reading the stitches two bytes before the end of
+    // the table: there they find the pair that ends a long move, not an empty
+    // move they would sew at the origin.
+    if (table.size() >= 2) table.replace(table.size() - 2, 2, kLongMoveEndPair);
     c.dest.WriteAt(kShvColourTableOffset, table);
     c.dest.Seek(end);
     return false;

@@ -47,14 +47,18 @@ std::string FixedProducerText(const std::string& text) {
   return fixed;
 }
 
-// A long move is a stitch to other programs unless a trim mark leads it.
-std::string JumpData(long x, long y) {
+// A travel: a trim mark, then the long move. Other programs, and our reader,
+// lift the needle there and bring it down at the landing, so a jump is
+// written together with the stitch that ends it (the format has no way to say
+// "move without sewing" and land elsewhere).
+std::string TravelData(long x, long y) {
   return Raw({kJumpMark, kTrimCode, kJumpMark, kLongMoveCode}) + Be16(x) + Be16(y) + Raw({kJumpMark, 0x02});
 }
 
-std::string FlushJump(Vp3WriterState& s) {
+// Writes the pending jump, ending at its landing plus (dx, dy).
+std::string FlushJumpLandingAfter(Vp3WriterState& s, long dx, long dy) {
   if (!s.jumpPending) return "";
-  std::string out = JumpData(s.jumpX, s.jumpY);
+  std::string out = TravelData(s.jumpX + dx, s.jumpY + dy);
   s.blockBytes += static_cast<int64_t>(out.size());
   s.jumpPending = false;
   s.jumpX = s.jumpY = 0;
@@ -100,18 +104,30 @@ std::string Vp3RecordData(int type, long dx, long dy, Vp3WriterState& s) {
     s.jumpY -= dy;
     return "";
   }
-  std::string out = FlushJump(s);
-  if (type == kStitch) {
-    out += MovePair(dx, -dy);
-    s.blockBytes += 2;
+  if (type != kStitch) {
+    // Records that write nothing travel on with a pending jump.
+    if (s.jumpPending) {
+      s.jumpX += dx;
+      s.jumpY -= dy;
+    }
+    return "";
   }
-  return out;
+  if (s.jumpPending) return FlushJumpLandingAfter(s, dx, -dy);
+  s.blockBytes += 2;
+  return MovePair(dx, -dy);
 }
 
 std::string Vp3ColourChangeData(long dx, long dy, Vp3WriterState& s) {
   s.lastDx = dx;
   s.lastDy = dy;
-  std::string out = FlushJump(s);
+  std::string out;
+  if (s.jumpPending) {
+    // A travel lands with the needle down: it goes on into the next block and
+    // lands on that block's first stitch.
+    s.jumpX += dx;
+    s.jumpY -= dy;
+    dx = dy = 0;
+  }
   std::string closing = s.blockBytes == 0 ? Zeros(2) : std::string();
   closing += MovePair(dx, -dy) + '\0';
   if (dx != 0 || dy != 0) closing += Zeros(2);
@@ -181,6 +197,11 @@ void ReadVp3Header(rt::BinaryFile& f, Vp3ReaderState& s) {
 
 ReadResult ReadVp3Record(rt::BinaryFile& f, Vp3ReaderState& s, ReadMove& out) {
   out = ReadMove{};
+  if (s.landingPending) {
+    s.landingPending = false;
+    out.type = kStitch;
+    return ReadResult::Record;
+  }
   while (s.blocksRead == 0 || s.dataAt + 2 > s.data.size()) {
     if (s.blocksRead > 0 && !s.changeGiven) {
       s.changeGiven = true;
@@ -212,9 +233,11 @@ ReadResult ReadVp3Record(rt::BinaryFile& f, Vp3ReaderState& s, ReadMove& out) {
   }
   if (first == kJumpMark || second == kJumpMark) {
     // 80 01 with two 16-bit values is a long stitch, as other programs sew
-    // it; after a trim mark it is a jump.
+    // it; after a trim mark it is a travel: a jump, and the needle down at
+    // its landing (where the same designs' DST files have a stitch).
     if (second == kLongMoveCode && s.dataAt + 6 <= s.data.size()) {
       out.type = trimmed ? kJump : kStitch;
+      s.landingPending = trimmed;
       out.dx = BytesToInt16BE(s.data.substr(s.dataAt + 2, 2));
       out.dy = -BytesToInt16BE(s.data.substr(s.dataAt + 4, 2));
       s.dataAt = std::min(s.dataAt + 8, s.data.size());
@@ -314,7 +337,11 @@ class Vp3Format : public FormatSteps {
     PatchStitchBlockLength(c, s);
     PatchColourBlockLength(c, s, nextBlockAt);
     c.dest.Seek(nextBlockAt);
-    WriteColourAndStitchBlock(c, s, c.colourCount, c.posX, -c.posY);
+    // The block starts where the needle is: a travel still pending is the
+    // next block's, and lands on its first stitch.
+    const double pendingX = s.writer.jumpPending ? s.writer.jumpX : 0;
+    const double pendingY = s.writer.jumpPending ? s.writer.jumpY : 0;
+    WriteColourAndStitchBlock(c, s, c.colourCount, c.posX - pendingX, -c.posY + pendingY);
   }
 
   bool FinishPass(Conversion& c) const override {

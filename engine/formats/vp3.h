@@ -59,6 +59,7 @@ struct Vp3ReaderState {
   size_t dataAt = 0;
   long posX = 0, posY = 0;       // the design read so far, +Y up
   bool startMovePending = false; // the first record of a block reaches its start first
+  bool landingPending = false;   // a travel after a trim ends with the needle down
   long startX = 0, startY = 0;   // 0.1 mm, +Y up
   std::string colours;           // R, G, B of each colour block read
   int64_t fileLength = 0;

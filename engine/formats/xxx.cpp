@@ -41,7 +41,9 @@ std::string EncodeXxxRecord(int type, int prevType, long dx, long dy, XxxWriterS
   }
   std::string out;
   if (state.gathering) {
-    out += LongForm(kLongJump, state.sumX, state.sumY) + std::string(kEmptyMove);
+    // The long jump alone, as other programs write it: a move pair after it
+    // would be sewn by them as a stitch at the landing.
+    out += LongForm(kLongJump, state.sumX, state.sumY);
     state = XxxWriterState{};
   }
   if (mergedColourChange) return out + MovePair(dx, dy);

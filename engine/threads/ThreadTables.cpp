@@ -1,5 +1,6 @@
 #include "ThreadTables.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -127,6 +128,12 @@ const ThreadColour& NearestThread(std::span<const ThreadColour> table, int red, 
 
 int16_t NearestPecThread(int16_t& red, int16_t& green, int16_t& blue) {
   return NearestInto(PecThreads, red, green, blue);
+}
+int16_t NearestPesThread(int16_t& red, int16_t& green, int16_t& blue) {
+  // The table is in number order: its first entries are threads 1 to 64.
+  static const size_t known = static_cast<size_t>(
+      std::count_if(PecThreads.begin(), PecThreads.end(), [](const ThreadColour& t) { return t.number <= kPesWrittenThreads; }));
+  return NearestInto(PecThreads.first(known), red, green, blue);
 }
 int16_t NearestJefThread(int16_t& red, int16_t& green, int16_t& blue) {
   return NearestInto(JefThreads, red, green, blue);

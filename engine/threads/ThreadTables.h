@@ -37,6 +37,11 @@ const ThreadColour& NearestThread(std::span<const ThreadColour> table, int red, 
 // that thread's values. HUS and SHV files store the 0-based index, so those
 // two return the number minus 1.
 int16_t NearestPecThread(int16_t& red, int16_t& green, int16_t& blue);
+// PES and PEC output: the nearest of PecThreads 1 to 64, the threads other
+// programs and the machines know (65 to 94 are this program's own additions,
+// which others show as other colours).
+inline constexpr int kPesWrittenThreads = 64;
+int16_t NearestPesThread(int16_t& red, int16_t& green, int16_t& blue);
 int16_t NearestJefThread(int16_t& red, int16_t& green, int16_t& blue);
 int16_t NearestPcmThread(int16_t& red, int16_t& green, int16_t& blue);
 int16_t NearestHusThread(int16_t& red, int16_t& green, int16_t& blue);

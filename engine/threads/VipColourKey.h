@@ -14,12 +14,15 @@ inline constexpr size_t kVipColourKeyLength = 400;
 inline constexpr size_t kVipColourKeySize = kVipColourKeyLength;
 
 // The key as the engine stores it: 800 hexadecimal digits, two a byte in table
-// order. Real VIP files all end each colour entry with a zero byte, so every
-// fourth key byte (bytes 4, 8, ... 40, counted from 1) is the one their
-// writers use; the other bytes are our own fixed choice: the low bytes of an
-// xorshift32 sequence (shifts 13, 17, 5) from the seed 0x486F6F70.
+// order. Bytes 1 to 40 are the ones other programs scramble with: each VIP
+// file of three different writers, unscrambled with them, gives the colours
+// its writer put into the same design's VP3 file, ten colours of R, G, B and
+// a zero byte. The bytes from 41 on were never seen in a real file: they are
+// our own fixed choice (the low bytes of an xorshift32 sequence, shifts 13,
+// 17, 5, from the seed 0x486F6F70), so colours 11 and on of a real file come
+// out wrong until a file with that many colours shows the true bytes.
 inline constexpr char kVipColourKeyText[] =
-    "B0D8F36F0A4BB0C627FAA3ACD7490F4E537436E484A1A2686DAFADB4378841EF7C6E801884F958E1"
+    "2E82E46F38A9DCC67BB628ACFDAA8A4E762EF0E4251B8A684E92B9B495F03EEFF74024183931BBE1"
     "E0870BE0C9C889B6082F47DBC47BC3BB270B1B5875D599D0906BBBB5F4C04C32D6904562D1F473A7"
     "D8B93CE9FC8601C239F5EB3B681669098ECD3EF119209EED84379DA98E52B6F2777FC6492E6133ED"
     "31F516AA5CD434E0DCCBC351225438BE52DF919B82DE98E54A64EB4A2116C08CC1F4AC664C1C9E0E"

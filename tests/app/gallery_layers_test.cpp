@@ -494,7 +494,7 @@ TEST_F(Layers, BlocksSharingAPaletteEntryAreRecolouredTogether) {
   std::string folder = scratch.Make("needles");
   std::string bytes(256, '\0');
   const uint8_t records[][3] = {{0, 0, 0}, {0x0B, 0, 0}, {0, 0, 0},   {0x0B, 0, 0},
-                                {0, 0, 0}, {0xE9, 0, 0}, {0xF8, 0, 0}};
+                                {0, 0, 0}, {0xE9, 0, 0}, {0, 0, 0},   {0xF8, 0, 0}};
   for (const auto& r : records) bytes.append(reinterpret_cast<const char*>(r), 3);
   std::ofstream(folder + "/needles.U01", std::ios::binary) << bytes;
   Start(folder);
@@ -503,7 +503,7 @@ TEST_F(Layers, BlocksSharingAPaletteEntryAreRecolouredTogether) {
   ASSERT_EQ(Row(0).PaletteColour(), 1);
   ASSERT_EQ(Row(1).PaletteColour(), 3);
   ASSERT_EQ(Row(2).PaletteColour(), 3);
-  ASSERT_EQ(Row(3).PaletteColour(), 1);  // the end mark after needle 1's code
+  ASSERT_EQ(Row(3).PaletteColour(), 1);  // the stitch after needle 1's code
   int firstRed = Row(0).Red();
 
   window->ShowRGBColour(1);

@@ -90,23 +90,32 @@ TEST_F(Vp3, ColourBlocksFollowOneAnotherAndReadBackWithOneChangeBetween) {
   EXPECT_EQ(s.colours, palette);
 }
 
-// A jump is a long move led by the trim mark 80 03: without it, other
-// programs sew the long move as a stitch.
-TEST(Vp3Coding, JumpsGatherIntoOneLongMoveLedByATrimMark) {
+// Jumps gather into one long move led by the trim mark 80 03, which lands
+// with the needle down: it takes the stitch after the jumps along, so the
+// needle comes down where that stitch is, for other programs and for ours.
+TEST(Vp3Coding, JumpsGatherIntoOneTravelThatLandsOnTheNextStitch) {
   Vp3WriterState s;
   EXPECT_EQ(Vp3RecordData(engine::kJump, 300, 0, s), "");
   EXPECT_EQ(Vp3RecordData(engine::kJump, 300, 100, s), "");
-  EXPECT_EQ(Vp3RecordData(engine::kStitch, 1, 1, s),
-            Bytes({0x80, 0x03, 0x80, 0x01, 0x02, 0x58, 0xFF, 0x9C, 0x80, 0x02, 1, 0xFF}));
-  EXPECT_EQ(s.blockBytes, 12);
+  EXPECT_EQ(Vp3RecordData(engine::kStitch, 1, 1, s), Bytes({0x80, 0x03, 0x80, 0x01, 0x02, 0x59, 0xFF, 0x9B, 0x80, 0x02}));
+  EXPECT_EQ(s.blockBytes, 10);
+  // Jumps before a colour change go on into the next block and land on its
+  // first stitch; the change closes this block where its last stitch is.
+  EXPECT_EQ(Vp3RecordData(engine::kJump, 0, 200, s), "");
+  EXPECT_EQ(Vp3ColourChangeData(3, 0, s), Bytes({0, 0, 0}));
+  EXPECT_TRUE(s.jumpPending);
+  EXPECT_EQ(s.jumpX, 3);
+  EXPECT_EQ(s.jumpY, -200);
   Vp3WriterState empty;
   EXPECT_EQ(Vp3ColourChangeData(2, 0, empty), Bytes({0, 0, 2, 0, 0, 0, 0}));
 }
 
 // 80 01 and two 16-bit values is a long stitch (other programs write their
 // long stitches so, and files written before the trim mark read their jumps
-// so); after 80 03 it is a jump. The trim mark itself is no record.
-TEST_F(Vp3, LongMovesAreStitchesUnlessATrimMarkLeadsThem) {
+// so); after 80 03 it is a travel that ends with the needle down at its
+// landing, where the same design's DST has a stitch. The trim mark itself is
+// no record.
+TEST_F(Vp3, LongMovesAreStitchesAndATrimmedOneLandsWithTheNeedleDown) {
   QepBuilder().Colours(1, std::string("\x01\x02\x03", 3)).Stitch(10, 0).WriteTo(Path("one.qep"));
   ASSERT_EQ(Convert(engine::kQep, "one.qep", engine::kVp3, "one.vp3"), 0);
   std::string f = ReadBytes(Path("one.vp3"));
@@ -119,14 +128,19 @@ TEST_F(Vp3, LongMovesAreStitchesUnlessATrimMarkLeadsThem) {
   WriteBytes(Path("one.vp3"), f);
   Vp3ReaderState s;
   std::vector<ReadMove> read = ReadVp3File(Path("one.vp3"), s);
-  ASSERT_EQ(read.size(), 4u);
-  EXPECT_EQ(read[0].type, engine::kStitch);
-  EXPECT_EQ(read[0].dx, 300);
-  EXPECT_EQ(read[1].type, engine::kJump);
-  EXPECT_EQ(read[1].dy, 100);
-  EXPECT_EQ(read[2].type, engine::kStitch);
-  EXPECT_EQ(read[2].dx, 5);
-  EXPECT_EQ(read[3].type, engine::kStitch);
+  struct Point {
+    int type, x, y;  // +Y up
+  };
+  const Point want[] = {{engine::kStitch, 300, 0}, {engine::kJump, 300, 100}, {engine::kStitch, 300, 100},
+                        {engine::kStitch, 305, 95}, {engine::kStitch, 305, 95}};
+  ASSERT_EQ(read.size(), std::size(want));
+  int x = 0, y = 0;
+  for (size_t i = 0; i < read.size(); ++i) {
+    x += read[i].dx, y += read[i].dy;
+    EXPECT_EQ(read[i].type, want[i].type) << i;
+    EXPECT_EQ(x, want[i].x) << i;
+    EXPECT_EQ(y, want[i].y) << i;
+  }
 }
 
 class Shv : public OtherFormatsTest {};
@@ -143,7 +157,11 @@ TEST_F(Shv, ColourLengthsCountUnitsAndTheLastStitchReadsBack) {
   std::string f = ReadBytes(Path("garden.shv"));
   EXPECT_EQ(f.substr(kShvNameLengthOffset, 13), "\x0cgarden      ");
   EXPECT_EQ(Be32At(f, kShvStitchLengthOffset), 7);
-  EXPECT_EQ(f.substr(kShvColourTableOffset, 28), ShvColourEntry(4, 29) + ShvColourEntry(2, 1));
+  // The table's last two bytes, where other programs start reading stitches,
+  // end a long move: no empty move for them to sew at the origin.
+  std::string table = ShvColourEntry(4, 29) + ShvColourEntry(2, 1);
+  table.replace(26, 2, "\x80\x02");
+  EXPECT_EQ(f.substr(kShvColourTableOffset, 28), table);
   EXPECT_EQ(f.substr(kShvColourTableOffset + 28), Bytes({1, 0, 1, 0, 1, 0, 5, 0xFB, 1, 0, 1, 0}));
 
   // The record that fills the first block stays a stitch, and a colour change

@@ -114,7 +114,8 @@ TEST(Xxx, GathersJumpsAndWritesLongForms) {
   std::string out;
   for (auto [x, y] : {std::pair{1, 2}, {3, 4}, {5, 6}}) out += EncodeXxxRecord(kJump, kStitch, x, y, s, merged);
   EXPECT_EQ(out, "");
-  EXPECT_EQ(EncodeXxxRecord(kStitch, kJump, 1, 1, s, merged), Bytes({0x7E, 9, 0, 12, 0, 0, 0, 1, 1}));
+  // The long jump alone, as other programs write it: no empty move after it.
+  EXPECT_EQ(EncodeXxxRecord(kStitch, kJump, 1, 1, s, merged), Bytes({0x7E, 9, 0, 12, 0, 1, 1}));
   EXPECT_EQ(EncodeXxxRecord(kStitch, kStitch, 121, 0, s, merged), Bytes({0x7D, 0x79, 0, 0, 0}));
   EXPECT_EQ(EncodeXxxRecord(kStitch, kStitch, -121, 0, s, merged), Bytes({0x87, 0}));
 }
@@ -127,7 +128,7 @@ TEST(Xxx, ColourChangesAreTheMarkAndAnEmptyMoveAndMergeWhenRepeated) {
   EXPECT_EQ(EncodeXxxRecord(kColourChange, kStitch, 0, 0, s, merged), Bytes({0x7F, 0x08, 0, 0}));
   EXPECT_EQ(EncodeXxxRecord(kColourChange, kStitch, 2, 3, s, merged), Bytes({2, 3, 0x7F, 0x08, 0, 0}));
   EXPECT_EQ(EncodeXxxRecord(kJump, kStitch, 5, 0, s, merged), "");
-  EXPECT_EQ(EncodeXxxRecord(kColourChange, kJump, 0, 0, s, merged), Bytes({0x7E, 5, 0, 0, 0, 0, 0, 0x7F, 0x08, 0, 0}));
+  EXPECT_EQ(EncodeXxxRecord(kColourChange, kJump, 0, 0, s, merged), Bytes({0x7E, 5, 0, 0, 0, 0x7F, 0x08, 0, 0}));
   EXPECT_FALSE(merged);
   EXPECT_EQ(EncodeXxxRecord(kColourChange, kColourChange, 2, 3, s, merged), Bytes({2, 3}));
   EXPECT_TRUE(merged);
@@ -185,18 +186,25 @@ TEST(Xxx, ColourBlockFollowsTheRecords) {
 
 TEST(Emd, ControlPairsAndTheirMoves) {
   EXPECT_EQ(EncodeEmdRecord(kJump, 1, -1), Bytes({0x80, 0x80, 1, 0xFF}));
-  EXPECT_EQ(EncodeEmdRecord(kColourChange, 0, 0), Bytes({0x80, 0x2A, 0, 0}));
+  // A colour change stands alone, its move before it as a jump: a pair after
+  // it would be sewn.
+  EXPECT_EQ(EncodeEmdRecord(kColourChange, 0, 0), Bytes({0x80, 0x2A}));
+  EXPECT_EQ(EncodeEmdRecord(kColourChange, 3, -4), Bytes({0x80, 0x80, 3, 0xFC, 0x80, 0x2A}));
   EXPECT_EQ(EncodeEmdRecord(kStitch, 2, 2), Bytes({2, 2}));
   std::string h = EmdHeaderStart();
   EXPECT_EQ(h.substr(0, 6), std::string("JEMD0\0", 6));
   EXPECT_EQ(h.substr(28, 2), Bytes({0xE8, 0xFF}));
+  // The start mark is no record, nor the empty move our earlier files wrote
+  // after it; a move after it is the design's first record as it stands.
   auto moves = ReadAll(Bytes({0x80, 0x7D, 0, 0, 0x80, 0x80, 5, 5, 0x80, 0x2A, 0x80, 0x11, 1, 2, 0x80, 0xFD, 3, 3}),
                        ReadEmdRecord);
-  ASSERT_EQ(moves.size(), 4u);
-  ExpectMove(moves[0], kJump, 0, 0);
-  ExpectMove(moves[1], kJump, 5, 5);
-  ExpectMove(moves[2], kColourChange, 0, 0, 1);
-  ExpectMove(moves[3], kStitch, 1, 2);
+  ASSERT_EQ(moves.size(), 3u);
+  ExpectMove(moves[0], kJump, 5, 5);
+  ExpectMove(moves[1], kColourChange, 0, 0, 1);
+  ExpectMove(moves[2], kStitch, 1, 2);
+  moves = ReadAll(Bytes({0x80, 0x7D, 10, 0, 0x80, 0xFD}), ReadEmdRecord);
+  ASSERT_EQ(moves.size(), 1u);
+  ExpectMove(moves[0], kStitch, 10, 0);
 }
 
 TEST(NoExtension, MoveCodesPutTheSignInTheLowestBit) {

@@ -99,6 +99,45 @@ INSTANTIATE_TEST_SUITE_P(Formats, RoundTrip,
                                            Format{"noext", engine::kNoExtension}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Three colours with long travels: inside a block, right after a colour
+// change and before one. Every writer our readers share with other programs
+// gives it back block by block, no stitch more and none less: a travel lands
+// where the next stitch is and sews nothing on its way.
+QepBuilder LongTravelDesign() {
+  QepBuilder b;
+  b.Extents(720, 500, 700, 610).Colours(3, kRedBlueRed);
+  b.Stitch(10, 0).Stitch(40, -20).Record(1, 400, 300).Record(1, 700, 600).Stitch(705, 610).Stitch(720, 600);
+  b.Record(1, 100, 100).Record(2, 100, 100).Record(1, -500, 600).Stitch(-495, 590).Stitch(-480, 560);
+  b.Record(2, -480, 560).Stitch(-470, 550).Record(1, 600, -700).Stitch(610, -690).Stitch(0, 0).Stitch(7, -9);
+  return b;
+}
+
+class LongTravels : public OtherFormatsTest, public ::testing::WithParamInterface<Format> {};
+
+TEST_P(LongTravels, ReadBackBlockByBlock) {
+  LongTravelDesign().WriteTo(Path("design.qep"));
+  std::string written = std::string("design.") + GetParam().name;
+  ASSERT_EQ(Convert(engine::kQep, "design.qep", GetParam().code, written), 0) << engine::Module().errorMessage;
+  ASSERT_EQ(Convert(GetParam().code, written, engine::kQep, "back.qep"), 0) << engine::Module().errorMessage;
+  BlockStitches back = StitchPositions(QepBody(Path("back.qep")));
+  BlockStitches design = StitchPositions(QepBody(Path("design.qep")));
+  if (GetParam().code == engine::kPes) {
+    back = AsPesReadsBack(back);
+    design = RelativeToFirst(design);
+  }
+  EXPECT_EQ(back, design);
+  EXPECT_EQ(Int16At(ReadBytes(Path("back.qep")), 103), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, LongTravels,
+                         ::testing::Values(Format{"dst", engine::kDst}, Format{"dsb", engine::kDsb},
+                                           Format{"dsz", engine::kDsz}, Format{"ksm", engine::kKsm},
+                                           Format{"u01", engine::kUxx}, Format{"pes", engine::kPes},
+                                           Format{"xxx", engine::kXxx}, Format{"emd", engine::kEmd},
+                                           Format{"vp3", engine::kVp3}, Format{"shv", engine::kShv},
+                                           Format{"vip", engine::kVip}, Format{"hus", engine::kHus}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A name without extension is padded to three blank letters by its callers,
 // and the converter itself adds a lone dot: each names the same file.
 TEST_F(OtherFormatsTest, ExtensionlessDesignsAreFoundByTheirPaddedNames) {
@@ -112,13 +151,15 @@ TEST_F(OtherFormatsTest, ExtensionlessDesignsAreFoundByTheirPaddedNames) {
   EXPECT_EQ(StitchPositions(QepBody(Path("back.qep"))), StitchPositions(QepBody(Path("design.qep"))));
 }
 
-TEST_F(OtherFormatsTest, EmdFromQepOpensWithAnEmptyMoveAndKeepsItsColoursBeside) {
+TEST_F(OtherFormatsTest, EmdFromQepOpensWithTheDesignsFirstRecordAndKeepsItsColoursBeside) {
   ThreeColourDesign().WriteTo(Path("design.qep"));
   engine::Module().colDestPath = Path("design.emd");
   ASSERT_EQ(Convert(engine::kQep, "design.qep", engine::kEmd, "design.emd"), 0);
   std::string emd = ReadBytes(Path("design.emd"));
   EXPECT_EQ(emd.substr(0, 6), std::string("JEMD0\0", 6));
-  EXPECT_EQ(emd.substr(48, 4), std::string("\x80\x7D\0\0", 4));
+  // The start mark, then the first stitch: nothing another program would sew at the origin.
+  EXPECT_EQ(emd.substr(48, 2), std::string("\x80\x7D", 2));
+  EXPECT_NE(emd.substr(50, 2), std::string("\0\0", 2));
   EXPECT_EQ(emd.substr(emd.size() - 2), "\x80\xFD");
   EXPECT_EQ(Int16At(emd, 14), 3);
   EXPECT_EQ(ReadBytes(Path("design.COL")), "3\r\n1,255,0,0\r\n2,0,0,255\r\n3,255,0,0\r\n");

@@ -256,3 +256,68 @@ TEST_F(HusVipTest, CompressionMembersOverFilesAndBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first 40 bytes of the table real VIP files scramble their colours with,
+// as three writers' files show, written out here on their own: a reader of
+// another program's making.
+const uint8_t kRealVipKey[40] = {0x2E, 0x82, 0xE4, 0x6F, 0x38, 0xA9, 0xDC, 0xC6, 0x7B, 0xB6, 0x28, 0xAC, 0xFD, 0xAA,
+                                 0x8A, 0x4E, 0x76, 0x2E, 0xF0, 0xE4, 0x25, 0x1B, 0x8A, 0x68, 0x4E, 0x92, 0xB9, 0xB4,
+                                 0x95, 0xF0, 0x3E, 0xEF, 0xF7, 0x40, 0x24, 0x18, 0x39, 0x31, 0xBB, 0xE1};
+
+std::string UnscrambleAsOthersDo(const std::string& scrambled) {
+  std::string plain;
+  uint8_t previous = 0;
+  for (size_t i = 0; i < scrambled.size() && i < sizeof kRealVipKey; ++i) {
+    const auto s = static_cast<uint8_t>(scrambled[i]);
+    plain += static_cast<char>(s ^ kRealVipKey[i] ^ previous);
+    previous = s;
+  }
+  return plain;
+}
+
+// The palette a conversion into QEP gives, R, G, B a colour.
+std::string QepPalette(const std::string& qep) { return qep.substr(113, 3 * static_cast<size_t>(Int16At(qep, 103))); }
+
+}  // namespace
+
+// Real VIP files read with the colours their writer gave the same design's
+// VP3 file; random1-premier.vip (no VP3 of that writer) with its PES file's
+// pattern: colours 1 and 2 alike, 4 and 7 alike, the others all different.
+TEST_F(HusVipTest, RealVipFilesReadWithTheirWritersColours) {
+  const std::pair<const char*, const char*> pairs[] = {{"random1-me.vip", "random1-me.vp3"},
+                                                       {"random1-wilcom.VIP", "random1-wilcom.VP3"}};
+  for (const auto& [vip, vp3] : pairs) {
+    for (const char* name : {vip, vp3}) std::filesystem::copy_file(std::string(HOOP_SAMPLES_DIR) + "/" + name, Path(name));
+    ASSERT_EQ(Convert(Path(vip), Path("vip.qep"), engine::kVip, engine::kQep), 0) << vip;
+    ASSERT_EQ(Convert(Path(vp3), Path("vp3.qep"), engine::kVp3, engine::kQep), 0) << vp3;
+    EXPECT_EQ(QepPalette(ReadBytes(Path("vip.qep"))), QepPalette(ReadBytes(Path("vp3.qep")))) << vip;
+    EXPECT_EQ(QepPalette(ReadBytes(Path("vip.qep"))).size(), 30u) << vip;
+  }
+  std::filesystem::copy_file(std::string(HOOP_SAMPLES_DIR) + "/random1-premier.vip", Path("premier.vip"));
+  ASSERT_EQ(Convert(Path("premier.vip"), Path("premier.qep"), engine::kVip, engine::kQep), 0);
+  const std::string palette = QepPalette(ReadBytes(Path("premier.qep")));
+  ASSERT_EQ(palette.size(), 30u);
+  auto colour = [&palette](int n) { return palette.substr(3 * static_cast<size_t>(n - 1), 3); };
+  for (int a = 1; a <= 10; ++a)
+    for (int b = a + 1; b <= 10; ++b) {
+      const bool alike = (a == 1 && b == 2) || (a == 4 && b == 7);
+      EXPECT_EQ(colour(a) == colour(b), alike) << a << " and " << b;
+    }
+}
+
+// Another program unscrambles the colour table we write into our colours.
+TEST_F(HusVipTest, OurVipColoursReadBackWithTheRealKey) {
+  QepBuilder qep;
+  const std::string colours("\xE0\x10\x20\x10\xC0\x30\x20\x30\xF0", 9);
+  qep.Colours(3, colours);
+  qep.Stitch(10, 10).Stitch(20, 10).Record(engine::kColourChange, 20, 10).Stitch(30, 20).Record(engine::kColourChange, 30, 20);
+  qep.Stitch(40, 20).Stitch(50, 30);
+  qep.WriteTo(Path("three.qep"));
+  ASSERT_EQ(Convert(Path("three.qep"), Path("three.vip"), engine::kQep, engine::kVip), 0);
+  const std::string vip = ReadBytes(Path("three.vip"));
+  ASSERT_EQ(Int32At(vip, 8), 3);
+  EXPECT_EQ(UnscrambleAsOthersDo(vip.substr(46, 12)),
+            std::string("\xE0\x10\x20\x00\x10\xC0\x30\x00\x20\x30\xF0\x00", 12));
+}

@@ -63,8 +63,9 @@ TEST(PecCoding, JumpsFoldUntilTheyReachTheLimit) {
   StitchWriter v = StartedWriter();
   EXPECT_EQ(v.Write({PecKind::Jump, 500, 0}).bytes, "");
   EXPECT_EQ(v.Write({PecKind::Jump, 500, 0}).bytes, "");
-  EXPECT_EQ(v.Write({PecKind::Jump, 500, 0}).bytes, Bytes({0xA5, 0xDC, 0xA0, 0x00, 0, 0}));
-  EXPECT_EQ(v.ByteCount(), 8);  // with the start's move of nothing
+  // A jump that only ends a long travel brings no needle down: no 00 00 after it.
+  EXPECT_EQ(v.Write({PecKind::Jump, 500, 0}).bytes, Bytes({0xA5, 0xDC, 0xA0, 0x00}));
+  EXPECT_EQ(v.ByteCount(), 6);  // with the start's move of nothing
 }
 
 TEST(PecCoding, FoldedJumpsBeyondTwelveBitsAreChained) {

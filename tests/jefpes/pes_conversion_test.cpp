@@ -6,6 +6,7 @@
 #include "TestBytes.h"
 #include "ConversionFixtures.h"
 #include "ModuleState.h"
+#include "ThreadTables.h"
 #include "pes_reader.h"
 
 using namespace fixture;
@@ -219,4 +220,31 @@ TEST(PesConversion, AColourOfMoreThan32767StitchesGoesOnInBlocksOfTheSameColour)
   int stitches = 0;
   for (const auto& p : points) stitches += p.type == 0;
   EXPECT_GE(stitches, 70000);
+}
+
+// PES and PEC hold only threads 1 to 64, the ones other programs and machines
+// know: colours nearest to a thread above 64 take the nearest of the 64.
+// Read back, the three colours stay three blocks.
+TEST(PesConversion, ThreadNumbersAreTheNearestOfTheFirst64) {
+  TempFolder dir;
+  QepDesign d;
+  d.colours = 3;
+  d.palette = Bytes({0, 255, 0, 255, 0, 255, 85, 255, 170});  // nearest of all 94: 71, 92 and 82
+  d.records = {{0, 10, 10}, {0, 20, 10}, {2, 20, 10}, {0, 40, 20}, {0, 50, 30}, {2, 50, 30}, {0, 60, 40}, {0, 70, 30}};
+  WriteQep(dir / "a.qep", d);
+  ASSERT_EQ(Convert(dir / "a.qep", dir / "a.pes"), 0);
+  const std::string pes = ReadFile(dir / "a.pes");
+  const size_t pec = PecOffset(pes);
+  ASSERT_EQ(Byte(pes, pec + 48), 2);
+  for (int k = 0; k < 3; ++k) {
+    const int red = Byte(d.palette, 3 * k), green = Byte(d.palette, 3 * k + 1), blue = Byte(d.palette, 3 * k + 2);
+    const auto first64 = threads::PecThreads.first(64);
+    const int nearest = threads::NearestThread(first64, red, green, blue).number;
+    EXPECT_LE(nearest, 64);
+    EXPECT_EQ(Byte(pes, pec + 49 + k), nearest) << "colour " << k + 1;
+  }
+  ASSERT_EQ(Convert(dir / "a.pes", dir / "b.qep"), 0);
+  int changes = 0;
+  for (const QepRecord& r : ReadQep(dir / "b.qep")) changes += r.type == 2;
+  EXPECT_EQ(changes, 2);
 }

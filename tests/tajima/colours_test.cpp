@@ -43,7 +43,8 @@ TEST_F(DesignColoursTest, MapColoursToThreadsByDestination) {
   EXPECT_EQ(engine::MapColoursToThreads(kQep, kPcm, qep), Bytes({8, 2}));
   EXPECT_EQ(engine::MapColoursToThreads(kQep, kHus, qep), Bytes({3, 0, 1, 0}));
   EXPECT_EQ(engine::MapColoursToThreads(kQep, kJef, qep), Bytes({10, 76}));
-  EXPECT_EQ(engine::MapColoursToThreads(kQep, kPes, qep), Bytes({28, 67}));
+  // PES takes the nearest of threads 1 to 64: pure blue is 67 of the 94, 1 of the 64.
+  EXPECT_EQ(engine::MapColoursToThreads(kQep, kPes, qep), Bytes({28, 1}));
   EXPECT_EQ(engine::MapColoursToThreads(kDst, kPes, qep), "");
   for (int16_t source : {kDsz, kU01}) {
     string numbers = engine::MapColoursToThreads(source, kJef, qep);

@@ -124,7 +124,7 @@ TEST(DszRecord, MachineCodesKeptOnlyForQep) {
   const Case cases[] = {
       {0, 0, false},  {1, 1, false},   {2, 23, false}, {3, 2, true},   {4, 2, true},
       {5, 24, true},  {7, 25, true},   {9, 26, true},  {11, 27, true}, {13, 28, true},
-      {14, 2, true},  {15, 0, false},  {31, 0, false},
+      {14, 2, true},  {15, 2, true},   {16, 0, false}, {19, 2, true},  {20, 0, false}, {31, 0, false},
   };
   for (const Case& c : cases) {
     TripleRecord r{0, 0, uint8_t(0x80 | c.kind)};
@@ -132,7 +132,7 @@ TEST(DszRecord, MachineCodesKeptOnlyForQep) {
     EXPECT_EQ(forQep.recordType, c.qepType) << int(c.kind);
     EXPECT_EQ(forQep.newColour, c.qepNewColour) << int(c.kind);
     DecodedRecord other = engine::ReadDszRecord(r, false);
-    bool colour = c.kind >= 2 && c.kind <= 14;
+    bool colour = (c.kind >= 2 && c.kind <= 15) || c.kind == 19;
     EXPECT_EQ(other.recordType, colour ? 2 : c.qepType) << int(c.kind);
     EXPECT_EQ(other.newColour, colour) << int(c.kind);
   }

@@ -65,7 +65,7 @@ TEST_F(StepsTest, KsmWritesJumpModeRecordsAroundRuns) {
   EXPECT_EQ(Written(), Triples({engine::kKsmJumpOffRecord, {1, 2, 0x80},
                                 engine::kKsmJumpOnRecord, {3, 4, 0x80}, {5, 6, 0x80},
                                 engine::kKsmJumpOffRecord, {1, 2, 0xE0},
-                                engine::kKsmColourRecord, {0, 0, 0x80}, engine::kKsmJumpOffRecord,
+                                engine::kKsmColourRecord, engine::kKsmJumpOffRecord,
                                 engine::kKsmFirstEndRecord, engine::kKsmEndRecord}));
 }
 

@@ -13,6 +13,7 @@
 #include "EngineTestSupport.h"
 #include "LookupTables.h"
 #include "RasterCanvas.h"
+#include "StitchConvert.h"
 
 using namespace thumb;
 using enginetest::QepBuilder;
@@ -240,4 +241,31 @@ TEST_F(EngineDesignsTest, PesPositionsAreWhereTheEngineReadsThem) {
   EXPECT_NEAR(design.MaxY(), e.maxY, 1);
   EXPECT_LE(std::abs(std::abs(design.MinX()) - std::abs(design.MaxX())), 1);
   EXPECT_LE(std::abs(std::abs(design.MinY()) - std::abs(design.MaxY())), 1);
+}
+
+// Every real sample loads with as many colours as the engine reads from it
+// into QEP: ten, as the design has, but for the PES files of one writer that
+// hold it in one colour.
+TEST_F(EngineDesignsTest, EverySampleHasTheEnginesColourCount) {
+  namespace fs = std::filesystem;
+  int compared = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(HOOP_SAMPLES_DIR)) {
+    const std::string name = entry.path().filename().string();
+    const std::string extension = entry.path().extension().string();
+    if (extension.empty() || extension == ".csv" || extension == ".png" || extension == ".md") continue;
+    SCOPED_TRACE(name);
+    const std::string copy = Path(name);
+    fs::copy_file(entry.path(), copy, fs::copy_options::overwrite_existing);
+    engine::Module().sidecarSourcePath = copy;
+    ASSERT_EQ(engine::StitchConvertFiles(copy, Path("read.qep")), 0) << engine::Module().errorMessage;
+    const int16_t engineColours = enginetest::Int16At(enginetest::ReadBytes(Path("read.qep")), 103);
+    CThumbDesign design;
+    ASSERT_EQ(design.LoadThumbDesign(copy), 0);
+    EXPECT_EQ(design.Colours(), engineColours);
+    const bool oneColour = name.find("premier-v") != std::string::npos && name.find("v6") == std::string::npos &&
+                           name.find("v9") == std::string::npos;
+    EXPECT_EQ(engineColours, oneColour ? 1 : 10);
+    ++compared;
+  }
+  EXPECT_GE(compared, 70);
 }

@@ -86,4 +86,21 @@ TEST(ReaderSamplesTest, VipColourTablesUnscrambleToZeroEndedEntries) {
   }
 }
 
+// A real VIP file draws its blocks in the colours its writer gave the same
+// design's VP3 file.
+TEST(ReaderSamplesTest, VipSamplesHaveTheirWritersVp3Colours) {
+  thumbtest::TempFolder folder;
+  const std::pair<const char*, const char*> pairs[] = {{"random1-me.vip", "random1-me.vp3"},
+                                                       {"random1-wilcom.VIP", "random1-wilcom.VP3"}};
+  for (const auto& [vipName, vp3Name] : pairs) {
+    SCOPED_TRACE(vipName);
+    CThumbDesign vip, vp3;
+    ASSERT_TRUE(thumbtest::LoadSampleCopy(folder, vipName, vip));
+    ASSERT_TRUE(thumbtest::LoadSampleCopy(folder, vp3Name, vp3));
+    ASSERT_EQ(vip.Colours(), kRandom1Blocks);
+    for (int16_t n = 1; n <= kRandom1Blocks; ++n)
+      EXPECT_EQ(readertest::BlockColour(vip, n), readertest::BlockColour(vp3, n)) << "block " << n;
+  }
+}
+
 }  // namespace

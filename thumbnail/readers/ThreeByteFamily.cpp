@@ -92,6 +92,12 @@ size_t BlockEnd(const RecordRun& run, const ThreeByteRules& rules, size_t from) 
   return end;
 }
 
+bool BlockSews(const RecordRun& run, const ThreeByteRules& rules, size_t from, size_t last) {
+  for (size_t j = from; j <= last; ++j)
+    if (rules.makesStitch(run.At(j).flag)) return true;
+  return false;
+}
+
 }  // namespace
 
 ThreeByteRules EndMarkedRules(const EndMarkedFormat& format, size_t header, size_t keepAbove) {
@@ -123,6 +129,8 @@ int32_t ReadThreeByteDesign(const std::string& path, const ThreeByteRules& rules
 
   int16_t x = extents.CentreX(), y = extents.CentreY();
   int32_t colourEntry = 1;
+  bool blockRecorded = false;
+  bool changePending = false;  // a colour change waits for a sewn block after it
   size_t i = 0;
   while (rules.leadsIn && i < run.Count() && rules.leadsIn(run.At(i).flag)) ++i;
   while (i < run.Count()) {
@@ -141,6 +149,28 @@ int32_t ReadThreeByteDesign(const std::string& path, const ThreeByteRules& rules
     bool closed = end < run.Count();
     size_t last = closed ? end : run.Count() - 1;
 
+    if (rules.makesStitch && !BlockSews(run, rules, i, last)) {
+      for (size_t j = i; j <= last; ++j) {
+        ThreeByteRecord r = run.At(j);
+        if (rules.makesNoPoint && rules.makesNoPoint(r.flag)) continue;
+        x = Wrap16(x + r.dx);
+        y = Wrap16(y + r.dy);
+      }
+      i = last + 1;
+      if (!closed) break;
+      uint8_t flag = run.At(end).flag;
+      if (rules.isColourChange(flag)) {
+        if (!blockRecorded) ++colourEntry;
+        if (rules.numbersNeedles) needles.AtColourChange(flag, run.FlagBefore(end), out.NextBlockNumber() - 1);
+      }
+      if (rules.stopsReading && rules.stopsReading(flag)) break;
+      continue;
+    }
+    if (changePending) {
+      out.CountNeedleChange();
+      changePending = false;
+    }
+
     std::vector<ThumbPoint> points;
     points.reserve(last - i + 1);
     for (size_t j = i; j <= last; ++j) {
@@ -154,12 +184,14 @@ int32_t ReadThreeByteDesign(const std::string& path, const ThreeByteRules& rules
     int32_t entry = rules.numbersNeedles ? needles.Current() : colourEntry;
     int32_t paletteNumber = rules.numbersNeedles ? needles.Current() : number;
     out.RecordBlock(std::move(points), colours.Entry(entry), paletteNumber, rules.keepAbove);
+    blockRecorded = true;
 
     i = last + 1;
     if (!closed) break;
     uint8_t flag = run.At(end).flag;
     if (rules.isColourChange(flag)) {
-      out.CountNeedleChange();
+      if (rules.makesStitch) changePending = true;
+      else out.CountNeedleChange();
       ++colourEntry;
       if (rules.numbersNeedles) needles.AtColourChange(flag, run.FlagBefore(end), number);
     }

@@ -40,6 +40,12 @@ struct ThreeByteRules {
   FlagTest leadsIn = nullptr;       // records before the first block that make none and change nothing
   bool cyclesDefaultColours = false;  // DST: default colours repeat after entry 93
   bool numbersNeedles = false;        // U??: blocks go by the needle numbers in the file
+  // When set, a block with no stitch record is no block: a needle select
+  // before the first stitch, two in a row, or one with nothing sewn after it
+  // before the end. Its moves still count; a leading one still moves the
+  // colours on, and a colour change counts as a needle change only when a
+  // sewn block follows it.
+  FlagTest makesStitch = nullptr;
 };
 
 // The rules of the formats whose one end record ends the extents pass, closes

@@ -23,9 +23,12 @@ bool EndsDsbBlock(uint8_t f) { return IsColourCode(f) || f == kDsbEnd; }
 bool IsT03ColourChange(uint8_t f) { return Code(f) >= 8 && Code(f) <= 15; }
 bool IsUxxEnd(uint8_t f) { return f >= kDsbEnd; }
 bool EndsUxxBlock(uint8_t f) { return IsColourCode(f) || f >= kDsbEnd; }
+bool IsDsbStitch(uint8_t f) { return Code(f) == 0 && f < kDsbEnd; }
 
 ThreeByteRules DsbRules(size_t header, size_t keepAbove) {
-  return EndMarkedRules({DecodeDsb, IsDsbEnd, EndsDsbBlock, IsColourCode}, header, keepAbove);
+  ThreeByteRules rules = EndMarkedRules({DecodeDsb, IsDsbEnd, EndsDsbBlock, IsColourCode}, header, keepAbove);
+  rules.makesStitch = IsDsbStitch;
+  return rules;
 }
 
 }  // namespace

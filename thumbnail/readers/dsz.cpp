@@ -13,14 +13,18 @@ constexpr uint8_t kYNegative = 0x20;
 constexpr int kKsmColourChange = 0x1B;
 constexpr int kKsmFirstControlCode = 28;
 constexpr int kKsmStartCode = 7;
+constexpr int kKsmEndCode = 8;
+constexpr int kKsmJumpOnCode = 23;
 
 ThreeByteRecord DecodeDsz(const uint8_t* r) {
   return SignedRecord(r[1] & 0x7F, r[0] & 0x7F, r[2], kXNegative, kYNegative);
 }
 
 int Code(uint8_t f) { return f & 0x1F; }
-bool IsDszColourChange(uint8_t f) { return Code(f) >= 2 && Code(f) <= 14; }
+// Codes 2 to 14, and 0F and 13 for the needles past the sixth.
+bool IsDszColourChange(uint8_t f) { return (Code(f) >= 2 && Code(f) <= 15) || Code(f) == 19; }
 bool IsDszEnd(uint8_t f) { return f == kDszEnd; }
+bool IsDszStitch(uint8_t f) { return f != kDszEnd && (Code(f) == 0 || (Code(f) >= 16 && !IsDszColourChange(f))); }
 bool EndsDszBlock(uint8_t f) { return IsDszColourChange(f) || f == kDszEnd; }
 // Our 9B and the needle codes of other programs (8B to 92, 9D, 9E).
 bool IsKsmColourChange(uint8_t f) {
@@ -32,8 +36,17 @@ bool IsKsmControl(uint8_t f) { return IsKsmColourChange(f) || Code(f) >= kKsmFir
 // The start record and the first needle chosen before any stitch.
 bool LeadsIntoKsm(uint8_t f) { return Code(f) == kKsmStartCode || IsKsmControl(f); }
 
+// The KSM records that may sew: plain moves, 98 and 99 (97 and the start
+// record only travel, and the control records move nothing).
+bool IsKsmStitch(uint8_t f) {
+  int code = Code(f);
+  return !IsKsmControl(f) && code != kKsmStartCode && code != kKsmEndCode && code != kKsmJumpOnCode;
+}
+
 ThreeByteRules DszRules(size_t header, size_t keepAbove) {
-  return EndMarkedRules({DecodeDsz, IsDszEnd, EndsDszBlock, IsDszColourChange}, header, keepAbove);
+  ThreeByteRules rules = EndMarkedRules({DecodeDsz, IsDszEnd, EndsDszBlock, IsDszColourChange}, header, keepAbove);
+  rules.makesStitch = IsDszStitch;
+  return rules;
 }
 
 }  // namespace
@@ -59,6 +72,7 @@ int32_t ReadKsm(const std::string& path, DesignBuilder& out) {
   rules.stepsOverOpening = true;
   rules.makesNoPoint = IsKsmControl;
   rules.leadsIn = LeadsIntoKsm;
+  rules.makesStitch = IsKsmStitch;
   return ReadThreeByteDesign(path, rules, out);
 }
 
