@@ -89,25 +89,8 @@ class FormatSteps {
 const FormatSteps& StepsOf(int16_t code);
 
 // Puts `steps` in place of a code's table entry on this thread (nullptr: the
-// table again) and returns what was there before: for tests, and for trying
-// a format before it joins the table.
+// table again) and returns what was there before: for tests.
 const FormatSteps* OverrideSteps(int16_t code, const FormatSteps* steps);
-
-// Steps of a format not built yet: every step raises "Format XYZ is not
-// available yet", so a conversion through it fails cleanly.
-class UnavailableFormat : public FormatSteps {
- public:
-  explicit constexpr UnavailableFormat(const char* name) : name_(name) {}
-  const char* Name() const override { return name_; }
-  void ReadSourceHeader(Conversion&) const override { Fail(); }
-  ReadOutcome ReadRecord(Conversion&) const override { Fail(); }
-  void WriteDestinationHeader(Conversion&) const override { Fail(); }
-  void EncodeRecord(Conversion&) const override { Fail(); }
-
- private:
-  [[noreturn]] void Fail() const;
-  const char* name_;
-};
 
 // Conversion-wide colour work of the thread-colour module, run by the frame:
 // the destination palette (after the trailers) and the ColourOverrideFile
