@@ -92,16 +92,6 @@ const FormatSteps& StepsOf(int16_t code);
 // table again) and returns what was there before: for tests.
 const FormatSteps* OverrideSteps(int16_t code, const FormatSteps* steps);
 
-// Conversion-wide colour work of the thread-colour module, run by the frame:
-// the destination palette (after the trailers) and the ColourOverrideFile
-// (for DST, DSB, DSZ, KSM, EXP, 10O and U?? output from a QEP or VST source).
-// A null entry does nothing.
-struct ColourHooks {
-  void (*writeDesignPalette)(Conversion&) = nullptr;
-  void (*writeColourOverrideFile)(Conversion&) = nullptr;
-};
-const ColourHooks& ConversionColourHooks();
-
 // Refusals: thrown by a step, caught by the frame's error path, which returns
 // `result` after deleting the destination.
 struct ConversionRefused {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "ConversionColours.h"
 #include "FormatSteps.h"
 #include "HusVip.h"
 #include "TripleSteps.h"
@@ -66,8 +65,6 @@ constexpr std::array<StepsFunction, kFormatCodeCount> kFormats = {{
 static_assert(std::ranges::none_of(kFormats, [](StepsFunction steps) { return steps == nullptr; }),
               "every format code needs its steps");
 
-constexpr ColourHooks kColourHooks{WriteDesignPalette, WriteColourOverrideFile};
-
 class NoFormat : public FormatSteps {
  public:
   const char* Name() const override { return ""; }
@@ -93,7 +90,5 @@ const FormatSteps& StepsOf(int16_t code) {
   if (const FormatSteps* overridden = Overrides()[code]) return *overridden;
   return kFormats[code]();
 }
-
-const ColourHooks& ConversionColourHooks() { return kColourHooks; }
 
 }  // namespace engine
