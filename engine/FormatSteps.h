@@ -6,7 +6,7 @@
 //    FormatSteps that overrides the steps the format has, and a function
 //    returning its one object:
 //        const FormatSteps& DstSteps() { static const DstFormat steps; return steps; }
-//    Then replace the format's line in engine/formats/FormatTable.cpp. No
+//    Then name that function in its row of engine/formats/FormatTable.cpp. No
 //    self-registration: the library runs no code when it is loaded.
 //  - The frame (StitchConvert) calls the source steps of Conversion::sourceCode
 //    and the destination steps of Conversion::destCode, after it has rewritten
