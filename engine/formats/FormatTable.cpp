@@ -1,7 +1,7 @@
 // The one table from DesignFormatCode to the format's steps. A format file
 // defines its steps function; it is declared here and named in its row.
-#include <algorithm>
 #include <array>
+#include <iterator>
 
 #include "FormatSteps.h"
 #include "HusVip.h"
@@ -32,7 +32,7 @@ namespace {
 using StepsFunction = const FormatSteps& (*)();
 
 // Indexed by DesignFormatCode; every code has its format's steps.
-constexpr std::array<StepsFunction, kFormatCodeCount> kFormats = {{
+constexpr StepsFunction kFormats[] = {
     formats::DstSteps,  // 0 DST
     formats::DsbSteps,  // 1 DSB
     formats::DszSteps,  // 2 DSZ
@@ -61,9 +61,8 @@ constexpr std::array<StepsFunction, kFormatCodeCount> kFormats = {{
     formats::T04Steps,  // 25 T04
     formats::T05Steps,  // 26 T05
     formats::Vp3Steps,  // 27 VP3
-}};
-static_assert(std::ranges::none_of(kFormats, [](StepsFunction steps) { return steps == nullptr; }),
-              "every format code needs its steps");
+};
+static_assert(std::size(kFormats) == kFormatCodeCount, "every format code needs its steps, in code order");
 
 class NoFormat : public FormatSteps {
  public:
