@@ -34,8 +34,7 @@ std::string Int16ToBytes(double value) {
 
 int16_t BytesToInt16(const std::string& two) {
   if (two.size() != 2) rt::Raise(rt::kInvalidArgument);
-  long v = 256L * static_cast<unsigned char>(two[1]) + static_cast<unsigned char>(two[0]);
-  return static_cast<int16_t>(v > 32767 ? v - 65536 : v);
+  return Int16FromBytes(two.data());
 }
 
 std::string Int32ToBytes(double value) {

@@ -24,6 +24,11 @@ inline void PutInt16Bytes(char* out, double value) {
   out[0] = static_cast<char>(n & 0xFF);
   out[1] = static_cast<char>(n >> 8);
 }
+// The signed 16-bit number stored low byte first at `two`, for codecs that
+// read a record in place (inline: it runs for every record).
+inline int16_t Int16FromBytes(const char* two) {
+  return static_cast<int16_t>(static_cast<uint8_t>(two[0]) | (static_cast<uint8_t>(two[1]) << 8));
+}
 int16_t BytesToInt16(const std::string& two);  // error 5 unless 2 bytes
 std::string Int32ToBytes(double value);       // rounds halves to even
 double BytesToInt32(const std::string& four);  // error 5 unless 4 bytes

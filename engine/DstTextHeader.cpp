@@ -4,7 +4,6 @@
 
 #include "ByteHelpers.h"
 #include "Numbers.h"
-#include "QepFile.h"
 #include "Strings.h"
 
 namespace engine {
@@ -65,7 +64,7 @@ void WriteDstTextTrailer(Conversion& c) {
   double offsetX = rt::Fix((std::abs(c.minSumX) - std::abs(c.maxSumX)) / 2.0);
   double offsetY = rt::Fix((std::abs(c.minSumY) - std::abs(c.maxSumY)) / 2.0);
   c.dest.WriteAt(0, BuildDstTextHeader(c));
-  c.dest.WriteAt(kQepCentreOffsetXOffset, Int16ToBytes(offsetX) + Int16ToBytes(offsetY));
+  c.dest.WriteAt(kCentreOffsetsOffset, Int16ToBytes(offsetX) + Int16ToBytes(offsetY));
 }
 
 }  // namespace engine

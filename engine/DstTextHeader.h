@@ -15,6 +15,9 @@ inline constexpr int kTextMinusXValueOffset = 50;
 inline constexpr int kTextPlusYValueOffset = 59;
 inline constexpr int kTextMinusYValueOffset = 68;
 inline constexpr int kTextExtentWidth = 5;
+// Where WriteDstTextTrailer puts the centre offsets (X, then Y, Int16 each)
+// of a 512-byte header.
+inline constexpr int kCentreOffsetsOffset = 499;
 
 // The 94 bytes for the conversion's totals. The label is the source's file
 // name; the machine tag follows the last character of the destination path.

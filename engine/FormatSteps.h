@@ -6,7 +6,7 @@
 //    FormatSteps that overrides the steps the format has, and a function
 //    returning its one object:
 //        const FormatSteps& DstSteps() { static const DstFormat steps; return steps; }
-//    Then replace the format's line in engine/formats/FormatTable.cpp. No
+//    Then name that function in its row of engine/formats/FormatTable.cpp. No
 //    self-registration: the library runs no code when it is loaded.
 //  - The frame (StitchConvert) calls the source steps of Conversion::sourceCode
 //    and the destination steps of Conversion::destCode, after it has rewritten
@@ -89,35 +89,8 @@ class FormatSteps {
 const FormatSteps& StepsOf(int16_t code);
 
 // Puts `steps` in place of a code's table entry on this thread (nullptr: the
-// table again) and returns what was there before: for tests, and for trying
-// a format before it joins the table.
+// table again) and returns what was there before: for tests.
 const FormatSteps* OverrideSteps(int16_t code, const FormatSteps* steps);
-
-// Steps of a format not built yet: every step raises "Format XYZ is not
-// available yet", so a conversion through it fails cleanly.
-class UnavailableFormat : public FormatSteps {
- public:
-  explicit constexpr UnavailableFormat(const char* name) : name_(name) {}
-  const char* Name() const override { return name_; }
-  void ReadSourceHeader(Conversion&) const override { Fail(); }
-  ReadOutcome ReadRecord(Conversion&) const override { Fail(); }
-  void WriteDestinationHeader(Conversion&) const override { Fail(); }
-  void EncodeRecord(Conversion&) const override { Fail(); }
-
- private:
-  [[noreturn]] void Fail() const;
-  const char* name_;
-};
-
-// Conversion-wide colour work of the thread-colour module, run by the frame:
-// the destination palette (after the trailers) and the ColourOverrideFile
-// (for DST, DSB, DSZ, KSM, EXP, 10O and U?? output from a QEP or VST source).
-// A null entry does nothing.
-struct ColourHooks {
-  void (*writeDesignPalette)(Conversion&) = nullptr;
-  void (*writeColourOverrideFile)(Conversion&) = nullptr;
-};
-const ColourHooks& ConversionColourHooks();
 
 // Refusals: thrown by a step, caught by the frame's error path, which returns
 // `result` after deleting the destination.

@@ -10,8 +10,8 @@ namespace {
 
 // The one place where tables are registered, in the order of creation:
 // PCS decode, PCS encode, PecThreads, JefThreads, HusThreads, PcmThreads,
-// ShvThreads, then VipColourKey (which release leaves alone). A table that is
-// built later gets its line here, in its place.
+// ShvThreads, then VipColourKey (which release leaves alone). A new table gets
+// its line here, in its place.
 constexpr LookupTable kLookupTables[] = {
     {"PCS decode", BuildPcsDecodeTables, ClearPcsDecodeTables},
     {"PCS encode", BuildPcsEncodeTables, ClearPcsEncodeTables},

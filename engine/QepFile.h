@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Conversion.h"
+#include "DstTextHeader.h"
 
 namespace engine {
 
@@ -17,8 +18,8 @@ inline constexpr int kQepRecordCountOffset = 105;    // Int32
 inline constexpr int kQepEndPositionOffset = 109;    // Int32
 inline constexpr int kQepPaletteOffset = 113;        // R, G, B a colour
 inline constexpr int kQepPaletteMaxColours = 128;    // up to offset 496
-inline constexpr int kQepCentreOffsetXOffset = 499;  // Int16
-inline constexpr int kQepCentreOffsetYOffset = 501;  // Int16
+inline constexpr int kQepCentreOffsetXOffset = kCentreOffsetsOffset;  // Int16
+inline constexpr int kQepCentreOffsetYOffset = kCentreOffsetsOffset + 2;
 inline constexpr int kQepZeroBytesOffset = 503;      // eight zero bytes
 inline constexpr int kQepZeroBytesCount = 8;
 // Type-31 machine functions.

@@ -4,6 +4,7 @@
 
 #include "ByteHelpers.h"
 #include "Conversion.h"
+#include "ConversionColours.h"
 #include "DstTextHeader.h"
 #include "FileSystem.h"
 #include "FormatSteps.h"
@@ -213,9 +214,8 @@ void FinishDesign(Conversion& c) {
   const FormatSteps& dest = StepsOf(c.destCode);
   dest.WriteTrailer(c);
   if (WritesDstTextHeader(c)) WriteDstTextTrailer(c);
-  const ColourHooks& colours = ConversionColourHooks();
-  if (colours.writeDesignPalette) colours.writeDesignPalette(c);
-  if (colours.writeColourOverrideFile && GetsColourOverrideFile(c)) colours.writeColourOverrideFile(c);
+  WriteDesignPalette(c);
+  if (GetsColourOverrideFile(c)) WriteColourOverrideFile(c);
 }
 
 void Convert(Conversion& c) {

@@ -1,11 +1,8 @@
 #include "ThumbDesign.h"
 
 #include <limits>
-#include <new>
 
 #include "DrawMapping.h"
-#include "ThumbFormat.h"
-#include "readers/Readers.h"
 
 namespace thumb {
 namespace {
@@ -19,20 +16,6 @@ int16_t Saturate16(int32_t v) {
 }
 
 }  // namespace
-
-int32_t CThumbDesign::LoadThumbDesign(const std::string& path) {
-  ClearDesign();
-  const ReaderEntry* reader = FindReader(GetThumbFormat(path));
-  if (!reader) return kThumbNoReader;
-  DesignBuilder builder(*this);
-  try {
-    return reader->read(path, builder);
-  } catch (const std::bad_alloc&) {
-    return reader->noMemoryResult;
-  } catch (...) {
-    return kThumbUnreadable;
-  }
-}
 
 void CThumbDesign::ClearDesign() {
   blocks_.clear();

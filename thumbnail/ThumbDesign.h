@@ -35,6 +35,7 @@ class DesignBuilder;
 class CThumbDesign {
  public:
   // Replaces the design by the one in `path`; returns a ThumbResult.
+  // (ThumbLoad.cpp: it picks the reader, which fills the design.)
   int32_t LoadThumbDesign(const std::string& path);
   // Drops the blocks; width and height read 100. The other figures stay.
   void ClearDesign();

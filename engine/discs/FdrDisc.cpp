@@ -164,7 +164,7 @@ std::string DesignHeader(const std::string& file) {
 
 // A sector of records ends where a run of six zero bytes begins: the rest
 // is filled with E5 as the machine leaves unused bytes.
-std::string CutAtZeroRun(std::string piece) {
+std::string CutAtZeroRunFillE5(std::string piece) {
   size_t run = piece.find(std::string(6, '\0'));
   if (run != std::string::npos) {
     piece.resize(run + 2);
@@ -309,7 +309,7 @@ int16_t WriteFdrDesign(const std::string& sourceFile, const std::string& destFil
   DiscRoom room = RoomOfFreeBlocks(FreeBlockCount(inUse), kBlockBytes, freeRecords.size());
   if (!HasRoomFor(room, length, PiecesForDesign(length, 0), kSectorsPerBlock, kPairsPerRecord)) return 5;
 
-  DesignPieces pieces(file, DesignHeader(file), kFileHeaderBytes, CutAtZeroRun);
+  DesignPieces pieces(file, DesignHeader(file), kFileHeaderBytes, CutAtZeroRunFillE5);
   std::vector<std::string> records;
   std::string record = RecordPrefix(0, destFile, number);
   size_t pairs = 0;

@@ -188,9 +188,9 @@ std::string DesignHeader(const std::string& file, int number) {
   return header;
 }
 
-// A piece of records ends where a run of six zero bytes begins, with an
-// end record unless one is already there.
-std::string CutAtZeroRun(std::string piece) {
+// A piece of records ends where a run of six zero bytes begins, with the end
+// record F8 00 00 unless the piece already holds an F8 (then two zero bytes).
+std::string CutAtZeroRunEndF8(std::string piece) {
   size_t run = piece.find(std::string(6, '\0'));
   if (run == std::string::npos) return piece;
   piece.resize(run);
@@ -317,7 +317,7 @@ int16_t WriteFmcDesign(const std::string& sourceFile, const std::string&) {
 
   std::string firstPiece = DesignHeader(file, number) + file.substr(kFileHeaderBytes, kFirstPieceRecords);
   firstPiece.resize(kPieceBytes, '\0');
-  DesignPieces pieces(file, firstPiece, kFileHeaderBytes + kFirstPieceRecords, CutAtZeroRun);
+  DesignPieces pieces(file, firstPiece, kFileHeaderBytes + kFirstPieceRecords, CutAtZeroRunEndF8);
   std::vector<std::string> records;
   std::string record = NewRecord(number);
   size_t blocksInRecord = 0;

@@ -207,7 +207,9 @@ std::optional<PieceEnd> EndOf(const std::string& piece) {
   return std::nullopt;
 }
 
-std::string CutAtZeroRun(std::string piece) {
+// A piece of records ends where a run of six zero bytes begins, with the end
+// record 00 00 F1 unless the piece already holds an F1 or a 90.
+std::string CutAtZeroRunEndF1(std::string piece) {
   size_t run = piece.find(std::string(6, '\0'));
   if (run == std::string::npos) return piece;
   piece.resize(run);
@@ -345,7 +347,7 @@ int16_t WriteZskDesign(const std::string& sourceFile, const std::string&) {
   // The first piece starts with two zero bytes before its records.
   std::string firstPiece = std::string(2, '\0') + file.substr(kFileHeaderBytes, kFirstPieceRecords);
   firstPiece.resize(kPieceBytes, '\0');
-  DesignPieces pieces(file, CutAtZeroRun(firstPiece), kFileHeaderBytes + kFirstPieceRecords, CutAtZeroRun);
+  DesignPieces pieces(file, CutAtZeroRunEndF1(firstPiece), kFileHeaderBytes + kFirstPieceRecords, CutAtZeroRunEndF1);
   std::optional<std::pair<uint8_t, uint8_t>> side;
   TrackTexts collected;
   bool done = false;

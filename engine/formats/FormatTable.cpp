@@ -1,8 +1,8 @@
 // The one table from DesignFormatCode to the format's steps. A format file
 // defines its steps function; it is declared here and named in its row.
 #include <array>
+#include <iterator>
 
-#include "ConversionColours.h"
 #include "FormatSteps.h"
 #include "HusVip.h"
 #include "TripleSteps.h"
@@ -31,59 +31,43 @@ namespace {
 
 using StepsFunction = const FormatSteps& (*)();
 
-struct FormatEntry {
-  const char* name;
-  StepsFunction steps;  // nullptr: not built yet
+// Indexed by DesignFormatCode; every code has its format's steps.
+constexpr StepsFunction kFormats[] = {
+    formats::DstSteps,  // 0 DST
+    formats::DsbSteps,  // 1 DSB
+    formats::DszSteps,  // 2 DSZ
+    formats::KsmSteps,  // 3 KSM
+    formats::QepSteps,  // 4 QEP
+    formats::T01Steps,  // 5 T01
+    formats::CndSteps,  // 6 CND
+    formats::ExpSteps,  // 7 EXP
+    formats::QcdSteps,  // 8 QCD
+    formats::T03Steps,  // 9 T03
+    formats::TenOSteps,  // 10 10O
+    formats::NoExtSteps,  // 11, a name without extension
+    formats::VstSteps,  // 12 VST
+    formats::XxxSteps,  // 13 XXX
+    formats::EmdSteps,  // 14 EMD
+    formats::JefSteps,  // 15 JEF
+    formats::SewSteps,  // 16 SEW
+    formats::UxxSteps,  // 17 U??
+    formats::PesSteps,  // 18 PES
+    formats::PcmSteps,  // 19 PCM
+    formats::PcsSteps,  // 20 PCS
+    formats::HusSteps,  // 21 HUS
+    formats::VipSteps,  // 22 VIP
+    formats::ShvSteps,  // 23 SHV
+    formats::TapSteps,  // 24 TAP
+    formats::T04Steps,  // 25 T04
+    formats::T05Steps,  // 26 T05
+    formats::Vp3Steps,  // 27 VP3
 };
-
-// Indexed by DesignFormatCode.
-constexpr std::array<FormatEntry, kFormatCodeCount> kFormats = {{
-    {"DST", formats::DstSteps},
-    {"DSB", formats::DsbSteps},
-    {"DSZ", formats::DszSteps},
-    {"KSM", formats::KsmSteps},
-    {"QEP", formats::QepSteps},
-    {"T01", formats::T01Steps},
-    {"CND", formats::CndSteps},
-    {"EXP", formats::ExpSteps},
-    {"QCD", formats::QcdSteps},
-    {"T03", formats::T03Steps},
-    {"10O", formats::TenOSteps},
-    {"   ", formats::NoExtSteps},
-    {"VST", formats::VstSteps},
-    {"XXX", formats::XxxSteps},
-    {"EMD", formats::EmdSteps},
-    {"JEF", formats::JefSteps},
-    {"SEW", formats::SewSteps},
-    {"U??", formats::UxxSteps},
-    {"PES", formats::PesSteps},
-    {"PCM", formats::PcmSteps},
-    {"PCS", formats::PcsSteps},
-    {"HUS", formats::HusSteps},
-    {"VIP", formats::VipSteps},
-    {"SHV", formats::ShvSteps},
-    {"TAP", formats::TapSteps},
-    {"T04", formats::T04Steps},
-    {"T05", formats::T05Steps},
-    {"VP3", formats::Vp3Steps},
-}};
-
-// The thread-colour module's entries; null until it is built.
-constexpr ColourHooks kColourHooks{WriteDesignPalette, WriteColourOverrideFile};
+static_assert(std::size(kFormats) == kFormatCodeCount, "every format code needs its steps, in code order");
 
 class NoFormat : public FormatSteps {
  public:
   const char* Name() const override { return ""; }
 };
-
-const FormatSteps& UnavailableSteps(int16_t code) {
-  static const std::array<UnavailableFormat, kFormatCodeCount> unavailable = [] {
-    return [&]<size_t... I>(std::index_sequence<I...>) {
-      return std::array<UnavailableFormat, kFormatCodeCount>{UnavailableFormat(kFormats[I].name)...};
-    }(std::make_index_sequence<kFormatCodeCount>{});
-  }();
-  return unavailable[code];
-}
 
 std::array<const FormatSteps*, kFormatCodeCount>& Overrides() {
   thread_local std::array<const FormatSteps*, kFormatCodeCount> overrides{};
@@ -103,10 +87,7 @@ const FormatSteps& StepsOf(int16_t code) {
   static const NoFormat noFormat;
   if (code < 0 || code >= kFormatCodeCount) return noFormat;
   if (const FormatSteps* overridden = Overrides()[code]) return *overridden;
-  const FormatEntry& entry = kFormats[code];
-  return entry.steps ? entry.steps() : UnavailableSteps(code);
+  return kFormats[code]();
 }
-
-const ColourHooks& ConversionColourHooks() { return kColourHooks; }
 
 }  // namespace engine

@@ -32,10 +32,6 @@ struct QepWriteState : FormatScratch {
   double seenMinX = HUGE_VAL, seenMaxX = -HUGE_VAL, seenMinY = HUGE_VAL, seenMaxY = -HUGE_VAL;
 };
 
-int16_t Int16At(const char* bytes, size_t offset) {
-  return static_cast<int16_t>(static_cast<uint8_t>(bytes[offset]) | (static_cast<uint8_t>(bytes[offset + 1]) << 8));
-}
-
 void ReadMachineFunction(Conversion& c, int16_t function) {
   c.deltaX = 0;
   c.deltaY = 0;
@@ -123,8 +119,8 @@ class QepFormat : public FormatSteps {
     if (view.size() < static_cast<size_t>(kQepRecordSize)) return ReadOutcome::End;
     const char* record = view.data();
     int16_t type = static_cast<int16_t>(static_cast<uint8_t>(record[0]) & kTypeMask);
-    int16_t x = Int16At(record, 1);
-    int16_t y = Int16At(record, 3);
+    int16_t x = Int16FromBytes(record + 1);
+    int16_t y = Int16FromBytes(record + 3);
     switch (type) {
       case kQepEnd:
         return ReadOutcome::End;

@@ -14,7 +14,6 @@
 #include "AppInfo.h"
 #include "Dialogs.h"
 #include "FileSystem.h"
-#include "FormatSteps.h"
 #include "Settings.h"
 #include "Shell.h"
 #include "modGeneral.h"
@@ -47,11 +46,6 @@ inline QApplication& App() {
   static char* argv[] = {name, nullptr};
   static QApplication* app = new QApplication(argc, argv);
   return *app;
-}
-
-// The engine has steps for this format on this build.
-inline bool FormatBuilt(int16_t code) {
-  return dynamic_cast<const engine::UnavailableFormat*>(&engine::StepsOf(code)) == nullptr;
 }
 
 class WindowTest : public ::testing::Test {

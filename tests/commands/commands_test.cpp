@@ -23,9 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int16_t kJefCode = 15;
-constexpr int16_t kPesCode = 18;
-
 class Commands : public commandstest::WindowTest {
  protected:
   void SetUp() override {
@@ -259,7 +256,6 @@ TEST_F(Commands, DoubleClickConvertsWithoutTheChecks) {
 }
 
 TEST_F(Commands, JefTooBigWarnsAndKeepsTheDesignAndItsInformation) {
-  if (!commandstest::FormatBuilt(kJefCode)) GTEST_SKIP() << "the engine has no JEF steps on this build yet";
   WriteHugeDesign("big.qep");
   rt::WriteFileReplacing(folder + "/big.qep.ini", "[Design]\r\n");
   Open();
@@ -275,7 +271,6 @@ TEST_F(Commands, JefTooBigWarnsAndKeepsTheDesignAndItsInformation) {
 }
 
 TEST_F(Commands, PesTooBigRefusesAndWritesNothing) {
-  if (!commandstest::FormatBuilt(kPesCode)) GTEST_SKIP() << "the engine has no PES steps on this build yet";
   WriteHugeDesign("big.qep");
   rt::WriteFileReplacing(folder + "/big.qep.ini", "[Design]\r\n");
   Open();
@@ -290,7 +285,6 @@ TEST_F(Commands, PesTooBigRefusesAndWritesNothing) {
 }
 
 TEST_F(Commands, PesTransformShowsTheHoop) {
-  if (!commandstest::FormatBuilt(kPesCode)) GTEST_SKIP() << "the engine has no PES steps on this build yet";
   CopySample("random1-me.pes", "rose.pes");
   Open();
   Select("rose.pes");

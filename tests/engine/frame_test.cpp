@@ -91,15 +91,13 @@ TEST_F(FrameTest, BareNamesGetTheirFormatsExtension) {
   EXPECT_TRUE(rt::FileExists(Path("scratch.TMP")));
 }
 
-TEST_F(FrameTest, UnavailableFormatsFailWithAClearError) {
-  engine::UnavailableFormat steps("XYZ");
-  engine::Conversion c;
-  try {
-    steps.WriteDestinationHeader(c);
-    FAIL();
-  } catch (const rt::RuntimeError& e) {
-    EXPECT_EQ(e.description(), "Format XYZ is not available yet");
-  }
+TEST(FormatTable, EveryCodeHasTheStepsOfItsFormat) {
+  const char* names[engine::kFormatCodeCount] = {"DST", "DSB", "DSZ", "KSM", "QEP", "T01", "CND", "EXP", "QCD", "T03",
+                                                 "10O", "   ", "VST", "XXX", "EMD", "JEF", "SEW", "U??", "PES", "PCM",
+                                                 "PCS", "HUS", "VIP", "SHV", "TAP", "T04", "T05", "VP3"};
+  for (int16_t code = 0; code < engine::kFormatCodeCount; ++code)
+    EXPECT_STREQ(engine::StepsOf(code).Name(), names[code]) << code;
+  EXPECT_STREQ(engine::StepsOf(engine::kNoFormat).Name(), "");
 }
 
 // A destination that fails on its third record, as a disk might.

@@ -4,8 +4,11 @@
 // registry beside it (lib/hoopview/com-registry) is one a test writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
+#include <vector>
 
 #include "../com/TestSupport.h"
 #include "BinaryFile.h"
@@ -123,12 +126,62 @@ int16_t ColourCountOf(const std::string& qep) {
   return static_cast<int16_t>(static_cast<uint8_t>(qep[103]) | (static_cast<uint8_t>(qep[104]) << 8));
 }
 
+// A needle position of a QEP design: its colour block (from 0) and where it
+// lies from the first stitch (formats that centre a design move it whole).
+struct NeedlePoint {
+  int block, x, y;
+  bool operator==(const NeedlePoint&) const = default;
+};
+void PrintTo(const NeedlePoint& p, std::ostream* out) { *out << "{" << p.block << ": " << p.x << ", " << p.y << "}"; }
+
+// C lies on the straight line from A to B, between them (to within the unit
+// a halved move is rounded to).
+bool OnTheWayBetween(const NeedlePoint& a, const NeedlePoint& c, const NeedlePoint& b) {
+  long cross = static_cast<long>(c.x - a.x) * (b.y - a.y) - static_cast<long>(c.y - a.y) * (b.x - a.x);
+  long longer = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
+  return std::abs(cross) <= longer && std::min(a.x, b.x) <= c.x && c.x <= std::max(a.x, b.x) &&
+         std::min(a.y, b.y) <= c.y && c.y <= std::max(a.y, b.y);
+}
+
+// Where the stitches of a QEP design put the needle, block by block. A format
+// may cut a long stitch into pieces on the same line, or sew a stitch again in
+// place (a tie-in after a trim or a colour change): neither changes what is
+// sewn, so the positions are taken without them.
+std::vector<NeedlePoint> StitchOutline(const std::string& qep) {
+  std::vector<NeedlePoint> points;
+  int block = 0;
+  for (size_t at = 512; at + 5 <= qep.size(); at += 5) {
+    int type = static_cast<uint8_t>(qep[at]);
+    if (type == 2) ++block;
+    if (type != 0) continue;
+    auto int16 = [&](size_t offset) {
+      return static_cast<int16_t>(static_cast<uint8_t>(qep[offset]) | (static_cast<uint8_t>(qep[offset + 1]) << 8));
+    };
+    NeedlePoint p{block, int16(at + 1), int16(at + 3)};
+    if (!points.empty() && points.back().x == p.x && points.back().y == p.y) continue;
+    points.push_back(p);
+  }
+  std::vector<NeedlePoint> outline;
+  for (size_t i = 0; i < points.size(); ++i) {
+    bool piece = !outline.empty() && i + 1 < points.size() && outline.back().block == points[i].block &&
+                 points[i + 1].block == points[i].block && OnTheWayBetween(outline.back(), points[i], points[i + 1]);
+    if (!piece) outline.push_back(points[i]);
+  }
+  if (outline.empty()) return outline;
+  const NeedlePoint first = outline.front();
+  for (NeedlePoint& p : outline) p.x -= first.x, p.y -= first.y;
+  return outline;
+}
+
 }  // namespace
 
 TEST_F(Server, EveryFormatConvertsFromQepAndBackThroughTheHost) {
   ASSERT_EQ(Host(std::string("/regserver '") + HOOPCONV_LIBRARY + "'"), 0) << Err();
   std::filesystem::create_directories(Path("appdata/Vorla"));
   rt::BinaryFile(Path("design.qep"), rt::BinaryFile::Mode::Create).Write(ThreeColourQep());
+  const std::vector<NeedlePoint> sewn = StitchOutline(ThreeColourQep());
+  ASSERT_EQ(sewn.size(), 10u);
+  ASSERT_EQ(sewn.back().block, 2);
   auto convert = [this](const std::string& from, const std::string& to) {
     return Host("Hoopconv.clsTrackset \"SourceDesign=" + Path(from) + "\" \"DestinationDesign=" + Path(to) +
                 "\" ConvertDesign") == 0
@@ -142,6 +195,7 @@ TEST_F(Server, EveryFormatConvertsFromQepAndBackThroughTheHost) {
     if (ext == "   ") written = "design   ";
     ASSERT_EQ(convert("design.qep", written), "0\n") << ext;
     ASSERT_EQ(convert(written, "back.qep"), "0\n") << ext;
+    EXPECT_EQ(StitchOutline(rt::ReadWholeFile(Path("back.qep"))), sewn) << ext;
     // These formats carry each colour change as one record of their own.
     if (std::string("EXP VST XXX EMD PCM PCS VP3 SHV HUS VIP").find(ext) != std::string::npos) {
       EXPECT_EQ(ColourCountOf(rt::ReadWholeFile(Path("back.qep"))), 3) << ext;

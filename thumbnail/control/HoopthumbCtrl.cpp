@@ -5,7 +5,6 @@
 #include <QPainter>
 
 #include "HoopthumbAbout.h"
-#include "HoopthumbDispatch.h"
 #include "KeyCodes.h"
 #include "RasterCanvas.h"
 #include "ThumbDesign.h"
@@ -48,11 +47,9 @@ CHoopthumbCtrl::CHoopthumbCtrl(QWidget* parent)
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-CHoopthumbCtrl::~CHoopthumbCtrl() {
-  if (!dispatch_) return;
-  ThumbDispatchOf(dispatch_)->Detach();
-  if (holdsDispatch_) dispatch_->Release();
-}
+// The face made by Dispatch() goes with the control unless a host still holds
+// it; then its calls fail, as its pointer to the control is empty by then.
+CHoopthumbCtrl::~CHoopthumbCtrl() = default;
 
 int32_t CHoopthumbCtrl::ShowDesign(const std::string& fileName) {
   int32_t result = design_->LoadThumbDesign(fileName);
@@ -173,20 +170,3 @@ void CHoopthumbCtrl::keyReleaseEvent(QKeyEvent* e) {
 void CHoopthumbCtrl::AboutBox() { thumbctrl::ShowAboutBox(this); }
 void CHoopthumbCtrl::ShowPropertyPage() { thumbctrl::ShowPropertyPage(this); }
 
-com::Ref<com::IDispatch> CHoopthumbCtrl::Dispatch() {
-  if (!dispatch_) {
-    dispatch_ = NewThumbDispatch(this);
-    dispatch_->AddRef();
-    holdsDispatch_ = true;
-  }
-  return com::Ref<com::IDispatch>(dispatch_);
-}
-
-void CHoopthumbCtrl::AdoptDispatch(com::IDispatch* owner) {
-  dispatch_ = owner;
-  holdsDispatch_ = false;
-}
-
-void CHoopthumbCtrl::ForgetDispatch(com::IDispatch* dispatch) {
-  if (dispatch_ == dispatch) dispatch_ = nullptr;
-}

@@ -80,7 +80,9 @@ class CHoopthumbCtrl : public QWidget {
 
   void AboutBox();
   void ShowPropertyPage();
-  // The late-bound face of this control (one per control, made on first use).
+  // The late-bound face of this control (one per control, made on first use
+  // and released with the control). Made in HoopthumbDispatch.cpp: the face
+  // knows the control, the control knows it only as an IDispatch.
   com::Ref<com::IDispatch> Dispatch();
 
  signals:
@@ -100,9 +102,6 @@ class CHoopthumbCtrl : public QWidget {
   void keyReleaseEvent(QKeyEvent* event) override;
 
  private:
-  friend class CHoopthumbDispatch;
-  void AdoptDispatch(com::IDispatch* owner);  // the dispatch owns this control
-  void ForgetDispatch(com::IDispatch* dispatch);
   QImage Render(int width, int height);
   void TakeSnapshot();
 
@@ -112,6 +111,5 @@ class CHoopthumbCtrl : public QWidget {
   bool snapshotStale_ = false;
   bool modified_ = false;
   int16_t borderStyle_ = 0;
-  com::IDispatch* dispatch_ = nullptr;
-  bool holdsDispatch_ = false;  // a counted reference, released with the control
+  com::Ref<com::IDispatch> dispatch_;  // what Dispatch() made
 };

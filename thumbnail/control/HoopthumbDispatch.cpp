@@ -121,16 +121,13 @@ std::span<const Member<Self>> CHoopthumbDispatch::Members() { return kMembers; }
 CHoopthumbDispatch::CHoopthumbDispatch() : ownsControl_(true) {
   EnsureWidgetApplication();
   control_ = new CHoopthumbCtrl();
-  control_->AdoptDispatch(this);
 }
 
 CHoopthumbDispatch::CHoopthumbDispatch(CHoopthumbCtrl* control) : control_(control) {}
 
 // A control of our own goes with us unless a host has taken it into a window.
 CHoopthumbDispatch::~CHoopthumbDispatch() {
-  if (!control_) return;
-  control_->ForgetDispatch(this);
-  if (ownsControl_ && !control_->parent()) delete control_.data();
+  if (ownsControl_ && control_ && !control_->parent()) delete control_.data();
 }
 
 CHoopthumbCtrl& CHoopthumbDispatch::Live() {
@@ -138,8 +135,7 @@ CHoopthumbCtrl& CHoopthumbDispatch::Live() {
   return *control_;
 }
 
-com::IDispatch* NewThumbDispatch(CHoopthumbCtrl* control) { return new CHoopthumbDispatch(control); }
-
-CHoopthumbDispatch* ThumbDispatchOf(com::IDispatch* dispatch) {
-  return static_cast<CHoopthumbDispatch*>(dispatch);
+com::Ref<com::IDispatch> CHoopthumbCtrl::Dispatch() {
+  if (!dispatch_) dispatch_ = com::Ref<com::IDispatch>(new CHoopthumbDispatch(this));
+  return dispatch_;
 }

@@ -28,15 +28,11 @@ class CHoopthumbDispatch final : public com::DispatchObject<CHoopthumbDispatch, 
 
   CHoopthumbCtrl* Control() override { return control_.data(); }
   CHoopthumbCtrl& Live();  // the control, or error 91
-  void Detach() { control_ = nullptr; }
 
  private:
-  QPointer<CHoopthumbCtrl> control_;
+  QPointer<CHoopthumbCtrl> control_;  // empty once the control is gone
   bool ownsControl_ = false;
 };
 
 // The framework's error for writing a read-only property.
 constexpr int32_t kSetNotSupported = 383;
-
-com::IDispatch* NewThumbDispatch(CHoopthumbCtrl* control);
-CHoopthumbDispatch* ThumbDispatchOf(com::IDispatch* dispatch);
