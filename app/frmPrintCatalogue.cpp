@@ -29,9 +29,9 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 
 void LetMessagesRun() { QCoreApplication::processEvents(); }
 
-// A name longer than its cell ends in "..." rather than being cut at both ends.
+// A caption wider than its cell shows whole, smaller or on two lines, as on paper.
 QLabel* BorderedLabel(QWidget* parent) {
-  auto* label = new forms::ElidedLabel(parent);
+  auto* label = new forms::FittedLabel(parent);
   label->setFrameShape(QFrame::Box);
   label->setLineWidth(1);
   label->setAlignment(Qt::AlignCenter);

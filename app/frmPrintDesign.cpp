@@ -190,7 +190,7 @@ void frmPrintDesign::PlaceElements(const SheetLayout& layout) {
   PlaceInFrame(MSFlexGrid2, layout.notesGrid);
   MSFlexGrid2->setRowHeight(0, Px(layout.notesRowHeightTwips));
   MSFlexGrid2->setColumnWidth(0, Px(layout.notesColumnWidthTwips));
-  std::string notes = StoredNotesToText(ReadDesignInfo("notes", DesignPath()), ", ");
+  std::string notes = ShownDesignNotes(DesignPath(), ", ");
   auto* cell = new QTableWidgetItem(QString::fromStdString(notes));
   cell->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
   MSFlexGrid2->setItem(0, 0, cell);

@@ -203,6 +203,7 @@ void frmWinImpExp::BuildFrames() {
   frLocation = Frame("Designs Location", central);
   FolderView1 = new forms::FolderView(frLocation);
   FolderView1->onFolderSelected = [this](const std::string& path) { FolderSelected(path); };
+  FolderView1->onFolderVanished = [this](const std::string& path) { FolderVanished(path); };
 
   Picture3 = new QWidget(central);
   Picture3->setCursor(Qt::SizeHorCursor);

@@ -102,9 +102,10 @@ void PrintHeaderBand(forms::Printer& printer, const QRect& px, const std::string
 void PrintCaptionAt(forms::Printer& printer, const QRect& px, const std::string& caption) {
   printer.CurrentX = px.left() * kScreenTwipsPerPixel + 20;
   printer.CurrentY = px.top() * kScreenTwipsPerPixel + 10;
-  // A caption longer than its label is cut and ends in an ellipsis, instead
-  // of running into the next cell.
-  printer.Print(printer.FittedText(caption, px.width() * kScreenTwipsPerPixel - 40));
+  // A caption longer than its label is printed whole, smaller or on two
+  // lines, within the label: it neither runs into the next cell nor loses
+  // its end.
+  printer.PrintWhole(caption, px.width() * kScreenTwipsPerPixel - 40, px.height() * kScreenTwipsPerPixel - 10);
 }
 
 void PrintOutline(forms::Printer& printer, const QRect& px, forms::ColourValue colour) {
