@@ -163,6 +163,9 @@ std::string WithProfileValue(std::string_view bytes, std::string_view section, s
   CheckWritable(section, key, value);
   // The file keeps its form: a mark stays, and UTF-16 stays UTF-16.
   DecodedText decoded = DecodeText(bytes);
+  // UTF-16 holds Unicode text only: bytes that are no UTF-8 could not be read back.
+  bool utf16 = decoded.form == TextForm::Utf16Le || decoded.form == TextForm::Utf16Be;
+  if (utf16 && !(IsValidUtf8(section) && IsValidUtf8(key) && IsValidUtf8(value))) rt::Raise(rt::kInvalidArgument);
   return EncodeText(WithValueInText(decoded.text, section, key, value), decoded.form);
 }
 

@@ -24,7 +24,8 @@ std::optional<std::string> FindProfileValue(std::string_view text, std::string_v
 // key line replaced, or a line added at the end of the section, or the section
 // added at the end of the text. Raises 5 (invalid argument) for a section or
 // key that could not be read back as one (empty, a line break, "=" in a key,
-// "]" in a section) and for a value holding CR or LF.
+// "]" in a section), for a value holding CR or LF, and, in a UTF-16 file, for
+// a name or value that is not UTF-8.
 std::string WithProfileValue(std::string_view text, std::string_view section, std::string_view key,
                              std::string_view value);
 
