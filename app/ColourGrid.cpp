@@ -3,9 +3,13 @@
 #include <algorithm>
 
 #include "DesignInfo.h"
+#include <QFontMetrics>
+#include <QHeaderView>
+
 #include "FlexGrid.h"
 #include "HoopthumbCtrl.h"
 #include "RuntimeError.h"
+#include "Twips.h"
 
 namespace hoopview {
 namespace {
@@ -17,11 +21,12 @@ struct ColumnHead {
 };
 constexpr ColumnHead kColumns[kColourGridColumns] = {
     {"Clr", 400, nullptr},           {"Clr No", 700, nullptr},       {"Stitches", 700, nullptr},
-    {"Clr Desc", 1500, "clrdesc"},   {"Basic Colour", 1000, "basiccolour"}, {"Tone", 700, "tone"},
+    {"Clr Desc", 1200, "clrdesc"},   {"Basic Colour", 1000, "basiccolour"}, {"Tone", 700, "tone"},
     {"Thread Code", 1000, "threadcode"},
 };
 
 constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr int kHeaderPaddingPx = 12;  // the header's margins and sort mark room
 constexpr uint32_t kShownForBlack = 0x000001;  // red 1, green 0, blue 0
 
 }  // namespace
@@ -37,9 +42,13 @@ void FillColourGrid(forms::FlexGrid& grid, CHoopthumbCtrl& thumbnail, int limit,
   grid.Clear();
   grid.SetCols(kColourGridColumns);
   grid.SetRows(n + 1);
+  // A header wider than its column's width widens the column: the header
+  // row's font would otherwise cut "Basic Colour" and "Thread Code".
+  QFontMetrics header(grid.horizontalHeader()->font());
   for (int c = 0; c < kColourGridColumns; ++c) {
     grid.SetTextMatrix(0, c, kColumns[c].header);
-    grid.SetColWidth(c, kColumns[c].width);
+    int needed = forms::PixelsToTwips(header.horizontalAdvance(QString(kColumns[c].header)) + kHeaderPaddingPx);
+    grid.SetColWidth(c, std::max(kColumns[c].width, needed));
   }
   for (int i = 1; i <= n; ++i) {
     thumbnail.SetColourNumber(static_cast<int16_t>(i));

@@ -90,12 +90,15 @@ forms::ColourValue ButtonFaceColour() {
   return static_cast<forms::ColourValue>(c.red() | (c.green() << 8) | (c.blue() << 16));
 }
 
-void PrintHeaderBand(forms::Printer& printer, const QRect& px, const std::string& caption, bool bold) {
+void PrintHeaderBand(forms::Printer& printer, const QRect& px, const std::string& caption, bool bold,
+                     int captionWidth) {
   const int k = kScreenTwipsPerPixel;
   printer.FilledBox(px.left() * k, px.top() * k, (px.left() + px.width()) * k, (px.top() + px.height()) * k,
                     ButtonFaceColour());
   printer.FontBold = bold;
-  PrintCaptionAt(printer, px, caption);
+  QRect area = px;
+  if (captionWidth >= 0) area.setWidth(captionWidth);
+  PrintCaptionAt(printer, area, caption);
   printer.FontBold = false;
 }
 
