@@ -21,12 +21,12 @@ struct ColumnHead {
 };
 constexpr ColumnHead kColumns[kColourGridColumns] = {
     {"Clr", 400, nullptr},           {"Clr No", 700, nullptr},       {"Stitches", 700, nullptr},
-    {"Clr Desc", 1200, "clrdesc"},   {"Basic Colour", 1000, "basiccolour"}, {"Tone", 700, "tone"},
+    {"Clr Desc", 1500, "clrdesc"},   {"Basic Colour", 1000, "basiccolour"}, {"Tone", 700, "tone"},
     {"Thread Code", 1000, "threadcode"},
 };
 
 constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr int kHeaderPaddingPx = 12;  // the header's margins and sort mark room
+constexpr int kHeaderPaddingPx = 8;  // the header section's margins
 constexpr uint32_t kShownForBlack = 0x000001;  // red 1, green 0, blue 0
 
 }  // namespace
@@ -42,13 +42,21 @@ void FillColourGrid(forms::FlexGrid& grid, CHoopthumbCtrl& thumbnail, int limit,
   grid.Clear();
   grid.SetCols(kColourGridColumns);
   grid.SetRows(n + 1);
-  // A header wider than its column's width widens the column: the header
-  // row's font would otherwise cut "Basic Colour" and "Thread Code".
+  // A header wider than its column's width widens the column (the header
+  // row's font would otherwise cut "Basic Colour" and "Thread Code"), and the
+  // free-text column gives up that much, down to what its own header needs:
+  // the table keeps its width, so it still fits the windows made for it.
   QFontMetrics header(grid.horizontalHeader()->font());
+  int widths[kColourGridColumns], needed[kColourGridColumns], widened = 0;
+  for (int c = 0; c < kColourGridColumns; ++c) {
+    needed[c] = forms::PixelsToTwips(header.horizontalAdvance(QString(kColumns[c].header)) + kHeaderPaddingPx);
+    widths[c] = std::max(kColumns[c].width, needed[c]);
+    widened += widths[c] - kColumns[c].width;
+  }
+  widths[kClrDescColumn] = std::max(needed[kClrDescColumn], widths[kClrDescColumn] - widened);
   for (int c = 0; c < kColourGridColumns; ++c) {
     grid.SetTextMatrix(0, c, kColumns[c].header);
-    int needed = forms::PixelsToTwips(header.horizontalAdvance(QString(kColumns[c].header)) + kHeaderPaddingPx);
-    grid.SetColWidth(c, std::max(kColumns[c].width, needed));
+    grid.SetColWidth(c, widths[c]);
   }
   for (int i = 1; i <= n; ++i) {
     thumbnail.SetColourNumber(static_cast<int16_t>(i));
