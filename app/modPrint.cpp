@@ -108,7 +108,7 @@ void PrintCaptionAt(forms::Printer& printer, const QRect& px, const std::string&
   // A caption longer than its label is printed whole, smaller or on two
   // lines, within the label: it neither runs into the next cell nor loses
   // its end.
-  printer.PrintWhole(caption, px.width() * kScreenTwipsPerPixel - 40, px.height() * kScreenTwipsPerPixel - 10);
+  printer.PrintWhole(caption, px.width() * kScreenTwipsPerPixel - 40, px.height() * kScreenTwipsPerPixel - 25);
 }
 
 void PrintOutline(forms::Printer& printer, const QRect& px, forms::ColourValue colour) {
