@@ -3,9 +3,13 @@
 #include <algorithm>
 
 #include "DesignInfo.h"
+#include <QFontMetrics>
+#include <QHeaderView>
+
 #include "FlexGrid.h"
 #include "HoopthumbCtrl.h"
 #include "RuntimeError.h"
+#include "Twips.h"
 
 namespace hoopview {
 namespace {
@@ -22,6 +26,7 @@ constexpr ColumnHead kColumns[kColourGridColumns] = {
 };
 
 constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr int kHeaderPaddingPx = 8;  // the header section's margins
 constexpr uint32_t kShownForBlack = 0x000001;  // red 1, green 0, blue 0
 
 }  // namespace
@@ -37,9 +42,21 @@ void FillColourGrid(forms::FlexGrid& grid, CHoopthumbCtrl& thumbnail, int limit,
   grid.Clear();
   grid.SetCols(kColourGridColumns);
   grid.SetRows(n + 1);
+  // A header wider than its column's width widens the column (the header
+  // row's font would otherwise cut "Basic Colour" and "Thread Code"), and the
+  // free-text column gives up that much, down to what its own header needs:
+  // the table keeps its width, so it still fits the windows made for it.
+  QFontMetrics header(grid.horizontalHeader()->font());
+  int widths[kColourGridColumns], needed[kColourGridColumns], widened = 0;
+  for (int c = 0; c < kColourGridColumns; ++c) {
+    needed[c] = forms::PixelsToTwips(header.horizontalAdvance(QString(kColumns[c].header)) + kHeaderPaddingPx);
+    widths[c] = std::max(kColumns[c].width, needed[c]);
+    widened += widths[c] - kColumns[c].width;
+  }
+  widths[kClrDescColumn] = std::max(needed[kClrDescColumn], widths[kClrDescColumn] - widened);
   for (int c = 0; c < kColourGridColumns; ++c) {
     grid.SetTextMatrix(0, c, kColumns[c].header);
-    grid.SetColWidth(c, kColumns[c].width);
+    grid.SetColWidth(c, widths[c]);
   }
   for (int i = 1; i <= n; ++i) {
     thumbnail.SetColourNumber(static_cast<int16_t>(i));

@@ -5,6 +5,7 @@
 #include "BinaryFile.h"
 #include "FileSystem.h"
 #include "RuntimeError.h"
+#include "Strings.h"
 
 namespace hoopview {
 namespace {
@@ -35,6 +36,20 @@ std::string RecolouredOverrideBytes(const std::vector<BlockColour>& blocks, long
       PutEntry(bytes, b.paletteNumber, b.red, b.green, b.blue);
   }
   return bytes;
+}
+
+bool TakesColourOverride(const std::string& designPath) {
+  // The thumbnail control's readers that apply the override, by extension.
+  static const char* const kExtensions[] = {"DST", "TAP", "T01", "DSB", "T03", "DSZ",
+                                            "T04", "T05", "KSM", "10O", "EXP"};
+  std::string name = rt::NameOf(designPath);
+  size_t dot = name.find_last_of('.');
+  if (dot == std::string::npos) return false;
+  std::string extension = rt::UCase(name.substr(dot + 1));
+  if (!extension.empty() && extension[0] == 'U') return true;  // Barudan U01, U02 ...
+  for (const char* known : kExtensions)
+    if (extension == known) return true;
+  return false;
 }
 
 std::string ColourOverrideName(const std::string& designPath) {

@@ -23,6 +23,14 @@ struct BlockColour {
 // whose palette number lies outside 1..75 raises 5 before anything is built.
 std::string RecolouredOverrideBytes(const std::vector<BlockColour>& blocks, long targetPalette, uint32_t chosen);
 
+// Whether the design's colours come from its ColourOverrideFile: true for the
+// formats that carry no colours of their own (DST, TAP, T01, DSB, T03, U??,
+// DSZ, T04, T05, KSM, 10O, EXP). The others keep their colours in the design
+// (or, for EMD, in its COL file); an override written for one of them would
+// change nothing it shows, yet the file is shared by every design of that name
+// (rose.dst, rose.exp and rose.pes all have rose.RGB).
+bool TakesColourOverride(const std::string& designPath);
+
 // The override's name: the design's path with its last three characters
 // replaced by "RGB".
 std::string ColourOverrideName(const std::string& designPath);

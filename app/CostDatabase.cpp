@@ -236,6 +236,11 @@ bool openADODB(const std::string& folder, const std::string& fileName) {
     ReportOpenFailure({e.number(), e.description()});
     return false;
   }
+  if (rt::IsDirectory(State().file)) {
+    // The make below would only say "File already exists", which hides why.
+    ReportOpenFailure({rt::kPathFileAccessError, "it is a folder, not a file"});
+    return false;
+  }
   if (!rt::FileExists(State().file)) {
     if (!MakePrivateFile(State().file, reason)) {
       ReportOpenFailure({rt::kPathFileAccessError, reason});

@@ -31,11 +31,30 @@ std::string ReadDesignInfo(const std::string& key, const std::string& designPath
 }
 
 void WriteDesignInfo(const std::string& key, const std::string& value, const std::string& designPath) {
+  // The profile layer would refuse it with no more than "Invalid procedure call".
+  if (value.find_first_of("\r\n") != std::string::npos)
+    rt::Raise(rt::kInvalidArgument, "A line break is not allowed in a description.");
   ini::WritePrivateProfileString(kWriteSection, key, value, DesignInfoFileOf(designPath));
 }
 
 std::string ReadDesignNotes(const std::string& designPath, rt::NoCaseResolver* names) {
   return ReadDesignInfo("notes", designPath, names);
+}
+
+std::string DesignInfoProblem(const std::string& designPath) {
+  std::string file = DesignInfoFileOf(designPath);
+  try {
+    if (rt::FileExists(file) && rt::FileLen(file) > ini::kMaxProfileBytes)
+      return "The information file is larger than 1 MB, not read.";
+  } catch (const rt::RuntimeError&) {
+  }
+  return {};
+}
+
+std::string ShownDesignNotes(const std::string& designPath, const std::string& lineBreak) {
+  std::string problem = DesignInfoProblem(designPath);
+  if (!problem.empty()) return "(" + problem + ")";
+  return StoredNotesToText(ReadDesignNotes(designPath), lineBreak);
 }
 
 std::string NotesToStored(const std::string& text) {

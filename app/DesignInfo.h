@@ -22,12 +22,21 @@ std::string DesignInfoFileOf(const std::string& designPath, rt::NoCaseResolver* 
 std::string ReadDesignInfo(const std::string& key, const std::string& designPath,
                            rt::NoCaseResolver* names = nullptr);
 // Stores one key, creating the file when needed; the file is replaced
-// atomically. Raises the runtime error of a failure (5 for a value holding a
-// line break: line breaks are stored as "<br>").
+// atomically. Raises the runtime error of a failure (5 "A line break is not
+// allowed in a description." for a value holding one: the line breaks of
+// notes are stored as "<br>").
 void WriteDesignInfo(const std::string& key, const std::string& value, const std::string& designPath);
 
 // The stored notes; "" when the file or the key is absent or unreadable.
 std::string ReadDesignNotes(const std::string& designPath, rt::NoCaseResolver* names = nullptr);
+
+// Why the design's information file is not read, for showing where its
+// notes would be ("The information file is larger than 1 MB, not read.");
+// "" when there is nothing to say.
+std::string DesignInfoProblem(const std::string& designPath);
+// The notes as shown: the stored notes with `lineBreak` for each line break,
+// or the problem above in brackets.
+std::string ShownDesignNotes(const std::string& designPath, const std::string& lineBreak);
 
 // Notes as stored: every line break (CR LF, CR or LF) becomes "<br>".
 std::string NotesToStored(const std::string& text);

@@ -131,7 +131,11 @@ void FormDesignNotes::BuildControls() {
 
 void FormDesignNotes::Load() {
   try {
-    TextDesignNotes->setPlainText(QString::fromStdString(StoredNotesToText(ReadDesignNotes(designPath_), "\n")));
+    TextDesignNotes->setPlainText(QString::fromStdString(ShownDesignNotes(designPath_, "\n")));
+    // A file that was not read cannot be saved over without losing what it holds.
+    bool unread = !DesignInfoProblem(designPath_).empty();
+    TextDesignNotes->setReadOnly(unread);
+    CommandSave->setEnabled(!unread);
     std::string name = rt::NameOf(designPath_);
     setWindowTitle(QString::fromStdString("Design notes for: " + name));
     VorlaEmbThumbnailDesignNotes->SetBackColor(kWhite);

@@ -119,7 +119,7 @@ void frmDesignProperties::SetupFormSizeAndControls() {
   VorlaEmbThumbnail1->SetBorderSize(0);
   VorlaEmbThumbnail1->ShowDesign(designPath_);
   ShowDesignFigures(Text1, *VorlaEmbThumbnail1, rt::NameOf(designPath_), unit_);
-  TextDesignNotes->setPlainText(QString::fromStdString(StoredNotesToText(ReadDesignNotes(designPath_), ", ")));
+  TextDesignNotes->setPlainText(QString::fromStdString(ShownDesignNotes(designPath_, ", ")));
 }
 
 void frmDesignProperties::SelectStored(forms::ComboBox& combo, const char* key) {

@@ -1,6 +1,7 @@
 #include "frmPrintCatalogue.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,17 +30,18 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 
 void LetMessagesRun() { QCoreApplication::processEvents(); }
 
-// A name longer than its cell ends in "..." rather than being cut at both ends.
+// A caption wider than its cell shows whole, smaller or on two lines, as on paper.
 QLabel* BorderedLabel(QWidget* parent) {
-  auto* label = new forms::ElidedLabel(parent);
+  auto* label = new forms::FittedLabel(parent);
   label->setFrameShape(QFrame::Box);
   label->setLineWidth(1);
   label->setAlignment(Qt::AlignCenter);
   return label;
 }
 
+// Header captions show whole, smaller where a long folder name needs it.
 QLabel* BandLabel(QWidget* parent, bool bold) {
-  auto* label = new QLabel(parent);
+  auto* label = new forms::FittedLabel(parent);
   label->setTextFormat(Qt::PlainText);
   label->setAutoFillBackground(true);
   QPalette p = label->palette();
@@ -210,10 +212,14 @@ void frmPrintCatalogue::SetupHeaders(bool printPreview) {
                       kCatalogueHeaderHeightPx);
   lbPage->setText(QString::fromStdString("Page " + std::to_string(pageNumber_)));
   lbPage->raise();
+  // The folder's line ends where the page label begins, so the two never
+  // print over each other.
+  const int folderWidth = std::max(0, lbPage->x() - lbHeader[1]->x());
+  lbHeader[1]->setContentsMargins(0, 0, lbHeader[1]->width() - folderWidth, 0);
   if (printPreview) return;
   forms::Printer& printer = forms::CurrentPrinter();
   PrintHeaderBand(printer, lbHeader[0]->geometry(), lbHeader[0]->text().toStdString(), true);
-  PrintHeaderBand(printer, lbHeader[1]->geometry(), lbHeader[1]->text().toStdString(), false);
+  PrintHeaderBand(printer, lbHeader[1]->geometry(), lbHeader[1]->text().toStdString(), false, folderWidth);
   PrintHeaderBand(printer, lbPage->geometry(), lbPage->text().toStdString(), false);
 }
 

@@ -12,6 +12,7 @@
 #include "ColourGrid.h"
 #include "CostDatabase.h"
 #include "DesignInfo.h"
+#include "Controls.h"
 #include "FlexGrid.h"
 #include "GridLayout.h"
 #include "HoopthumbCtrl.h"
@@ -89,8 +90,10 @@ frmPrintDesign::frmPrintDesign(QWidget* owner, const PrintContext& context) : QD
 
   frDesignInfo = new QGroupBox("Design Information", Page);
   for (int i = 0; i < 13; ++i) {
-    Label1[i] = new QLabel(kTextLabels[i], frDesignInfo);
-    Label1[i]->setTextFormat(Qt::PlainText);
+    // The window's font is larger than the page's: the caption shrinks to its
+    // place rather than run into its box.
+    Label1[i] = new forms::FittedLabel(frDesignInfo);
+    Label1[i]->setText(kTextLabels[i]);
     PlaceInFrame(Label1[i], SheetTextLabelPlace(i));
     Text1[i] = new QLineEdit(frDesignInfo);
     Text1[i]->setReadOnly(true);
@@ -190,7 +193,7 @@ void frmPrintDesign::PlaceElements(const SheetLayout& layout) {
   PlaceInFrame(MSFlexGrid2, layout.notesGrid);
   MSFlexGrid2->setRowHeight(0, Px(layout.notesRowHeightTwips));
   MSFlexGrid2->setColumnWidth(0, Px(layout.notesColumnWidthTwips));
-  std::string notes = StoredNotesToText(ReadDesignInfo("notes", DesignPath()), ", ");
+  std::string notes = ShownDesignNotes(DesignPath(), ", ");
   auto* cell = new QTableWidgetItem(QString::fromStdString(notes));
   cell->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
   MSFlexGrid2->setItem(0, 0, cell);

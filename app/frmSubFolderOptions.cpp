@@ -143,6 +143,7 @@ void frmSubFolderOptions::BuildControls() {
   for (int i = 0; i < 2; ++i)
     connect(OptionDestination[i], &QRadioButton::clicked, this, [this, i] { OptionDestination_Click(i); });
   FolderViewDestinationFolder->onFolderSelected = [this](const std::string& path) { DestinationFolderSelected(path); };
+  FolderViewDestinationFolder->onFolderVanished = [this](const std::string&) { DestinationFolderVanished(); };
   connect(CommandRefresh, &QPushButton::clicked, this, [this] { FolderViewDestinationFolder->Refresh(); });
   connect(CommandConvertFiles, &QPushButton::clicked, this, [this] { CommandConvertFiles_Click(); });
   connect(commandCountFiles, &QPushButton::clicked, this, [this] { commandCountFiles_Click(); });
@@ -221,6 +222,17 @@ void frmSubFolderOptions::DestinationFolderSelected(const std::string& path) {
   try {
     destinationFolder_ = path;
     SaveOwnSetting(kSection, "Folder", path);
+  } catch (const rt::RuntimeError&) {
+  }
+}
+
+// The chosen folder was removed or renamed while the window was open: the
+// choice is dropped rather than moved to whatever folder the tree shows next,
+// so Convert asks for an existing folder again.
+void frmSubFolderOptions::DestinationFolderVanished() {
+  destinationFolder_.clear();
+  try {
+    SaveOwnSetting(kSection, "Folder", "");
   } catch (const rt::RuntimeError&) {
   }
 }

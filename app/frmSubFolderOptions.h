@@ -61,6 +61,7 @@ class frmSubFolderOptions : public QDialog {
   void CheckIncludeSubFolders_Click();
   void OptionDestination_Click(int index);
   void DestinationFolderSelected(const std::string& path);
+  void DestinationFolderVanished();
   void CommandExit_Click();
   void CommandOpenLogFile_Click();
   void commandCountFiles_Click();

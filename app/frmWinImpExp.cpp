@@ -1,5 +1,6 @@
 #include "frmWinImpExp.h"
 
+#include <algorithm>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QApplication>
@@ -203,6 +204,7 @@ void frmWinImpExp::BuildFrames() {
   frLocation = Frame("Designs Location", central);
   FolderView1 = new forms::FolderView(frLocation);
   FolderView1->onFolderSelected = [this](const std::string& path) { FolderSelected(path); };
+  FolderView1->onFolderVanished = [this](const std::string& path) { FolderVanished(path); };
 
   Picture3 = new QWidget(central);
   Picture3->setCursor(Qt::SizeHorCursor);
@@ -244,17 +246,23 @@ void frmWinImpExp::BuildBottomFrame() {
   cbFileTypes->onClick = [this] { cbFileTypes_Click(); };
 
   auto* info = Frame("Design Information", frFiles);
-  PlaceTwips(info, 3900, 60, 7000, 1380);
+  constexpr int kInfoWidth = 7000;
+  PlaceTwips(info, 3900, 60, kInfoWidth, 1380);
   const char* fixed[] = {"Stitches", "Colours", "Width: ", "Height: ", "Design Notes:"};
   for (int i = 0; i < 5; ++i) {
     int column = i < 2 ? 0 : i < 4 ? 1 : 2;
     int row = i < 4 ? i % 2 : 0;
     int left = 150 + column * 2000;
-    PlaceTwips(forms::PlainLabel(fixed[i], info), left, 300 + row * 400, i == 4 ? 1200 : 900, 240);
+    QLabel* caption = forms::PlainLabel(fixed[i], info);
+    // The frame's bold font is wider than the fixed widths allowed for: the
+    // caption takes the room its text needs.
+    int captionWidth = std::max(i == 4 ? 1200 : 900, forms::PixelsToTwips(caption->sizeHint().width()) + 60);
+    PlaceTwips(caption, left, 300 + row * 400, captionWidth, 240);
     lbDesignInfo[i] = forms::PlainLabel("", info);
     lbDesignInfo[i]->setObjectName(QString("lbDesignInfo%1").arg(i));
     if (i == 4) {
-      PlaceTwips(lbDesignInfo[i], left + 1200, 300, 2700, 650);
+      // The notes fill the rest of the frame above the button, and no more.
+      PlaceTwips(lbDesignInfo[i], left + captionWidth, 300, kInfoWidth - 150 - (left + captionWidth), 650);
       lbDesignInfo[i]->setWordWrap(true);
       lbDesignInfo[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     } else {

@@ -201,6 +201,8 @@ class frmWinImpExp : public QMainWindow {
 
   // Folders and files (frmWinImpExpFiles.cpp).
   void FolderSelected(const std::string& path);
+  // The shown folder was removed or renamed from outside.
+  void FolderVanished(const std::string& path);
   void SelectLastFolder();
   void mnuDelete_Click();
   void DeleteFileFolder();
@@ -260,6 +262,8 @@ class frmWinImpExp : public QMainWindow {
   void RemoveGalleryCells();
   void ShowGalleryFile(int j, long entry, rt::NoCaseResolver& names);
   void DrawGalleryDesign(int j, const std::string& path, rt::NoCaseResolver& names);
+  // The picture when it can be read, else "No Icon Available" for `name`.
+  void ShowPictureOrNoIcon(GalleryCell& cell, const std::string& picture, const std::string& name);
   void HideGalleryCell(int j);
   int GalleryCellOfSelectedDesign() const;
   void PlaceGallery(int frameLeft, int frameTop, int frameWidth, int frameHeight);

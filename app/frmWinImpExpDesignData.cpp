@@ -41,7 +41,7 @@ void frmWinImpExp::ShowDesignNotes(bool fromMenu) {
     notes.Load();
     notes.exec();
   }
-  lbDesignInfo[4]->setText(QString::fromStdString(StoredNotesToText(ReadDesignNotes(path), ", ")));
+  lbDesignInfo[4]->setText(QString::fromStdString(ShownDesignNotes(path, ", ")));
   if (fromMenu) RefreshForm();
 }
 

@@ -5,6 +5,7 @@
 #include "ComboBox.h"
 #include "Controls.h"
 #include "Dialogs.h"
+#include "FileSystem.h"
 #include "FolderView.h"
 #include "FormatList.h"
 #include "RuntimeError.h"
@@ -41,6 +42,18 @@ void frmWinImpExp::FolderSelected(const std::string& path) {
   } catch (const rt::RuntimeError&) {
     // A folder that cannot be read leaves the window as it was.
   }
+}
+
+// The tree would otherwise move to a neighbouring folder without a word; the
+// gallery empties instead and the status bar says why, until the user picks
+// another folder.
+void frmWinImpExp::FolderVanished(const std::string& path) {
+  if (path != CurrentFolder && rt::IsDirectory(CurrentFolder)) return;
+  ForgetSelectedDesign();
+  File1.Refresh();
+  LoadDesignsFrom(0);
+  ClearControls();
+  ShowStatus(StatusBar1, "Folder not found: " + path);
 }
 
 void frmWinImpExp::SelectLastFolder() { SelectLastFolderIn(*FolderView1, StoredLastFolder()); }

@@ -30,7 +30,6 @@ constexpr int kGalleryTipDelay = 800;
 constexpr int kSliderSmallChange = 100;
 constexpr int kSliderLargeChange = 200;
 constexpr int kScrollBarGap = 50;
-constexpr int kInvalidPicture = 481;
 
 QLabel* CellLabel(QWidget* parent) {
   auto* label = forms::PlainLabel("", parent);
@@ -39,11 +38,14 @@ QLabel* CellLabel(QWidget* parent) {
   return label;
 }
 
-void ShowPicture(QLabel* picture, const std::string& path) {
+// False when the file is no picture Qt can read: one damaged picture must not
+// stop the page, so its cell says "No Icon Available" like a design without one.
+bool ShowPicture(QLabel* picture, const std::string& path) {
   QPixmap pixmap;
-  if (!pixmap.load(QString::fromStdString(path))) rt::Raise(kInvalidPicture, "Invalid picture");
+  if (!pixmap.load(QString::fromStdString(path))) return false;
   picture->setPixmap(pixmap);
   picture->show();
+  return true;
 }
 
 void ShowNoIcon(QLabel* label, const std::string& name) {
@@ -230,25 +232,27 @@ void frmWinImpExp::ShowGalleryFile(int j, long entry, rt::NoCaseResolver& names)
     case GalleryShows::CompanionPicture: {
       thumb->hide();
       std::string picture = names.Resolve(CompanionPicturePath(path));
-      if (rt::FileExists(picture)) {
-        ShowPicture(cell.imgIcon, picture);
-        cell.designlabel->hide();
-      } else {
-        ShowNoIcon(cell.designlabel, name);
-        cell.imgIcon->hide();
-      }
+      ShowPictureOrNoIcon(cell, rt::FileExists(picture) ? picture : std::string(), name);
       break;
     }
     case GalleryShows::Picture:
       thumb->hide();
-      cell.designlabel->hide();
-      ShowPicture(cell.imgIcon, path);
+      ShowPictureOrNoIcon(cell, path, name);
       break;
     case GalleryShows::Design: DrawGalleryDesign(j, path, names); break;
   }
   cell.lbDesInfoNew->setText(QString::fromStdString(name));
   cell.lbDesInfoNew->setToolTip(LiteralToolTip(name));
   cell.lbDesInfoNew->show();
+}
+
+void frmWinImpExp::ShowPictureOrNoIcon(GalleryCell& cell, const std::string& picture, const std::string& name) {
+  if (!picture.empty() && ShowPicture(cell.imgIcon, picture)) {
+    cell.designlabel->hide();
+    return;
+  }
+  cell.imgIcon->hide();
+  ShowNoIcon(cell.designlabel, name);
 }
 
 void frmWinImpExp::DrawGalleryDesign(int j, const std::string& path, rt::NoCaseResolver& names) {

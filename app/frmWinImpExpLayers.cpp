@@ -203,11 +203,23 @@ void frmWinImpExp::ShowDesignLayers(bool ShowFromTop) {
 
 void frmWinImpExp::LayerMouseDown(int row, int button) {
   LayerMenuIndex = row;
-  if (button == kRightButton) mnuColourLayes->popup(QCursor::pos());
+  if (button != kRightButton) return;
+  // The background colour can always be changed; a layer's only where the
+  // design takes its colours from the override file.
+  mnuColourLayes->actions().front()->setEnabled(TakesColourOverride(SelectedDesignPath()));
+  mnuColourLayes->popup(QCursor::pos());
 }
 
 void frmWinImpExp::ShowRGBColour(int Index) {
   if (Index < 0 || Index >= static_cast<int>(layerRows_.size())) return;
+  if (!TakesColourOverride(SelectedDesignPath())) {
+    // Its override file would change nothing shown here, yet it is shared with
+    // the designs of the same name in other formats and would recolour them.
+    forms::MsgBox("This design keeps its own thread colours; a layer colour can be changed only for designs "
+                  "without colours of their own (DST, EXP and the like).",
+                  forms::vbInformation, "Change Layer Colour");
+    return;
+  }
   try {
     std::vector<forms::ColourValue> bars;
     for (const LayerRow& row : layerRows_) bars.push_back(BlockColourOf(*row.VorlaLayers));

@@ -99,6 +99,15 @@ FileOperationResult RenameFile(const std::string& oldPath, const std::string& ne
   }
   if (newPath == oldPath) return FileOperationResult::Done;
   bool caseOnly = rt::EqualsNoCase(oldName, newName);
+  // Names are matched without regard to case everywhere else in the program,
+  // so a name that differs from another design's only in case would give two
+  // cells that cannot be told apart: refused like the same name.
+  for (const std::string& variant : rt::CaseVariants(newPath)) {
+    if (variant == oldPath || SameFile(variant, oldPath)) continue;
+    ShowFileError("rename", oldName,
+                  "A file named '" + rt::NameOf(variant) + "' already exists. Specify a different file name.");
+    return FileOperationResult::Failed;
+  }
   // RENAME_NOREPLACE: the check for an existing name and the rename are one step.
   if (::renameat2(AT_FDCWD, oldPath.c_str(), AT_FDCWD, newPath.c_str(), RENAME_NOREPLACE) == 0)
     return FileOperationResult::Done;

@@ -49,8 +49,9 @@ enum class FileOperationResult { Done, Aborted, Failed };
 // confirmation shows the "Operation Aborted" box; a failure shows its error and
 // leaves the file where it was.
 FileOperationResult RecycleFile(const std::string& path);
-// Renames within the folder. An existing name is refused (a rename that only
-// changes the case of the same file is allowed); failures are shown.
+// Renames within the folder. A name that another file of the folder has,
+// spelled in any case, is refused (a rename that only changes the case of the
+// same file is allowed); failures are shown.
 FileOperationResult RenameFile(const std::string& oldPath, const std::string& newPath);
 
 }  // namespace hoopview

@@ -90,21 +90,25 @@ forms::ColourValue ButtonFaceColour() {
   return static_cast<forms::ColourValue>(c.red() | (c.green() << 8) | (c.blue() << 16));
 }
 
-void PrintHeaderBand(forms::Printer& printer, const QRect& px, const std::string& caption, bool bold) {
+void PrintHeaderBand(forms::Printer& printer, const QRect& px, const std::string& caption, bool bold,
+                     int captionWidth) {
   const int k = kScreenTwipsPerPixel;
   printer.FilledBox(px.left() * k, px.top() * k, (px.left() + px.width()) * k, (px.top() + px.height()) * k,
                     ButtonFaceColour());
   printer.FontBold = bold;
-  PrintCaptionAt(printer, px, caption);
+  QRect area = px;
+  if (captionWidth >= 0) area.setWidth(captionWidth);
+  PrintCaptionAt(printer, area, caption);
   printer.FontBold = false;
 }
 
 void PrintCaptionAt(forms::Printer& printer, const QRect& px, const std::string& caption) {
   printer.CurrentX = px.left() * kScreenTwipsPerPixel + 20;
   printer.CurrentY = px.top() * kScreenTwipsPerPixel + 10;
-  // A caption longer than its label is cut and ends in an ellipsis, instead
-  // of running into the next cell.
-  printer.Print(printer.FittedText(caption, px.width() * kScreenTwipsPerPixel - 40));
+  // A caption longer than its label is printed whole, smaller or on two
+  // lines, within the label: it neither runs into the next cell nor loses
+  // its end.
+  printer.PrintWhole(caption, px.width() * kScreenTwipsPerPixel - 40, px.height() * kScreenTwipsPerPixel - 25);
 }
 
 void PrintOutline(forms::Printer& printer, const QRect& px, forms::ColourValue colour) {

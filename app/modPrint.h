@@ -57,7 +57,10 @@ constexpr int kScreenTwipsPerPixel = 15;
 
 // A label's band on the page: its area (window pixels) filled with the
 // button-face colour and its caption at +20, +10 twips.
-void PrintHeaderBand(forms::Printer& printer, const QRect& pixels, const std::string& caption, bool bold);
+// `captionWidth` pixels from the band's left hold the caption (the whole band
+// when negative), so a label printed over the band's right end stays clear.
+void PrintHeaderBand(forms::Printer& printer, const QRect& pixels, const std::string& caption, bool bold,
+                     int captionWidth = -1);
 // The caption of a control on the window at +20, +10 twips of its pixel area.
 void PrintCaptionAt(forms::Printer& printer, const QRect& pixels, const std::string& caption);
 // The outline of a window area given in pixels.

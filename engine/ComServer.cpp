@@ -1,5 +1,7 @@
 // The entry points of the shared library Hoopconv: self-registration of the
 // class clsTrackset and its class factory. Loading the library runs nothing.
+#include <string>
+
 #include "Server.h"
 #include "clsTrackset.h"
 
@@ -23,3 +25,9 @@ extern "C" int32_t DllGetClassObject(const com::Guid* clsid, const com::Guid* ii
 }
 
 extern "C" int32_t DllCanUnloadNow() { return com::CanUnloadNow(); }
+
+// The member list the automation host prints for "hoopauto --help PROGID".
+extern "C" const char* DllTypeLibraryText() {
+  static const std::string text = engine::HoopconvTypeLibrary();
+  return text.c_str();
+}

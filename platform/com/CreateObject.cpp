@@ -36,35 +36,70 @@ HResult RunRegistrationEntry(const std::string& path, const char* entryName) {
   return entry();
 }
 
+// The library of `progId` as `registry` names it, loaded; null when the class
+// is not registered there or its library cannot be loaded.
+void* LibraryFrom(const Registry& registry, const std::string& progId, Guid* clsid) {
+  auto id = registry.progIds.find(progId);
+  if (id == registry.progIds.end()) return nullptr;
+  auto library = registry.classes.find(id->second);
+  if (library == registry.classes.end()) return nullptr;
+  *clsid = id->second;
+  return LoadLibrary(library->second);
+}
+
 // The class factory of `progId` as `registry` names it; empty when the class
 // is not registered there or its library cannot be loaded.
 Ref<IClassFactory> FactoryFrom(const Registry& registry, const std::string& progId) {
-  auto id = registry.progIds.find(progId);
-  if (id == registry.progIds.end()) return {};
-  auto library = registry.classes.find(id->second);
-  if (library == registry.classes.end()) return {};
-  void* handle = LoadLibrary(library->second);
+  Guid clsid;
+  void* handle = LibraryFrom(registry, progId, &clsid);
   if (!handle) return {};
   auto getClassObject = reinterpret_cast<GetClassObjectEntry>(dlsym(handle, kGetClassObjectName));
   if (!getClassObject) return {};
   void* out = nullptr;
-  if (Failed(getClassObject(&id->second, &kIidIClassFactory, &out))) return {};
+  if (Failed(getClassObject(&clsid, &kIidIClassFactory, &out))) return {};
   return Ref<IClassFactory>::Adopt(static_cast<IClassFactory*>(out));
 }
 
+// The registries in the order they are asked.
+std::vector<Registry> RegistriesInOrder() { return {LoadSharedRegistry(), LoadRegistry()}; }
+
 }  // namespace
 
-// The user's own registration first; then the registry beside the program's
-// libraries, which also stands in for a registration whose library is gone.
 Ref<IDispatch> CreateObject(const std::string& progId) {
-  Ref<IClassFactory> factory = FactoryFrom(LoadRegistry(), progId);
-  if (!factory) factory = FactoryFrom(LoadSharedRegistry(), progId);
+  Ref<IClassFactory> factory;
+  for (const Registry& registry : RegistriesInOrder())
+    if ((factory = FactoryFrom(registry, progId))) break;
   if (!factory) rt::Raise(kCannotCreate);
   void* out = nullptr;
   ExceptionInfo exception;
   HResult hr = factory->CreateInstance(kIidIDispatch, &out, &exception);
   if (Failed(hr)) RaiseFailedCall(hr == kException ? hr : kClassNotAvailable, exception);
   return Ref<IDispatch>::Adopt(static_cast<IDispatch*>(out));
+}
+
+std::vector<RegisteredClass> RegisteredClasses() {
+  std::vector<RegisteredClass> found;
+  Registry seen;
+  for (const Registry& registry : RegistriesInOrder()) {
+    for (const auto& [progId, clsid] : registry.progIds) {
+      auto library = registry.classes.find(clsid);
+      if (library == registry.classes.end() || seen.progIds.count(progId)) continue;
+      seen.progIds[progId] = clsid;
+      found.push_back({progId, library->second});
+    }
+  }
+  return found;
+}
+
+std::string TypeLibraryTextOf(const std::string& progId) {
+  for (const Registry& registry : RegistriesInOrder()) {
+    Guid clsid;
+    void* handle = LibraryFrom(registry, progId, &clsid);
+    if (!handle) continue;
+    auto text = reinterpret_cast<TypeLibraryTextEntry>(dlsym(handle, kTypeLibraryTextName));
+    return text ? std::string(text()) : std::string();
+  }
+  return {};
 }
 
 HResult RegisterLibrary(const std::string& path) { return RunRegistrationEntry(path, kRegisterServerName); }

@@ -1,9 +1,9 @@
 # Registers the classes of an in-process library with the automation host.
-#   cmake -DHOST=hoopauto -DLIBRARY=lib.so [-DFOR_USER=ON] [-DSHARED_FOLDER=dir]
-#         [-DREQUIRED=ON] -P RegisterLibrary.cmake
-# FOR_USER writes the registry of the user who runs it. SHARED_FOLDER is the
-# folder of the libraries: their registry there is read by every user after
-# their own, so a user who never registered anything still reaches the classes.
+#   cmake -DHOST=hoopauto -DLIBRARY=lib.so -DSHARED_FOLDER=dir [-DREQUIRED=ON]
+#         -P RegisterLibrary.cmake
+# SHARED_FOLDER is the folder of the libraries: their registry there is read
+# by every user, before their own, so a program always runs the libraries it
+# came with and a user who never registered anything still reaches them.
 # Under DESTDIR (a staged install) the registry names the libraries by the
 # places they will have once the stage is unpacked.
 # A failure stops only a REQUIRED registration; a build goes on without it.
@@ -15,13 +15,6 @@ function(report text)
     message(WARNING "${text}")
   endif()
 endfunction()
-
-if(FOR_USER)
-  execute_process(COMMAND ${HOST} /regserver ${LIBRARY} RESULT_VARIABLE result)
-  if(NOT result EQUAL 0)
-    report("${LIBRARY} was not registered for this user")
-  endif()
-endif()
 
 if(SHARED_FOLDER)
   # The host writes the registry of $XDG_DATA_HOME/hoopview; pointed at the

@@ -4,6 +4,8 @@
 //   extern "C" int32_t DllUnregisterServer();
 //   extern "C" int32_t DllGetClassObject(const com::Guid* clsid, const com::Guid* iid, void** out);
 //   extern "C" int32_t DllCanUnloadNow();
+// and may export a fifth, which the automation host's help reads:
+//   extern "C" const char* DllTypeLibraryText();  // the type library, as text
 // A library lists its classes in a constant table and forwards each entry
 // point to the function of the same purpose below.
 #include <span>
@@ -38,10 +40,12 @@ HResult CanUnloadNow();  // kOk when no object or lock is alive, else kFalse
 using RegisterServerEntry = int32_t (*)();
 using GetClassObjectEntry = int32_t (*)(const Guid* clsid, const Guid* iid, void** out);
 using CanUnloadNowEntry = int32_t (*)();
+using TypeLibraryTextEntry = const char* (*)();
 
 inline constexpr char kRegisterServerName[] = "DllRegisterServer";
 inline constexpr char kUnregisterServerName[] = "DllUnregisterServer";
 inline constexpr char kGetClassObjectName[] = "DllGetClassObject";
 inline constexpr char kCanUnloadNowName[] = "DllCanUnloadNow";
+inline constexpr char kTypeLibraryTextName[] = "DllTypeLibraryText";
 
 }  // namespace com

@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QPainter>
 
+#include "CaptionFit.h"
 #include "RuntimeError.h"
 
 namespace forms {
@@ -32,6 +33,18 @@ void ElidedLabel::paintEvent(QPaintEvent*) {
   QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
   painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
   painter.drawText(area, static_cast<int>(alignment()) | Qt::TextSingleLine, shown);
+}
+
+FittedLabel::FittedLabel(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
+
+void FittedLabel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  drawFrame(&painter);
+  QRect area = contentsRect().adjusted(margin() + kElidedTextInset, margin(), -margin() - kElidedTextInset, -margin());
+  CaptionFit fit = FitCaption(text(), font(), QSizeF(area.size()));
+  painter.setFont(fit.font);
+  painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+  painter.drawText(area, static_cast<int>(alignment()), fit.lines.join('\n'));
 }
 
 QString LiteralCaption(const std::string& text) { return QString::fromStdString(text).replace("&", "&&"); }

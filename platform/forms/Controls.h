@@ -30,6 +30,18 @@ class ElidedLabel : public QLabel {
  protected:
   void paintEvent(QPaintEvent* event) override;
 };
+// A plain label that shows its whole text within its own size: at a smaller
+// font, or on two lines, where it is wider than the label (FitCaption). For
+// captions of a fixed box that must never be cut, as on a printed page.
+class FittedLabel : public QLabel {
+ public:
+  explicit FittedLabel(QWidget* parent = nullptr);
+  QSize minimumSizeHint() const override { return {1, 1}; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
 // A menu or button caption that shows `text` literally ("&" doubled).
 QString LiteralCaption(const std::string& text);
 

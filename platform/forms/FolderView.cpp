@@ -43,7 +43,11 @@ FolderView::FolderView(QWidget* parent) : QTreeView(parent), model_(new QFileSys
   connect(model_, &QFileSystemModel::directoryLoaded, this, again);
   connect(model_, &QAbstractItemModel::rowsInserted, this, again);
   connect(model_, &QAbstractItemModel::layoutChanged, this, again);
+  connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] { ReportVanishedFolder(); });
   connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+    // While the selected item is removed the view moves to a neighbour: that
+    // is no folder the user picked.
+    if (!vanishing_.empty()) return;
     if (!current.isValid() || !onFolderSelected) return;
     onFolderSelected(WithoutTrailingSlash(model_->filePath(current).toStdString()));
   });
@@ -69,6 +73,24 @@ void FolderView::SelectPath(const std::string& path) {
   setCurrentIndex(index);
   scrollTo(index, QAbstractItemView::PositionAtCenter);
   keepInView_.start();
+}
+
+void FolderView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
+  for (QModelIndex item = currentIndex(); item.isValid(); item = item.parent()) {
+    if (item.parent() == parent && item.row() >= start && item.row() <= end) {
+      vanishing_ = SelectedPath();
+      break;
+    }
+  }
+  QTreeView::rowsAboutToBeRemoved(parent, start, end);
+}
+
+void FolderView::ReportVanishedFolder() {
+  if (vanishing_.empty()) return;
+  selectionModel()->clear();
+  std::string path;
+  path.swap(vanishing_);
+  if (onFolderVanished) onFolderVanished(path);
 }
 
 bool FolderView::viewportEvent(QEvent* event) {

@@ -27,14 +27,22 @@ class FolderView : public QTreeView {
   void Refresh();
 
   std::function<void(const std::string& path)> onFolderSelected;
+  // The selected folder (or one above it) was removed or renamed from
+  // outside. The tree then selects nothing and reports no other folder: the
+  // owner decides what the user is told.
+  std::function<void(const std::string& path)> onFolderVanished;
 
  protected:
   bool viewportEvent(QEvent* event) override;
+  void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void ReportVanishedFolder();
+
   QFileSystemModel* model_;
   bool selecting_ = false;
+  std::string vanishing_;  // the selected folder while its item is being removed
   QElapsedTimer keepInView_;  // since the program selected a folder; invalid once the user takes over
   QTimer scrollAgain_;
 };

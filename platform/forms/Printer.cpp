@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <cmath>
 
+#include "CaptionFit.h"
 #include "RuntimeError.h"
 #include "Twips.h"
 
@@ -14,7 +15,7 @@ namespace forms {
 std::vector<std::string> SystemPrinterNames();
 PaperSpec DefaultPaperOf(const std::string& deviceName);
 PaperSpec DefaultPdfPaper();
-QFont PrinterFont(bool bold);
+QFont PrinterFont(bool bold, int sizeTwips = kPrinterFontTwips);
 
 const char* const kPdfPrinterName = "Print to PDF";
 
@@ -146,9 +147,19 @@ std::string Printer::FittedText(const std::string& text, double widthTwips) cons
 }
 
 void Printer::Print(const std::string& text) {
-  Surface().Text(CurrentX, CurrentY, text, FontBold);
+  Surface().Text(CurrentX, CurrentY, text, FontBold, kPrinterFontTwips);
   CurrentX = 0;
   CurrentY += TextHeight();
+}
+
+void Printer::PrintWhole(const std::string& text, double widthTwips, double heightTwips) {
+  CaptionFit fit = FitCaption(QString::fromStdString(text), PrinterFont(FontBold), QSizeF(widthTwips, heightTwips));
+  const double lineHeight = QFontMetricsF(fit.font).height();
+  for (const QString& line : fit.lines) {
+    Surface().Text(CurrentX, CurrentY, line.toStdString(), FontBold, fit.font.pixelSize());
+    CurrentY += lineHeight;
+  }
+  CurrentX = 0;
 }
 
 void Printer::Box(double x1, double y1, double x2, double y2, ColourValue colour) {

@@ -56,7 +56,9 @@ class PrinterSurface {
   // The whole page drawn `scale` times its size, moved by (dx, dy) twips;
   // (1, 0, 0) until it is set.
   virtual void Fit(double scale, double dx, double dy) = 0;
-  virtual void Text(double x, double y, const std::string& text, bool bold) = 0;
+  // `sizeTwips` is the font's size (kPrinterFontTwips unless a caption was
+  // made smaller to fit its box).
+  virtual void Text(double x, double y, const std::string& text, bool bold, int sizeTwips) = 0;
   virtual void Box(double x1, double y1, double x2, double y2, ColourValue colour, bool filled) = 0;
   // `image` drawn into widthTwips x heightTwips at (x, y).
   virtual void Picture(double x, double y, double widthTwips, double heightTwips, const QImage& image) = 0;
@@ -136,6 +138,10 @@ class Printer {
   // `text` as it fits into `widthTwips` in the current font: cut and ended by
   // an ellipsis when it is wider.
   std::string FittedText(const std::string& text, double widthTwips) const;
+  // The whole of `text` from the current position within widthTwips x
+  // heightTwips: at a smaller font, or on two lines, where it does not fit
+  // (FitCaption). Afterwards the position is the start of the next line.
+  void PrintWhole(const std::string& text, double widthTwips, double heightTwips);
   void Box(double x1, double y1, double x2, double y2, ColourValue colour);
   void FilledBox(double x1, double y1, double x2, double y2, ColourValue colour);
   // The picture at its own size: each pixel as large as a screen pixel.

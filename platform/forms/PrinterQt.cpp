@@ -23,9 +23,9 @@
 
 namespace forms {
 
-QFont PrinterFont(bool bold) {
+QFont PrinterFont(bool bold, int sizeTwips) {
   QFont font("DejaVu Sans");
-  font.setPixelSize(kPrinterFontTwips);  // the page is painted in twips
+  font.setPixelSize(sizeTwips);  // the page is painted in twips
   font.setBold(bold);
   font.setHintingPreference(QFont::PreferNoHinting);
   return font;
@@ -112,8 +112,8 @@ class QtPrinterSurface : public PrinterSurface {
     painter_.setWorldTransform(t);
   }
 
-  void Text(double x, double y, const std::string& text, bool bold) override {
-    QFont font = PrinterFont(bold);
+  void Text(double x, double y, const std::string& text, bool bold, int sizeTwips) override {
+    QFont font = PrinterFont(bold, sizeTwips);
     painter_.setFont(font);
     painter_.setPen(Qt::black);
     painter_.drawText(QPointF(x, y + QFontMetricsF(font).ascent()), QString::fromStdString(text));

@@ -102,27 +102,14 @@ void CheckWritable(std::string_view section, std::string_view key, std::string_v
 }
 
 std::string ReadProfileFile(const std::string& file) {
+  if (rt::FileLen(file) > kMaxProfileBytes)
+    rt::Raise(rt::kOutOfMemory, "'" + rt::NameOf(file) + "' is larger than 1 MB, not read.");
   return rt::ReadWholeFile(file, kMaxProfileBytes);
 }
 
-}  // namespace
-
-std::optional<std::string> FindProfileValue(std::string_view text, std::string_view section, std::string_view key) {
-  section = TrimBlanks(section);
-  key = TrimBlanks(key);
-  std::vector<Line> lines = SplitLines(text);
-  auto span = FindSection(text, lines, section);
-  if (!span) return std::nullopt;
-  for (size_t i = span->header + 1; i < span->end; ++i) {
-    auto entry = KeyOf(ContentOf(text, lines[i]));
-    if (entry && SameName(entry->key, key)) return AsUtf8(Unquoted(entry->value));
-  }
-  return std::nullopt;
-}
-
-std::string WithProfileValue(std::string_view text, std::string_view section, std::string_view key,
-                             std::string_view value) {
-  CheckWritable(section, key, value);
+// The text (no mark, UTF-8 or Windows-1252 lines) with the key set.
+std::string WithValueInText(std::string_view text, std::string_view section, std::string_view key,
+                            std::string_view value) {
   section = TrimBlanks(section);
   key = TrimBlanks(key);
   const std::string crlf = "\r\n";
@@ -153,6 +140,33 @@ std::string WithProfileValue(std::string_view text, std::string_view section, st
   out += std::string(key) + "=" + std::string(value) + crlf;
   out += std::string(text.substr(after.end));
   return out;
+}
+
+}  // namespace
+
+std::optional<std::string> FindProfileValue(std::string_view bytes, std::string_view section, std::string_view key) {
+  const std::string text = DecodeText(bytes).text;
+  section = TrimBlanks(section);
+  key = TrimBlanks(key);
+  std::vector<Line> lines = SplitLines(text);
+  auto span = FindSection(text, lines, section);
+  if (!span) return std::nullopt;
+  for (size_t i = span->header + 1; i < span->end; ++i) {
+    auto entry = KeyOf(ContentOf(text, lines[i]));
+    if (entry && SameName(entry->key, key)) return AsUtf8(Unquoted(entry->value));
+  }
+  return std::nullopt;
+}
+
+std::string WithProfileValue(std::string_view bytes, std::string_view section, std::string_view key,
+                             std::string_view value) {
+  CheckWritable(section, key, value);
+  // The file keeps its form: a mark stays, and UTF-16 stays UTF-16.
+  DecodedText decoded = DecodeText(bytes);
+  // UTF-16 holds Unicode text only: bytes that are no UTF-8 could not be read back.
+  bool utf16 = decoded.form == TextForm::Utf16Le || decoded.form == TextForm::Utf16Be;
+  if (utf16 && !(IsValidUtf8(section) && IsValidUtf8(key) && IsValidUtf8(value))) rt::Raise(rt::kInvalidArgument);
+  return EncodeText(WithValueInText(decoded.text, section, key, value), decoded.form);
 }
 
 std::string GetPrivateProfileString(const std::string& section, const std::string& key,

@@ -7,7 +7,9 @@
 //   (" or ') is removed; an empty value is written as "key=";
 // - a write changes or adds one line and keeps every other line byte for
 //   byte; the lines it writes end in CR LF and are UTF-8;
-// - a line that is not valid UTF-8 is read as Windows-1252.
+// - a line that is not valid UTF-8 is read as Windows-1252;
+// - a file that begins with a byte-order mark is read after it, as UTF-8,
+//   UTF-16LE or UTF-16BE, and written back in the same form with its mark.
 // Not safe to call for one file from two threads at once.
 #include <optional>
 #include <string>
@@ -15,14 +17,15 @@
 
 namespace ini {
 
-// The value of `key` in `section` of profile text; nullopt when either is absent.
+// The value of `key` in `section` of a profile file's bytes; nullopt when either is absent.
 std::optional<std::string> FindProfileValue(std::string_view text, std::string_view section, std::string_view key);
 
-// The profile text with `key` of `section` set to `value`: the first matching
+// The profile file's bytes with `key` of `section` set to `value`: the first matching
 // key line replaced, or a line added at the end of the section, or the section
 // added at the end of the text. Raises 5 (invalid argument) for a section or
 // key that could not be read back as one (empty, a line break, "=" in a key,
-// "]" in a section) and for a value holding CR or LF.
+// "]" in a section), for a value holding CR or LF, and, in a UTF-16 file, for
+// a name or value that is not UTF-8.
 std::string WithProfileValue(std::string_view text, std::string_view section, std::string_view key,
                              std::string_view value);
 

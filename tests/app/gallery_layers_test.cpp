@@ -313,6 +313,39 @@ TEST_F(Views, PicturesAndIconlessDesignsInTheGallery) {
   EXPECT_TRUE(window->StatusBar1->PanelText(1).empty());
 }
 
+// A companion or a picture Qt cannot read: its cell says so and the cells
+// after it are still filled.
+TEST_F(Views, APictureThatCannotBeReadShowsNoIconAndTheGalleryGoesOn) {
+  std::string folder = scratch.Make("damaged");
+  QImage picture(8, 8, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  scratch.Touch("damaged/a.qcd", "qcd");
+  scratch.Touch("damaged/a.GW6", "BM this is no picture");
+  scratch.Touch("damaged/b.jpg", std::string("\xFF\xD8\xFF", 3));  // a JPEG cut after its mark
+  scratch.Touch("damaged/c.qcd", "qcd");
+  ASSERT_TRUE(picture.save(QString::fromStdString(folder + "/c.gw6"), "BMP"));
+  std::filesystem::copy_file(std::string(HOOP_SAMPLES_DIR) + "/random1-me.dst", folder + "/d.dst");
+  Start(folder);
+  window->File1.SetPattern("*.qcd;*.jpg;*.dst");
+  EnterTwelveCellGallery();
+  const auto& cells = window->GalleryCells();
+  struct Cell {
+    const char* caption;
+    const char* noIcon;  // the label's text, or null where a picture or design shows
+  };
+  const Cell expected[] = {{"a.qcd", "No Icon Available: a.qcd"}, {"b.jpg", "No Icon Available: b.jpg"},
+                           {"c.qcd", nullptr}, {"d.dst", nullptr}};
+  for (size_t j = 0; j < std::size(expected); ++j) {
+    const Cell& c = expected[j];
+    ASSERT_EQ(Caption(static_cast<int>(j)), c.caption);
+    EXPECT_EQ(cells[j].designlabel->isVisibleTo(window->frmDesigns), c.noIcon != nullptr) << c.caption;
+    if (c.noIcon) EXPECT_EQ(cells[j].designlabel->text().toStdString(), c.noIcon);
+    EXPECT_EQ(cells[j].imgIcon->isVisibleTo(window->frmDesigns), j == 2) << c.caption;
+  }
+  EXPECT_TRUE(cells[3].VorlaEmbThumbnail1->Widget()->isVisibleTo(window->frmDesigns));
+  EXPECT_TRUE(window->StatusBar1->PanelText(1).empty()) << window->StatusBar1->PanelText(1);
+}
+
 TEST_F(Views, TooSmallAWindowSaysSo) {
   Start(NumberedFolder(3));
   window->Toolbar1->Click(kTbViewStyle);
@@ -517,6 +550,42 @@ TEST_F(Layers, BlocksSharingAPaletteEntryAreRecolouredTogether) {
   EXPECT_EQ(window->LayerRows()[2].lbColour->palette().color(QPalette::Window), QColor(0x99, 0x66, 0x33));
   EXPECT_EQ(Row(0).Red(), firstRed);
   EXPECT_EQ(Row(3).Red(), firstRed);
+}
+
+// rose.dst, rose.exp and rose.pes share rose.RGB. A PES keeps its own
+// colours: recolouring it would change nothing shown, yet rewrite the colours
+// the DST and EXP take from the file.
+TEST_F(Layers, OnlyDesignsThatTakeTheOverrideAreRecoloured) {
+  std::string folder = scratch.Make("shared");
+  for (const char* ext : {"dst", "exp", "pes"})
+    fs::copy_file(fs::path(HOOP_SAMPLES_DIR) / (std::string("random1-me.") + ext), folder + "/rose." + ext);
+  std::string override = Rgb0(1, 2, 3);
+  for (int i = 2; i <= 10; ++i) override += Rgb0(i, i, i);
+  std::ofstream(folder + "/rose.RGB", std::ios::binary) << override;
+  Start(folder);
+  struct Case {
+    const char* design;
+    bool written;
+  };
+  const Case cases[] = {{"rose.pes", false}, {"rose.exp", true}, {"rose.dst", true}};
+  for (const Case& c : cases) {
+    std::ofstream(folder + "/rose.RGB", std::ios::binary) << override;
+    offered.clear();
+    messages.clear();
+    ShowPanelFor(c.design);
+    window->ShowRGBColour(1);
+    EXPECT_EQ(offered.empty(), !c.written) << c.design << ": the chooser opens only where it can show";
+    EXPECT_EQ(Shown("keeps its own thread colours"), !c.written) << c.design;
+    std::string written = ReadAll(folder + "/rose.RGB");
+    EXPECT_EQ(written == override, !c.written) << c.design;
+    if (c.written) EXPECT_EQ(Entry(written, 2), Rgb0(0x99, 0x66, 0x33)) << c.design;
+    // The layer menu offers the background colour always, the layer's colour only where it shows.
+    window->LayerMouseDown(0, kRightButton);
+    window->mnuColourLayes->hide();
+    EXPECT_EQ(window->mnuColourLayes->actions().front()->isEnabled(), c.written) << c.design;
+    EXPECT_TRUE(window->mnuColourLayes->actions().back()->isEnabled()) << c.design;
+    window->Toolbar1->Click(kTbColourLayers);  // the panel off again
+  }
 }
 
 TEST_F(Layers, CancellingTheChooserWritesNothing) {

@@ -466,6 +466,62 @@ TEST_F(Window, RenameRefusesExistingAndUnsafeNames) {
   EXPECT_EQ(messages.size(), before);
 }
 
+// Names are matched without regard to case, so a name that differs from
+// another design's only in case is refused like the same name.
+TEST_F(Window, RenameRefusesANameThatDiffersFromAnotherOnlyInCase) {
+  struct Case {
+    const char* typed;
+    bool renamed;
+  };
+  const Case cases[] = {
+      {"SCENE.DST", false}, {"Scene.dst", false}, {"scene.dst", false},  // another design's name
+      {"SPIRALBOX.DST", true},                                           // the same design's own
+      {"spiral.dst", true},
+  };
+  for (const Case& c : cases) {
+    std::string folder = scratch.Make("case");
+    for (const auto& entry : fs::directory_iterator(folder)) fs::remove(entry.path());
+    scratch.Touch("case/spiralbox.dst", "spiral");
+    scratch.Touch("case/scene.dst", "scene");
+    Store("ImportExport", "Folder", folder);
+    Start();
+    messages.clear();
+    window->txtFileName->setText("spiralbox.dst");
+    typed = c.typed;
+    window->mnuRename_Click();
+    EXPECT_EQ(rt::FileExists(folder + "/spiralbox.dst"), !c.renamed) << c.typed;
+    EXPECT_EQ(Shown("already exists"), !c.renamed) << c.typed;
+    EXPECT_EQ(rt::ReadWholeFile(rt::ResolveNoCase(folder + "/scene.dst")), "scene") << c.typed;
+    if (c.renamed) EXPECT_EQ(rt::ReadWholeFile(folder + "/" + c.typed), "spiral") << c.typed;
+    mainwindowtest::Close(window);
+  }
+}
+
+// The shown folder removed from outside: the tree would move to a neighbour
+// and show its designs as if the user had picked it.
+TEST_F(Window, AShownFolderThatVanishesIsSaidToBeGone) {
+  std::string parent = scratch.Make("parent");
+  std::string shown = scratch.Make("parent/b"), neighbour = scratch.Make("parent/a");
+  scratch.Touch("parent/b/rose.dst", "design");
+  scratch.Touch("parent/a/other.dst", "design");
+  Store("ImportExport", "Folder", shown);
+  Start();
+  ASSERT_EQ(window->CurrentFolder, shown);
+  ASSERT_EQ(window->File1.ListCount(), 1);
+  QElapsedTimer waited;
+  waited.start();
+  while (waited.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+
+  fs::remove_all(shown);
+  waited.restart();
+  while (window->StatusBar1->PanelText(1).empty() && waited.elapsed() < 5000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  EXPECT_EQ(window->StatusBar1->PanelText(1), "Folder not found: " + shown);
+  EXPECT_EQ(window->CurrentFolder, shown);  // not the neighbour
+  EXPECT_EQ(window->File1.ListCount(), 0);
+  EXPECT_EQ(Stored("ImportExport", "Folder"), shown);
+}
+
 TEST_F(Window, ClosingWithTheCloseBoxStoresThePlacement) {
   Start();
   window->close();

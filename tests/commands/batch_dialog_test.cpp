@@ -1,6 +1,9 @@
 // The batch conversion window over a small folder of real designs, with the
 // real engine.
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <functional>
 
 #include "BinaryFile.h"
 #include "ComboBox.h"
@@ -95,6 +99,58 @@ TEST_F(BatchDialog, RefusesToStartWithoutAFormatOrAChosenFolder) {
   EXPECT_FALSE(fs::exists(d->Conversion().LogFilePath()));
   EXPECT_FALSE(fs::exists(folder + "/rose.DSB"));
   EXPECT_EQ(d->CommandExit->text(), "Exit");
+}
+
+// Lets the folder tree hear of changes on disc, until `done` or a few seconds.
+bool WaitFor(const std::function<bool()>& done, int milliseconds = 5000) {
+  QElapsedTimer waited;
+  waited.start();
+  while (!done() && waited.elapsed() < milliseconds) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QThread::msleep(10);
+  }
+  return done();
+}
+
+// The chosen folder removed or renamed from outside while the window is open:
+// the tree's selection would move to a neighbour that holds a design of the
+// same name. The choice is dropped instead, and Convert asks for a folder.
+TEST_F(BatchDialog, AChosenFolderThatVanishesIsNoLongerChosen) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& chosen)> change;
+  };
+  const std::vector<Case> cases = {
+      {"removed", [](const std::string& chosen) { fs::remove_all(chosen); }},
+      {"renamed", [](const std::string& chosen) { fs::rename(chosen, chosen + "-renamed"); }},
+      {"its parent renamed",
+       [](const std::string& chosen) { fs::rename(fs::path(chosen).parent_path(), fs::path(chosen).parent_path().string() + "2"); }},
+  };
+  CopySample("random1-me.dst", "rose.dst");
+  for (const Case& c : cases) {
+    std::string chosen = folder + "/out/b", neighbour = folder + "/out/a";
+    fs::remove_all(folder + "/out");
+    fs::remove_all(folder + "/out2");
+    fs::create_directories(chosen);
+    fs::create_directories(neighbour);
+    rt::WriteFileReplacing(neighbour + "/rose.DSB", "the user's own design");
+    auto d = OpenDialog();
+    d->cbFileTypes->SetListIndex(EntryOf(*d, "Tajima (DSB)"));
+    d->OptionDestination[1]->click();
+    d->FolderViewDestinationFolder->SelectPath(chosen);
+    ASSERT_EQ(d->DestinationFolder(), chosen) << c.what;
+    // The tree reads the chosen folder's parent before it can see it go.
+    WaitFor([] { return false; }, 300);
+
+    c.change(chosen);
+    EXPECT_TRUE(WaitFor([&] { return d->DestinationFolder().empty(); })) << c.what << ": " << d->DestinationFolder();
+    EXPECT_EQ(Stored("Folder"), "") << c.what;
+    messages.clear();
+    d->CommandConvertFiles_Click();
+    ASSERT_EQ(messages.size(), 1u) << c.what;
+    EXPECT_EQ(messages[0].title, "Choose Destination Folder") << c.what;
+    EXPECT_FALSE(fs::exists(d->Conversion().LogFilePath())) << c.what << ": nothing was converted";
+  }
 }
 
 TEST_F(BatchDialog, ConvertsAFolderTreeOfRealDesignsAndWritesTheLog) {

@@ -1,6 +1,8 @@
 // Design Properties, Design Notes and the cost window, driven headless over
 // copies of a real design and a real cost database.
 #include <QApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -20,6 +22,7 @@
 #include "FormDesignNotes.h"
 #include "HoopthumbCtrl.h"
 #include "Strings.h"
+#include "Twips.h"
 #include "frmChoosePrinter.h"
 #include "frmDesignProperties.h"
 
@@ -128,11 +131,18 @@ TEST_F(Windows, TheColourTableShowsHeadersWidthsAndBlackAsRedOne) {
   FillColourGrid(grid, thumbnail, -1, design);
   EXPECT_EQ(grid.Rows(), thumbnail.Colours() + 1);
   const char* headers[] = {"Clr", "Clr No", "Stitches", "Clr Desc", "Basic Colour", "Tone", "Thread Code"};
+  // Each header whole (its width, or more where the header needs it); the
+  // description column gives up what the others took, so the table keeps its width.
   const int widths[] = {400, 700, 700, 1500, 1000, 700, 1000};
+  QFontMetrics header(grid.horizontalHeader()->font());
+  int total = 0;
   for (int c = 0; c < kColourGridColumns; ++c) {
     EXPECT_EQ(grid.TextMatrix(0, c), headers[c]);
-    EXPECT_EQ(grid.ColWidth(c), widths[c]) << c;
+    if (c != kClrDescColumn) EXPECT_GE(grid.ColWidth(c), widths[c]) << c;
+    EXPECT_GE(grid.ColWidth(c), forms::PixelsToTwips(header.horizontalAdvance(headers[c]))) << headers[c];
+    total += grid.ColWidth(c);
   }
+  EXPECT_EQ(total, 6000) << "the table's designed width";
   EXPECT_EQ(grid.CellBackColour(1, kClrColumn), 0x000001u);
   EXPECT_EQ(grid.CellBackColour(2, kClrColumn), 0xFF0000u);  // blue, as 0x00BBGGRR
   EXPECT_EQ(grid.TextMatrix(2, kClrNoColumn), "2");

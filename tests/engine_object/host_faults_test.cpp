@@ -154,7 +154,8 @@ class FullDisc : public HostFaults {
 TEST_F(FullDisc, KeepsTheOldDesignAndItsSidecar) {
   WriteUserDesign(Path("disc"));
   enginetest::WriteBytes(Path("designs/big.qep"), LargeQep(40000));  // about 120 KB as DST
-  EXPECT_EQ(Convert(Path("designs/big.qep"), Path("disc/rose.dst")), "61\n");
+  // The result, then (the host's error output goes to the same file) its text.
+  EXPECT_EQ(Convert(Path("designs/big.qep"), Path("disc/rose.dst")), "61\nError 61: Disk full\n");
   EXPECT_EQ(rt::ReadWholeFile(Path("disc/rose.dst")), kOldDesign);
   EXPECT_EQ(rt::ReadWholeFile(Path("disc/rose.RGB")), kOldSidecar);
   EXPECT_EQ(NamesIn(Path("disc")), (std::set<std::string>{"rose.dst", "rose.RGB"}));

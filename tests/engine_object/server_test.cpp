@@ -101,6 +101,58 @@ TEST_F(Server, HostReportsAFailedCallOnStandardErrorAndExits1) {
   EXPECT_EQ(Host("Hoopconv.clsTrackset MaxStitchLen"), 1);
 }
 
+// What a script sees: the exit status alone tells a done conversion, a failed
+// step, a wrong command line and a member that returned an error number.
+TEST_F(Server, HostExitStatusesTellFailuresApart) {
+  ASSERT_EQ(Host(std::string("/regserver '") + HOOPCONV_LIBRARY + "'"), 0) << Err();
+  std::filesystem::create_directories(Path("appdata/Vorla"));
+  std::string design = CopyOfSample("random1-me.dst");
+  struct Case {
+    std::string arguments;
+    int status;
+    std::string out, err;
+  };
+  const std::string engine = "Hoopconv.clsTrackset ";
+  const Case cases[] = {
+      {engine + "SourceDesign=" + design + " DestinationDesign=" + Path("a.pes") + " ConvertDesign", 0, "0\n", ""},
+      {engine + "SourceDesign=" + Path("missing.dst") + " DestinationDesign=" + Path("b.pes") +
+           " ConvertDesign MaxStitchLen",
+       3, "53\n", "Error 53: File not found\n"},  // no later step runs
+      {engine + "SourceDesign=" + design + " DestinationDesign=" + Path("no/such/c.pes") + " ConvertDesign", 3,
+       "76\n", "Error 76: Path not found\n"},
+      {engine + "SourceDesign=" + Path("missing.dst") + " DestinationDesign=" + Path("d.pes") + " RotateDesignCW90",
+       3, "53\n", "Error 53: File not found\n"},
+      {engine + "'FormatDisc(17)'", 3, "2\n", "Error 2: Application-defined or object-defined error\n"},
+      {engine + "MaxStitchLen NoSuchMember", 1, "50\n", "Error 438: Object doesn't support this property or method\n"},
+      {"Hoopconv.NoSuchClass ConvertDesign", 1, "", "Error 429: ActiveX component can't create object\n"},
+      {"/regserver", 2, "", ""},
+      {"--no-such-option", 2, "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Host(c.arguments), c.status) << c.arguments << "\n" << Err();
+    EXPECT_EQ(Out(), c.out) << c.arguments;
+    if (c.status != 2) EXPECT_EQ(Err(), c.err) << c.arguments;
+    else EXPECT_EQ(Err().rfind("usage: hoopauto PROGID STEP...\n", 0), 0u) << c.arguments;
+  }
+  EXPECT_TRUE(std::filesystem::exists(Path("a.pes")));
+}
+
+TEST_F(Server, HostHelpNamesTheRegisteredClassesAndTheirMembers) {
+  ASSERT_EQ(Host(std::string("/regserver '") + HOOPCONV_LIBRARY + "'"), 0) << Err();
+  for (const char* help : {"--help", "-h"}) {
+    EXPECT_EQ(Host(help), 0) << help;
+    EXPECT_NE(Out().find("usage: hoopauto PROGID STEP..."), std::string::npos) << help;
+    EXPECT_NE(Out().find("  Hoopconv.clsTrackset\t"), std::string::npos) << help << "\n" << Out();
+    EXPECT_NE(Out().find("exit status: 0 done; 1 a step failed; 2 a wrong command line; 3 "), std::string::npos);
+  }
+  EXPECT_EQ(Host(""), 2);
+  EXPECT_NE(Err().find("  Hoopconv.clsTrackset\t"), std::string::npos) << "the usage names the classes too";
+  EXPECT_EQ(Host("--help hoopconv.clstrackset"), 0) << Err();
+  for (const char* member : {"ConvertDesign", "SourceDesign", "FormatDisc", "MaxStitchLen"})
+    EXPECT_NE(Out().find(member), std::string::npos) << member << "\n" << Out();
+  EXPECT_EQ(Host("--help Hoopconv.NoSuchClass"), 1);
+}
+
 namespace {
 
 // A QEP design of three colours with a trim, long jumps and long stitches.
@@ -233,6 +285,47 @@ TEST_F(Server, TheRegistryBesideTheLibrariesServesAUserWithNoneOfTheirOwn) {
   std::filesystem::remove_all(Path("gone"));
   EXPECT_EQ(Host("Hoopconv.clsTrackset MaxStitchLen"), 0) << Err();
   EXPECT_EQ(Out(), "50\n");
+}
+
+// An installed copy (its host in bin/, its registry and engine in lib/) for a
+// user whose own registry names a build tree's engine: each program runs the
+// libraries it came with; the user's registry serves only what they lack.
+TEST_F(Server, AProgramRunsTheLibrariesBesideItBeforeTheUsersRegistration) {
+  std::filesystem::create_directories(Path("lib"));
+  std::filesystem::create_directories(Path("build"));
+  std::filesystem::copy_file(HOOPCONV_LIBRARY, Path("lib/libhoopconv.so"));
+  std::filesystem::copy_file(HOOPCONV_LIBRARY, Path("build/libhoopconv.so"));
+  env_.Set("XDG_DATA_HOME", Path("lib"));
+  ASSERT_EQ(Host("/regserver '" + Path("lib/libhoopconv.so") + "'"), 0) << Err();
+  env_.Set("XDG_DATA_HOME", Path("data"));
+  ASSERT_EQ(Host("/regserver '" + Path("build/libhoopconv.so") + "'"), 0) << Err();
+  struct Case {
+    const char* what;
+    std::string host, loaded;
+  };
+  const Case cases[] = {
+      {"the installed host", Path("bin/hoopauto"), Path("lib/libhoopconv.so")},
+      // A host with no registry beside it (none was written there) falls back on the user's.
+      {"a host without libraries", Path("other/bin/hoopauto"), Path("build/libhoopconv.so")},
+  };
+  std::filesystem::create_directories(Path("other/bin"));
+  std::filesystem::copy_file(HOOPAUTO_PATH, Path("other/bin/hoopauto"));
+  for (const Case& c : cases) {
+    // The dynamic loader names each library it loads, in a file of each process.
+    std::filesystem::remove_all(Path("ld"));
+    std::filesystem::create_directories(Path("ld"));
+    env_.Set("LD_DEBUG", "files");
+    env_.Set("LD_DEBUG_OUTPUT", Path("ld/trace"));
+    int status = Host("Hoopconv.clsTrackset MaxStitchLen", c.host);
+    env_.Unset("LD_DEBUG");
+    env_.Unset("LD_DEBUG_OUTPUT");
+    ASSERT_EQ(status, 0) << c.what << "\n" << Err();
+    std::string trace;
+    for (const auto& entry : std::filesystem::directory_iterator(Path("ld"))) trace += rt::ReadWholeFile(entry.path());
+    EXPECT_NE(trace.find("file=" + c.loaded), std::string::npos) << c.what << "\n" << trace;
+    for (const std::string& other : {Path("lib/libhoopconv.so"), Path("build/libhoopconv.so")})
+      if (other != c.loaded) EXPECT_EQ(trace.find("file=" + other), std::string::npos) << c.what;
+  }
 }
 
 #ifdef HOOP_BUILD_REGISTERS_CLASSES

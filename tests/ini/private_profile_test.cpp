@@ -133,5 +133,52 @@ TEST_F(ProfileFile, ARefusedOrTooLargeFileIsLeftAsItWas) {
   EXPECT_EQ(Entries(), 1u);
 }
 
+// The same [data] section in each form an editor may save it in: read after
+// the mark, and a write keeps the form and never adds a second section.
+TEST_F(ProfileFile, ByteOrderMarkFormsAreReadAndWrittenBackInTheirForm) {
+  struct Form {
+    const char* what;
+    TextForm form;
+    std::string mark;
+  };
+  const Form forms[] = {
+      {"UTF-8 with a mark", TextForm::Utf8Bom, "\xEF\xBB\xBF"},
+      {"UTF-16LE", TextForm::Utf16Le, "\xFF\xFE"},
+      {"UTF-16BE", TextForm::Utf16Be, "\xFE\xFF"},
+      {"no mark", TextForm::Bytes, ""},
+  };
+  const std::string text = "[data]\r\nnotes=caf\xC3\xA9 \xF0\x9F\xA7\xB5\r\nclrdesc1=red\r\n";  // a thread emoji beyond 16 bits
+  for (const Form& f : forms) {
+    std::string bytes = EncodeText(text, f.form);
+    EXPECT_EQ(bytes.substr(0, f.mark.size()), f.mark) << f.what;
+    Put(bytes);
+    EXPECT_EQ(GetPrivateProfileString("DATA", "notes", "", file), "caf\xC3\xA9 \xF0\x9F\xA7\xB5") << f.what;
+    WritePrivateProfileString("data", "notes", "new", file);
+    WritePrivateProfileString("data", "clrdesc2", "blue", file);
+    DecodedText back = DecodeText(Bytes());
+    EXPECT_EQ(back.form, f.form) << f.what;
+    EXPECT_EQ(back.text, "[data]\r\nnotes=new\r\nclrdesc1=red\r\nclrdesc2=blue\r\n") << f.what;
+    EXPECT_EQ(GetPrivateProfileString("data", "clrdesc1", "", file), "red") << f.what;
+  }
+}
+
+TEST(TextEncoding, BrokenUtf16ReadsAsReplacementCharacters) {
+  const std::string replacement = "\xEF\xBF\xBD";
+  EXPECT_EQ(DecodeText(std::string("\xFF\xFE" "a\0" "\x00\xD8" "b\0", 8)).text, "a" + replacement + "b");  // a lone high half
+  EXPECT_EQ(DecodeText(std::string("\xFE\xFF" "\0a" "\xDC\x00", 6)).text, "a" + replacement);              // a lone low half
+  EXPECT_EQ(DecodeText(std::string("\xFF\xFE" "a\0" "b", 5)).text, "a" + replacement);                      // an odd last byte
+  EXPECT_EQ(DecodeText("\xFF\xFE").text, "");
+}
+
+TEST_F(ProfileFile, ATooLargeFileSaysSo) {
+  Put("[data]\r\nnotes=keep\r\n" + std::string(kMaxProfileBytes, 'x'));
+  try {
+    GetPrivateProfileString("data", "notes", "", file);
+    FAIL();
+  } catch (const rt::RuntimeError& e) {
+    EXPECT_NE(e.description().find("larger than 1 MB, not read"), std::string::npos) << e.description();
+  }
+}
+
 }  // namespace
 }  // namespace ini

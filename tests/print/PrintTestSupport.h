@@ -18,6 +18,7 @@ struct PrintedOp {
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // Text: x1, y1; Picture: its area
   std::string text;
   bool bold = false;
+  int sizeTwips = 0;  // Text: the font's size
   forms::ColourValue colour = 0;
   int page = 1;
   QImage image;
@@ -57,10 +58,11 @@ class RecordingSurface : public forms::PrinterSurface {
     r_.dx = dx;
     r_.dy = dy;
   }
-  void Text(double x, double y, const std::string& text, bool bold) override {
+  void Text(double x, double y, const std::string& text, bool bold, int sizeTwips) override {
     PrintedOp op = Op(PrintedOp::Text, x, y, x, y);
     op.text = text;
     op.bold = bold;
+    op.sizeTwips = sizeTwips;
     Add(op);
   }
   void Box(double x1, double y1, double x2, double y2, forms::ColourValue c, bool filled) override {

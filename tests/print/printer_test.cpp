@@ -3,6 +3,8 @@
 // chosen name only when complete.
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <filesystem>
 
@@ -110,6 +112,55 @@ TEST_F(PrinterObject, DrawsAtTheCurrentPositionInTwips) {
   EXPECT_TRUE(r.finished);
   EXPECT_FALSE(r.aborted);
   EXPECT_FALSE(printer.Printing());
+}
+
+// A catalogue cell's label (1460 x 215 twips inside its border): each caption
+// is printed whole, in the page font where it fits, else smaller on one line
+// or on two lines, whichever leaves the larger font; never past the box.
+TEST_F(PrinterObject, CaptionsArePrintedWholeWithinTheirBox) {
+  struct Case {
+    const char* caption;
+    size_t lines;
+    bool smaller;
+  } cases[] = {
+      {"rose.dst", 1, false},
+      {"115 mm x 113 mm", 1, true},  // a little too wide: a little smaller
+      {"spring garden border corner left.dst", 2, true},
+      {"averyveryverylongdesignnamewithoutanyblanksatall_2024_final.pes", 2, true},
+      {"x", 1, false},
+  };
+  const double width = 1460, height = 215;
+  for (const Case& c : cases) {
+    printtest::Recording r;
+    printtest::RecordInto(r);
+    forms::Printer printer;
+    printer.Select(0);
+    ASSERT_TRUE(printer.StartDoc(nullptr));
+    printer.CurrentX = 100;
+    printer.CurrentY = 200;
+    printer.PrintWhole(c.caption, width, height);
+    printer.EndDoc();
+    ASSERT_EQ(r.ops.size(), c.lines) << c.caption;
+    std::string joined;
+    double bottom = 200;
+    for (const PrintedOp& op : r.ops) {
+      joined += op.text;
+      QFont font("DejaVu Sans");
+      font.setPixelSize(op.sizeTwips);
+      font.setHintingPreference(QFont::PreferNoHinting);
+      QFontMetricsF m(font);
+      EXPECT_LE(m.horizontalAdvance(QString::fromStdString(op.text)), width) << c.caption << ": " << op.text;
+      EXPECT_EQ(op.x1, 100);
+      EXPECT_GE(op.y1, bottom - 0.001);
+      bottom = op.y1 + m.height();
+      EXPECT_EQ(op.sizeTwips < forms::kPrinterFontTwips, c.smaller) << c.caption;
+    }
+    EXPECT_LE(bottom, 200 + height) << c.caption;
+    // A break at a blank drops only that blank.
+    std::string expected = c.caption;
+    if (c.lines == 2 && joined.size() + 1 == expected.size()) expected.erase(r.ops[0].text.size(), 1);
+    EXPECT_EQ(joined, expected) << c.caption;
+  }
 }
 
 TEST_F(PrinterObject, PdfAppearsUnderItsNameOnlyWhenComplete) {

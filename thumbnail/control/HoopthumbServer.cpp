@@ -53,3 +53,7 @@ extern "C" int32_t DllGetClassObject(const com::Guid* clsid, const com::Guid* ii
   return com::GetClassObject(thumbctrl::kServer, *clsid, *iid, out);
 }
 extern "C" int32_t DllCanUnloadNow() { return com::CanUnloadNow(); }
+extern "C" const char* DllTypeLibraryText() {
+  static const std::string text = thumbctrl::ThumbnailTypeLibraryText();
+  return text.c_str();
+}
