@@ -3,6 +3,7 @@
 #include <limits>
 #include <new>
 
+#include "DesignPairJournal.h"
 #include "DrawMapping.h"
 #include "ThumbFormat.h"
 #include "readers/Readers.h"
@@ -24,6 +25,9 @@ int32_t CThumbDesign::LoadThumbDesign(const std::string& path) {
   ClearDesign();
   const ReaderEntry* reader = FindReader(GetThumbFormat(path));
   if (!reader) return kThumbNoReader;
+  // The design's sidecars colour it: a pair a killed conversion left
+  // unfinished is settled first.
+  rt::SettleDesignPairOf(path);
   DesignBuilder builder(*this);
   try {
     return reader->read(path, builder);
