@@ -263,7 +263,7 @@ int16_t ExportDesignFile(const std::string& source, const std::string& destinati
 }
 
 int16_t ConvertDesign(const std::string& sourceDesign, const std::string& destinationDesign) {
-  EngineOperation operation;
+  EngineOperation operation(WorkFolderErrors::Keep);
   ModuleState& m = Module();
   try {
     m.progressOn = false;
@@ -273,6 +273,11 @@ int16_t ConvertDesign(const std::string& sourceDesign, const std::string& destin
     // APPDATA is unset and the desktop's data folder stands in for it.
     AddItem("|CD Environ App Data Folder: " + rt::AppDataFolder());
     AddItem("|Actual App Path Used: " + m.workFolder);
+    // Without its work folder no design can be converted; nothing is touched.
+    if (int32_t number = operation.WorkFolderErrorNumber()) {
+      AddErrorItems("CD", number, operation.WorkFolderErrorText());
+      return static_cast<int16_t>(number);
+    }
     return RunBothSteps(sourceDesign, destinationDesign, {0, 0, false});
   } catch (const rt::RuntimeError& error) {
     AddErrorItems("CD", error.number(), error.description());
@@ -282,7 +287,8 @@ int16_t ConvertDesign(const std::string& sourceDesign, const std::string& destin
 }
 
 int16_t TransformDesign(Transform transform, const std::string& sourceDesign, const std::string& destinationDesign) {
-  EngineOperation operation;
+  EngineOperation operation(WorkFolderErrors::Keep);
+  if (int32_t number = operation.WorkFolderErrorNumber()) return static_cast<int16_t>(number);
   try {
     Module().progressOn = false;
     return RunBothSteps(sourceDesign, destinationDesign, CodesOf(transform));
