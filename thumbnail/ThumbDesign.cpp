@@ -1,9 +1,13 @@
 #include "ThumbDesign.h"
 
+#include <iterator>
 #include <limits>
 #include <new>
 
+#include "BinaryFile.h"
 #include "DesignPairJournal.h"
+#include "DesignSourceCheck.h"
+#include "FileSystem.h"
 #include "DrawMapping.h"
 #include "ThumbFormat.h"
 #include "readers/Readers.h"
@@ -19,18 +23,50 @@ int16_t Saturate16(int32_t v) {
   return static_cast<int16_t>(v);
 }
 
+// The engine's DesignFormatCode of each reader index, by which the damaged
+// file rules the engine refuses a source with are found.
+int16_t EngineFormatCode(ThumbFormatIndex index) {
+  static constexpr int16_t kCodes[] = {12, 4, 7, 0, 13, 15, 16, 14, 17, 10, 19, 20, 18,
+                                       23, 24, 3, 1, 2, 5, 9, 25, 26, 21, 22, 27};
+  if (index < 0 || static_cast<size_t>(index) >= std::size(kCodes)) return -1;
+  return kCodes[index];
+}
+
+// Why the file is plainly no design of its format, as the engine would refuse
+// to convert it; "" when it may be one or cannot be opened (the reader then
+// says so itself).
+std::string DamageOfFile(const std::string& path, ThumbFormatIndex index) {
+  try {
+    if (!rt::IsRegularFile(path)) return "";  // never opens a pipe or a device
+    rt::BinaryFile file(path, rt::BinaryFile::Mode::Read);
+    return sourcecheck::DamageOf(EngineFormatCode(index), file.Length(), [&file](int64_t offset, size_t count) {
+      return file.ReadAt(offset, count);
+    });
+  } catch (...) {
+    return "";
+  }
+}
+
 }  // namespace
 
 int32_t CThumbDesign::LoadThumbDesign(const std::string& path) {
   ClearDesign();
-  const ReaderEntry* reader = FindReader(GetThumbFormat(path));
+  const ThumbFormatIndex index = GetThumbFormat(path);
+  const ReaderEntry* reader = FindReader(index);
   if (!reader) return kThumbNoReader;
   // The design's sidecars colour it: a pair a killed conversion left
   // unfinished is settled first.
   rt::SettleDesignPairOf(path);
+  // A file the engine refuses as damaged is no design to draw either.
+  if (!DamageOfFile(path, index).empty()) return kThumbUnreadable;
   DesignBuilder builder(*this);
   try {
-    return reader->read(path, builder);
+    int32_t result = reader->read(path, builder);
+    if (result == kThumbLoaded && !sourcecheck::SizeIsPlausible(width_, height_)) {
+      ClearDesign();
+      return kThumbUnreadable;
+    }
+    return result;
   } catch (const std::bad_alloc&) {
     return reader->noMemoryResult;
   } catch (...) {
