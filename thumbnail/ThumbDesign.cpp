@@ -47,6 +47,23 @@ std::string DamageOfFile(const std::string& path, ThumbFormatIndex index) {
   }
 }
 
+// Whether the points drawn, and the size the reader found, fit the largest
+// hoop by far: points spread wider are damage read as a design.
+bool SpreadIsPlausible(const std::vector<StitchBlock>& blocks, int32_t width, int32_t height) {
+  if (!sourcecheck::SizeIsPlausible(width, height)) return false;
+  int64_t minX = 0, maxX = 0, minY = 0, maxY = 0;
+  bool first = true;
+  for (const StitchBlock& block : blocks)
+    for (const ThumbPoint& p : block.points) {
+      if (first || p.x < minX) minX = p.x;
+      if (first || p.x > maxX) maxX = p.x;
+      if (first || p.y < minY) minY = p.y;
+      if (first || p.y > maxY) maxY = p.y;
+      first = false;
+    }
+  return sourcecheck::SizeIsPlausible(static_cast<double>(maxX - minX), static_cast<double>(maxY - minY));
+}
+
 }  // namespace
 
 int32_t CThumbDesign::LoadThumbDesign(const std::string& path) {
@@ -62,7 +79,7 @@ int32_t CThumbDesign::LoadThumbDesign(const std::string& path) {
   DesignBuilder builder(*this);
   try {
     int32_t result = reader->read(path, builder);
-    if (result == kThumbLoaded && !sourcecheck::SizeIsPlausible(width_, height_)) {
+    if (result == kThumbLoaded && !SpreadIsPlausible(blocks_, width_, height_)) {
       ClearDesign();
       return kThumbUnreadable;
     }
