@@ -94,7 +94,10 @@ void FileList::Refresh() {
   while (dirent* entry = ::readdir(dir)) {
     std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
-    if (rt::IsDesignPairJournalName(name)) pairJournals.push_back(path_ + "/" + name);
+    if (rt::IsDesignPairJournalName(name)) {
+      pairJournals.push_back(path_ + "/" + name);
+      continue;
+    }
     if (!AnyPatternMatches(name, pattern_)) continue;
     bool regular = entry->d_type == DT_REG;
     if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
