@@ -52,7 +52,9 @@ class DamagedDesigns : public EngineTest {
     WriteBytes(Path(name), bytes);
     WriteBytes(Path(destination), kOldDesign);
     int16_t result = engine::ConvertDesign(Path(name), Path(destination));
-    if (result != 0) EXPECT_EQ(ReadBytes(Path(destination)), kOldDesign) << name;
+    if (result != 0) {
+      EXPECT_EQ(ReadBytes(Path(destination)), kOldDesign) << name;
+    }
     return result;
   }
   // The thumbnail control's result, for a format it has a reader for.
@@ -60,7 +62,9 @@ class DamagedDesigns : public EngineTest {
     WriteBytes(Path(name), bytes);
     thumb::CThumbDesign design;
     int32_t result = design.LoadThumbDesign(Path(name));
-    if (result == 0) EXPECT_GT(design.Stitches(), 0) << name << ": drawn, but nothing to see";
+    if (result == 0) {
+      EXPECT_GT(design.Stitches(), 0) << name << ": drawn, but nothing to see";
+    }
     return result;
   }
   std::vector<std::string> SampleNames() {
@@ -80,7 +84,9 @@ TEST_F(DamagedDesigns, NoSampleNorAnyWritersOutputIsRefused) {
   for (const std::string& name : SampleNames()) {
     const std::string bytes = Sample(name);
     EXPECT_EQ(Convert(name, bytes), 0) << name << ": " << engine::Module().errorMessage;
-    if (ControlReads(name)) EXPECT_EQ(Show(name, bytes), 0) << name;
+    if (ControlReads(name)) {
+      EXPECT_EQ(Show(name, bytes), 0) << name;
+    }
     onePerFormat.emplace(rt::LCase(Ext(name)), name);
   }
   ASSERT_GE(onePerFormat.size(), 19u);
@@ -95,7 +101,9 @@ TEST_F(DamagedDesigns, NoSampleNorAnyWritersOutputIsRefused) {
       const std::string bytes = ReadBytes(Path(written));
       EXPECT_EQ(Convert("again." + format, bytes), 0) << name << " -> " << format << ": "
                                                       << engine::Module().errorMessage;
-      if (ControlReads(written)) EXPECT_EQ(Show("again." + format, bytes), 0) << name << " -> " << format;
+      if (ControlReads(written)) {
+        EXPECT_EQ(Show("again." + format, bytes), 0) << name << " -> " << format;
+      }
     }
   }
 }
@@ -153,7 +161,9 @@ TEST_F(DamagedDesigns, DamagedFormsAreRefusedByTheEngineAndTheControlAlike) {
 
   for (const Case& k : cases) {
     EXPECT_EQ(Convert(k.name, k.bytes, k.destination), rt::kInvalidFileFormat) << k.what;
-    if (ControlReads(k.name)) EXPECT_EQ(Show(k.name, k.bytes), thumb::kThumbUnreadable) << k.what;
+    if (ControlReads(k.name)) {
+      EXPECT_EQ(Show(k.name, k.bytes), thumb::kThumbUnreadable) << k.what;
+    }
   }
 }
 

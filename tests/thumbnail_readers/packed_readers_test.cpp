@@ -115,7 +115,9 @@ TEST(PackedReadersTest, AHeaderCountThatDisagreesWithTheSectionsIsRefused) {
     EXPECT_EQ(LoadBytes(design, folder, "c.hus", readertest::PackedFile(false, k.claimed, extents, sections, kNoThread, 1)),
               k.result)
         << k.what;
-    if (k.result == 0) EXPECT_EQ(design.Stitches(), 6) << k.what;
+    if (k.result == 0) {
+      EXPECT_EQ(design.Stitches(), 6) << k.what;
+    }
   }
 }
 
