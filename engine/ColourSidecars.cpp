@@ -65,11 +65,25 @@ PendingSidecars::~PendingSidecars() {
 
 void PendingSidecars::Hold(const std::string& sidecarPath, const std::string& bytes) {
   std::string temporary = rt::TemporaryNameBeside(sidecarPath);
-  held_.push_back({temporary, sidecarPath});
+  held_.push_back({temporary, sidecarPath, bytes});
   rt::BinaryFile file(temporary, rt::BinaryFile::Mode::Create);
   file.Write(bytes);
   file.Close();
   rt::FlushToDisc(temporary);
+}
+
+void PendingSidecars::CheckPlacesAreFree() const {
+  for (const Held& h : held_) {
+    if (rt::IsDirectory(h.sidecar)) rt::Raise(rt::kPathFileAccessError);
+    for (const std::string& variant : rt::CaseVariants(h.sidecar))
+      if (rt::IsDirectory(variant)) rt::Raise(rt::kPathFileAccessError);
+  }
+}
+
+std::vector<std::pair<std::string, std::string>> PendingSidecars::HeldSidecars() const {
+  std::vector<std::pair<std::string, std::string>> sidecars;
+  for (const Held& h : held_) sidecars.emplace_back(h.sidecar, h.bytes);
+  return sidecars;
 }
 
 void PendingSidecars::PutInPlace() {

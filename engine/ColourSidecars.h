@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -52,12 +53,19 @@ class PendingSidecars {
   PendingSidecars& operator=(const PendingSidecars&) = delete;
 
   void Hold(const std::string& sidecarPath, const std::string& bytes);
+  // Raises 75 when a held sidecar's name (in any case) is taken by a folder:
+  // asked before the design replaces its destination, so such a conversion
+  // changes nothing.
+  void CheckPlacesAreFree() const;
+  // The sidecars held so far, by path and content.
+  std::vector<std::pair<std::string, std::string>> HeldSidecars() const;
   void PutInPlace();
 
  private:
   struct Held {
     std::string temporary;
     std::string sidecar;
+    std::string bytes;
   };
   std::vector<Held> held_;
   PendingSidecars* outer_;

@@ -5,6 +5,7 @@
 #include "BinaryFile.h"
 #include "ByteHelpers.h"
 #include "ColourSidecars.h"
+#include "DesignPairJournal.h"
 #include "EngineOperation.h"
 #include "FileSystem.h"
 #include "Hooks.h"
@@ -115,6 +116,38 @@ void ReplaceDestination(const std::string& converted, const std::string& destina
   }
 }
 
+std::function<void(PairMoment)>& PairMomentHook() {
+  static std::function<void(PairMoment)> hook;
+  return hook;
+}
+
+void AtPairMoment(PairMoment moment) {
+  if (PairMomentHook()) PairMomentHook()(moment);
+}
+
+// The design replaces the destination and its sidecars follow. Between the
+// two renames a journal beside them holds the new sidecars, so a process
+// killed there leaves a pair that the next reader of the folder completes.
+void PutPairInPlace(const std::string& converted, const std::string& destination, PendingSidecars& sidecars) {
+  std::vector<rt::PairSidecar> held;
+  for (auto& [path, bytes] : sidecars.HeldSidecars()) held.push_back({path, bytes});
+  if (held.empty()) {
+    ReplaceDestination(converted, destination);
+    return;
+  }
+  rt::BeginDesignPair(destination, converted, held);
+  try {
+    AtPairMoment(PairMoment::BeforeDesignRename);
+    ReplaceDestination(converted, destination);
+    AtPairMoment(PairMoment::BetweenRenames);
+    sidecars.PutInPlace();
+  } catch (...) {
+    rt::AbandonDesignPair(destination);
+    throw;
+  }
+  rt::EndDesignPair(destination);
+}
+
 struct StepCodes {
   int32_t rotateCode;
   int32_t flipCode;
@@ -153,6 +186,8 @@ void RemovePivot() {
 
 }  // namespace
 
+void SetPairMomentHook(std::function<void(PairMoment)> hook) { PairMomentHook() = std::move(hook); }
+
 std::string TempQepPath() { return Module().workFolder + "/~temp.qep"; }
 std::string TempTmpPath() { return Module().workFolder + "/$TEMP.TMP"; }
 
@@ -169,6 +204,7 @@ int16_t ImportDesignFile(const std::string& source, const std::string& destinati
         AddItem("|RT DST File: " + destination);
         // A missing source fails before anything is deleted or created.
         if (!rt::FileExists(source)) rt::Raise(rt::kFileNotFound);
+        rt::SettleDesignPairOf(source);  // its sidecars are read with it
         // A script may convert before the desktop program ever made the folder.
         rt::MakeDataFolder(m.workFolder);
         rt::RemoveIfExists(destination);
@@ -206,6 +242,9 @@ int16_t ExportDesignFile(const std::string& source, const std::string& destinati
         if (!folder.empty() && !rt::IsDirectory(folder)) rt::Raise(rt::kPathNotFound);
         // A folder cannot take the design: nothing is written beside it.
         if (rt::IsDirectory(destination)) rt::Raise(rt::kPathFileAccessError);
+        // A pair left by a killed conversion is settled before its leftover
+        // temporaries go.
+        rt::SettleDesignPairsIn(rt::FolderOf(destination));
         if (!destination.empty()) rt::RemoveStaleTemporaries(rt::FolderOf(destination));
         AddItem("|About to SC");
         rt::MakeDataFolder(m.workFolder);
@@ -215,8 +254,8 @@ int16_t ExportDesignFile(const std::string& source, const std::string& destinati
         StitchConvertRequest request{sourceCode, destCode, source, TempTmpPath(), rotateCode, flipCode, centreFlag};
         int16_t result = StitchConvert(request);
         if (result != 0 && result != -101) return result;
-        ReplaceDestination(TempTmpPath(), destination);
-        sidecars.PutInPlace();
+        sidecars.CheckPlacesAreFree();
+        PutPairInPlace(TempTmpPath(), destination, sidecars);
         rt::RemoveIfExists(TempTmpPath());
         return result;
       },
@@ -224,7 +263,7 @@ int16_t ExportDesignFile(const std::string& source, const std::string& destinati
 }
 
 int16_t ConvertDesign(const std::string& sourceDesign, const std::string& destinationDesign) {
-  EngineOperation operation;
+  EngineOperation operation(WorkFolderErrors::Keep);
   ModuleState& m = Module();
   try {
     m.progressOn = false;
@@ -234,6 +273,11 @@ int16_t ConvertDesign(const std::string& sourceDesign, const std::string& destin
     // APPDATA is unset and the desktop's data folder stands in for it.
     AddItem("|CD Environ App Data Folder: " + rt::AppDataFolder());
     AddItem("|Actual App Path Used: " + m.workFolder);
+    // Without its work folder no design can be converted; nothing is touched.
+    if (int32_t number = operation.WorkFolderErrorNumber()) {
+      AddErrorItems("CD", number, operation.WorkFolderErrorText());
+      return static_cast<int16_t>(number);
+    }
     return RunBothSteps(sourceDesign, destinationDesign, {0, 0, false});
   } catch (const rt::RuntimeError& error) {
     AddErrorItems("CD", error.number(), error.description());
@@ -243,7 +287,8 @@ int16_t ConvertDesign(const std::string& sourceDesign, const std::string& destin
 }
 
 int16_t TransformDesign(Transform transform, const std::string& sourceDesign, const std::string& destinationDesign) {
-  EngineOperation operation;
+  EngineOperation operation(WorkFolderErrors::Keep);
+  if (int32_t number = operation.WorkFolderErrorNumber()) return static_cast<int16_t>(number);
   try {
     Module().progressOn = false;
     return RunBothSteps(sourceDesign, destinationDesign, CodesOf(transform));

@@ -4,6 +4,7 @@
 // Each returns the engine's 16-bit result code; they trap their own errors and
 // raise only when called while another engine operation is running.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -19,6 +20,11 @@ int16_t ImportDesignFile(const std::string& source, const std::string& destinati
 // when the conversion has succeeded. rotateCode 0/1/2, flipCode 0/1/2.
 int16_t ExportDesignFile(const std::string& source, const std::string& destination, int32_t rotateCode,
                          int32_t flipCode, bool centreFlag);
+
+// Test seam: the moments of putting a converted design and its sidecars in
+// place, where a test stops the process to see that the pair survives.
+enum class PairMoment { BeforeDesignRename, BetweenRenames };
+void SetPairMomentHook(std::function<void(PairMoment)> hook);
 
 // The temporary files of the two steps, in WorkFolder.
 std::string TempQepPath();

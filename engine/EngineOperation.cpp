@@ -27,18 +27,27 @@ std::string WaitText(double seconds) {
 
 // Takes the work folder's lock, named as the temporary files are. A missing
 // folder is made first, so the first operation on a fresh machine takes turns
-// too; one that cannot be made has no lock file: nothing can be written there,
-// and the steps fail on their own, naming the folder.
-void LockWorkFolder(rt::FileLock& lock) {
+// too. A folder that cannot be made, or whose lock file cannot be made, cannot
+// take the temporary files either: the operation fails naming the folder. The
+// disc members list discs without the folder: for them a folder that cannot
+// be made goes without the lock, and their steps fail on their own.
+void LockWorkFolder(rt::FileLock& lock, WorkFolderErrors errors) {
   const std::string& folder = Module().workFolder;
   try {
     rt::MakeDataFolder(folder);
   } catch (const rt::RuntimeError&) {
+    if (errors == WorkFolderErrors::Keep) throw;
+    return;
   }
   const std::string lockFile = folder + "/" + kWorkFolderLockName;
-  if (!rt::IsDirectory(rt::FolderOf(lockFile))) return;
   double wait = WorkFolderWaitSeconds();
-  if (lock.Acquire(lockFile, wait)) return;
+  bool locked = false;
+  try {
+    locked = lock.Acquire(lockFile, wait);
+  } catch (const rt::RuntimeError& error) {
+    rt::Raise(error.number(), error.description() + ": the work folder " + folder + " cannot be written");
+  }
+  if (locked) return;
   rt::Raise(rt::kPermissionDenied, "The work folder " + folder + " is in use by another conversion; gave up after " +
                                        WaitText(wait));
 }
@@ -55,12 +64,19 @@ double WorkFolderWaitSeconds() {
   return seconds < kLongestWaitSeconds ? seconds : kLongestWaitSeconds;
 }
 
-EngineOperation::EngineOperation() {
+EngineOperation::EngineOperation(WorkFolderErrors errors) {
   if (Module().busy)
     rt::Raise(rt::kInvalidArgument, "The conversion engine is busy with another design operation");
   Module().busy = true;
   try {
-    LockWorkFolder(workFolderLock_);
+    LockWorkFolder(workFolderLock_, errors);
+  } catch (const rt::RuntimeError& error) {
+    if (errors == WorkFolderErrors::Raise) {
+      Module().busy = false;
+      throw;
+    }
+    errorNumber_ = error.number();
+    errorText_ = error.description();
   } catch (...) {
     Module().busy = false;
     throw;

@@ -8,6 +8,7 @@
 // each with its own engine) are kept apart by an exclusive lock on a lock file
 // in the folder, held for the whole operation: a second caller waits until the
 // first is done and then works on its own files.
+#include <cstdint>
 #include <string>
 
 #include "FileLock.h"
@@ -24,17 +25,28 @@ inline constexpr double kDefaultWorkFolderWaitSeconds = 600;
 // a number of 0 or more, else the default.
 double WorkFolderWaitSeconds();
 
+// How an operation learns that it cannot have its work folder.
+enum class WorkFolderErrors { Raise, Keep };
+
 class EngineOperation {
  public:
-  // Raises 5 when another operation of this thread is running, and 70 when
-  // another caller keeps the work folder longer than WorkFolderWaitSeconds.
-  EngineOperation();
+  // Raises 5 when another operation of this thread is running. A work folder
+  // that cannot be made or written, or that another caller keeps longer than
+  // WorkFolderWaitSeconds, is error 70 (or the error of the failed making),
+  // its text naming the folder: raised, or kept for WorkFolderError.
+  explicit EngineOperation(WorkFolderErrors errors = WorkFolderErrors::Raise);
   ~EngineOperation();
   EngineOperation(const EngineOperation&) = delete;
   EngineOperation& operator=(const EngineOperation&) = delete;
 
+  // The kept work folder error; number 0 when the folder is the operation's.
+  int32_t WorkFolderErrorNumber() const { return errorNumber_; }
+  const std::string& WorkFolderErrorText() const { return errorText_; }
+
  private:
   rt::FileLock workFolderLock_;
+  int32_t errorNumber_ = 0;
+  std::string errorText_;
 };
 
 }  // namespace engine

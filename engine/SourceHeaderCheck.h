@@ -17,4 +17,8 @@ namespace engine {
 // empty design. Codes without a format pass unchecked.
 void CheckSourceHeader(int16_t code, rt::BinaryFile& source);
 
+// Raises rt::kInvalidFileFormat for a source of `code` found damaged while it
+// is read, saying why.
+[[noreturn]] void RaiseDamagedSource(int16_t code, const std::string& why);
+
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "ByteHelpers.h"
 #include "Conversion.h"
 #include "ConversionColours.h"
+#include "DesignSourceCheck.h"
 #include "DstTextHeader.h"
 #include "FileSystem.h"
 #include "FormatSteps.h"
@@ -218,6 +219,12 @@ void FinishDesign(Conversion& c) {
   if (GetsColourOverrideFile(c)) WriteColourOverrideFile(c);
 }
 
+// Records that spread far beyond every hoop are damage read as a design.
+void RefuseImplausibleSize(const Conversion& c) {
+  if (!sourcecheck::SizeIsPlausible(c.maxPosX - c.minPosX, c.maxPosY - c.minPosY))
+    RaiseDamagedSource(c.originalSourceCode, "it reads as a design far larger than any hoop");
+}
+
 void Convert(Conversion& c) {
   rt::RemoveIfExists(c.destPath);
   c.source.Open(c.sourcePath, rt::BinaryFile::Mode::Read);
@@ -232,6 +239,7 @@ void Convert(Conversion& c) {
   for (;;) {
     bool feed = SetUpHeaders(c);
     RunRecordLoop(c, feed);
+    if (c.pass == 1) RefuseImplausibleSize(c);
     if (!StepsOf(c.destCode).FinishPass(c)) break;
     StartNextPass(c);
   }

@@ -9,11 +9,13 @@
 
 #include "ByteHelpers.h"
 #include "CompressionMembers.h"
+#include "DesignSourceCheck.h"
 #include "DesignColours.h"
 #include "FileSystem.h"
 #include "HusVip.h"
 #include "ModuleState.h"
 #include "RuntimeError.h"
+#include "SourceHeaderCheck.h"
 #include "VipColourKey.h"
 
 namespace engine {
@@ -50,9 +52,9 @@ struct ContainerKind {
 constexpr ContainerKind kHusKind{"HUS", "\x5B\xAF\xC8\x00", 42, 2, false};
 constexpr ContainerKind kVipKind{"VIP", "\x5D\xFC\x90\x01", 46, 4, true};
 constexpr size_t kMagicSize = 4;
-// A plain section holds one byte a record; real designs stay far below this,
-// and a damaged stream cannot fill the WorkFolder.
-constexpr int32_t kLargestSection = 1 << 20;
+// A plain section holds one byte a record: no more than the most records a
+// design may claim, and one byte to tell a section that holds more.
+constexpr int64_t kLargestSection = sourcecheck::kMostRecords + 1;
 constexpr size_t kRgbSize = 3;
 
 // Process-wide, as the rest of the module state: one copy per engine thread.
@@ -129,9 +131,16 @@ class HusVipFormat : public FormatSteps {
     DeleteSectionFiles();
     SplitHusVipSections(c);
     SectionReadState& s = c.Scratch<SectionReadState>();
+    // Each section holds one byte a record: expanded one byte further than
+    // the header's count, a section that disagrees with it shows before the
+    // design is read.
+    const int64_t records = Int32At(c.source, kRecordCountOffset);
+    const int32_t bound = static_cast<int32_t>(std::clamp<int64_t>(records + 1, 1, kLargestSection));
     for (size_t k = 0; k < kPlainSectionNames.size(); ++k) {
-      DecompressFileBounded(WorkPath(kCompressedSectionNames[k]), WorkPath(kPlainSectionNames[k]), kLargestSection);
+      DecompressFileBounded(WorkPath(kCompressedSectionNames[k]), WorkPath(kPlainSectionNames[k]), bound);
       DeleteFileQuietly(WorkPath(kCompressedSectionNames[k]));
+      std::string why = sourcecheck::HusVipSectionDamage(records, rt::FileLen(WorkPath(kPlainSectionNames[k])));
+      if (!why.empty()) RaiseDamagedSource(c.originalSourceCode, why);
     }
     for (size_t k = 0; k < kPlainSectionNames.size(); ++k)
       s.sections[k].Open(WorkPath(kPlainSectionNames[k]), rt::BinaryFile::Mode::Read);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "DesignPairJournal.h"
 #include "RuntimeError.h"
 #include "Strings.h"
 
@@ -89,9 +90,14 @@ void FileList::Refresh() {
   if (path_.empty()) return;
   DIR* dir = ::opendir(path_.c_str());
   if (!dir) return;
+  std::vector<std::string> pairJournals;
   while (dirent* entry = ::readdir(dir)) {
     std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
+    if (rt::IsDesignPairJournalName(name)) {
+      pairJournals.push_back(path_ + "/" + name);
+      continue;
+    }
     if (!AnyPatternMatches(name, pattern_)) continue;
     bool regular = entry->d_type == DT_REG;
     if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
@@ -101,6 +107,9 @@ void FileList::Refresh() {
     if (regular) names_.push_back(std::move(name));
   }
   ::closedir(dir);
+  // A design whose sidecars a killed conversion left unfinished is shown
+  // with the right ones.
+  for (const std::string& journal : pairJournals) rt::SettleDesignPairJournal(journal);
   std::sort(names_.begin(), names_.end(), LessNoCase);
   // A refresh keeps the selected file selected while it is still listed.
   if (!selected.empty()) {

@@ -4,6 +4,10 @@
 #include <map>
 
 #include "BinaryFile.h"
+#include "DesignMembers.h"
+#include "EngineOperation.h"
+#include "FileLock.h"
+#include "ModuleState.h"
 #include "FileSystem.h"
 #include "FolderConversion.h"
 #include "Strings.h"
@@ -123,6 +127,31 @@ TEST_F(Batch, LogHoldsHeaderOneLinePerDesignAndTotals) {
                          "\r\nConversion ended: 19/12/2026 10:00:00\r\n" + rule + "\r\n";
   EXPECT_EQ(LogText(), expected);
   EXPECT_EQ(conversion_->FinalStatus(), "Conversions completed, 2 Error(s) found (See log) - Ready.");
+}
+
+// The engine cannot have its work folder (here another conversion keeps it):
+// every design is an error of its own in the log, and the run goes on.
+TEST_F(Batch, AWorkFolderTheEngineCannotUseIsAnErrorForEveryDesign) {
+  const std::string work = (root_ / "data" / "work").string();
+  fs::create_directories(work);
+  engine::Module().workFolder = work;
+  rt::FileLock other;
+  ASSERT_TRUE(other.Acquire(work + "/" + engine::kWorkFolderLockName, 0));
+  setenv("HOOPCONV_LOCK_WAIT", "0", 1);
+  services_.convert = [](const std::string& s, const std::string& t) { return engine::ConvertDesign(s, t); };
+  conversion_ = std::make_unique<FolderConversion>(services_, (root_ / "data").string());
+  Touch("a.dst");
+  Touch("b.pes");
+  ASSERT_TRUE(conversion_->Convert(options_));
+  unsetenv("HOOPCONV_LOCK_WAIT");
+  std::string log = LogText();
+  for (const char* name : {"a.dst", "b.pes"})
+    EXPECT_NE(log.find(std::string("*** ERROR: Error:70, reading Design: ") + D(name) + ": Permission denied"),
+              std::string::npos)
+        << log;
+  EXPECT_NE(log.find("Total designs with errors: 2"), std::string::npos) << log;
+  EXPECT_EQ(conversion_->FinalStatus(), "Conversions completed, 2 Error(s) found (See log) - Ready.");
+  engine::Module() = engine::ModuleState{};
 }
 
 TEST_F(Batch, CancelStopsAfterTheCurrentDesignWithCancelLinesBeforeTheTotals) {

@@ -216,7 +216,7 @@ TEST_F(RoadTest, AWorkFolderThatCannotBeMadeFailsNamingTheFolder) {
   for (const std::string& folder : {Path("plain/Vorla"), Path("plain")}) {
     engine::Module().workFolder = folder;
     EXPECT_EQ(engine::ConvertDesign(Path("in.qep"), Path("out.dst")), rt::kPathNotFound) << folder;
-    EXPECT_NE(engine::Module().errorMessage.find("|RT Error Number: 76|RT Error Message: Path not found: " + folder),
+    EXPECT_NE(engine::Module().errorMessage.find("|CD Error Number: 76|CD Error Message: Path not found: " + folder),
               std::string::npos)
         << engine::Module().errorMessage;
     EXPECT_FALSE(std::filesystem::exists(Path("out.dst")));
@@ -280,14 +280,13 @@ TEST_F(RoadTest, AWorkFolderThatStaysBusyGivesAClearErrorAndNothingIsTouched) {
   rt::FileLock other;
   ASSERT_TRUE(other.Acquire(WorkPath(engine::kWorkFolderLockName), 0));
   setenv("HOOPCONV_LOCK_WAIT", "0.2", 1);
-  try {
-    engine::ConvertDesign(Path("in.qep"), Path("out.dst"));
-    ADD_FAILURE() << "converted on a work folder in use";
-  } catch (const rt::RuntimeError& e) {
-    EXPECT_EQ(e.number(), rt::kPermissionDenied);
-    EXPECT_EQ(e.description(),
-              "The work folder " + engine::Module().workFolder + " is in use by another conversion; gave up after 0.2 seconds");
-  }
+  EXPECT_EQ(engine::ConvertDesign(Path("in.qep"), Path("out.dst")), rt::kPermissionDenied);
+  EXPECT_NE(engine::Module().errorMessage.find("|CD Error Number: 70|CD Error Message: The work folder " +
+                                               engine::Module().workFolder +
+                                               " is in use by another conversion; gave up after 0.2 seconds"),
+            std::string::npos)
+      << engine::Module().errorMessage;
+  EXPECT_EQ(engine::TransformDesign(engine::Transform::Centre, Path("in.qep"), Path("in.qep")), rt::kPermissionDenied);
   unsetenv("HOOPCONV_LOCK_WAIT");
   EXPECT_EQ(ReadBytes(Path("out.dst")), "old");
   EXPECT_FALSE(rt::FileExists(Path("out.RGB")));

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "BinaryFile.h"
+#include "DesignPairJournal.h"
 #include "FileList.h"
 #include "FileSystem.h"
 #include "InstanceLock.h"
@@ -73,6 +77,31 @@ TEST(FileList, ListsMatchingFilesInCaseInsensitiveOrderAndKeepsSelection) {
     EXPECT_EQ(e.number(), rt::kPathNotFound);
   }
   EXPECT_EQ(list.Path(), folder);
+}
+
+// A conversion killed between a design's rename and its sidecar's left a
+// journal: listing the folder completes the pair, and the journal is no file
+// of the list.
+TEST(FileList, ListingAFolderCompletesADesignPairLeftUnfinished) {
+  ScratchFolder scratch;
+  std::string folder = scratch.Make("designs");
+  rt::WriteFileReplacing(folder + "/rose.dst", "the new design");
+  rt::WriteFileReplacing(folder + "/rose.RGB", "old colours");
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {  // begins the pair and is gone before its sidecar's rename
+    rt::BeginDesignPair(folder + "/rose.dst", folder + "/rose.dst", {{folder + "/rose.RGB", "new colours"}});
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_EQ(rt::ReadWholeFile(folder + "/rose.RGB"), "old colours");
+  forms::FileList list;
+  list.SetPath(folder);
+  EXPECT_EQ(rt::ReadWholeFile(folder + "/rose.RGB"), "new colours");
+  ASSERT_EQ(list.ListCount(), 2);
+  EXPECT_EQ(list.List(0), "rose.dst");
+  EXPECT_EQ(list.List(1), "rose.RGB");
 }
 
 TEST(Trash, MovesTheFileAndWritesItsInfoFile) {

@@ -178,7 +178,7 @@ TEST_F(HusVipTest, SectionOffsetsAndColourCountOutsideTheFileAreRefused) {
     std::string damaged = file;
     damaged.replace(bad.field, 4, engine::Int32ToBytes(bad.value));
     WriteBytes(Path("bad.hus"), damaged);
-    EXPECT_EQ(Convert(Path("bad.hus"), Path("bad.qep"), engine::kHus, engine::kQep), rt::kInvalidArgument) << bad.fault;
+    EXPECT_EQ(Convert(Path("bad.hus"), Path("bad.qep"), engine::kHus, engine::kQep), rt::kInvalidFileFormat) << bad.fault;
     EXPECT_FALSE(std::filesystem::exists(Path("bad.qep"))) << bad.fault;
     EXPECT_TRUE(NoSectionFilesLeft()) << bad.fault;
   }
@@ -196,7 +196,7 @@ TEST_F(HusVipTest, AFailedSectionCompressionLeavesNoDesign) {
   }
 }
 
-TEST_F(HusVipTest, ABombSectionIsCutAtAMillionRecords) {
+TEST_F(HusVipTest, ABombSectionIsRefusedAtTheHeadersCount) {
   // Blocks of 65535 copies of one 256-byte match: a few bytes that expand to
   // hundreds of megabytes unless the expansion is bounded.
   std::string bomb;
@@ -212,14 +212,22 @@ TEST_F(HusVipTest, ABombSectionIsCutAtAMillionRecords) {
   bits(32, 0);
   std::string packedMoves = engine::CompressMemExtern(std::string(1, '\0'));
   std::string file(42, '\0');
+  file.replace(4, 4, engine::Int32ToBytes(1000));
   file.replace(8, 4, engine::Int32ToBytes(1));
   file.replace(20, 4, engine::Int32ToBytes(44));
   file.replace(24, 4, engine::Int32ToBytes(static_cast<double>(44 + bomb.size())));
   file.replace(28, 4, engine::Int32ToBytes(static_cast<double>(44 + bomb.size() + packedMoves.size())));
   file += std::string(2, '\0') + bomb + packedMoves + packedMoves;
   WriteBytes(Path("bomb.hus"), file);
-  ASSERT_EQ(Convert(Path("bomb.hus"), Path("bomb.qep"), engine::kHus, engine::kQep), 0);
-  EXPECT_LE(std::filesystem::file_size(Path("bomb.qep")), 512u + 5u * ((1u << 20) + 2));
+  // Expanded one byte past the count of 1000, the section disagrees with it.
+  EXPECT_EQ(Convert(Path("bomb.hus"), Path("bomb.qep"), engine::kHus, engine::kQep), rt::kInvalidFileFormat);
+  EXPECT_FALSE(std::filesystem::exists(Path("bomb.qep")));
+  EXPECT_TRUE(NoSectionFilesLeft());
+  // A count beyond what any design holds is refused before anything expands.
+  file.replace(4, 4, engine::Int32ToBytes(10'000'000));
+  WriteBytes(Path("bomb.hus"), file);
+  EXPECT_EQ(Convert(Path("bomb.hus"), Path("bomb.qep"), engine::kHus, engine::kQep), rt::kInvalidFileFormat);
+  EXPECT_TRUE(NoSectionFilesLeft());
 }
 
 TEST(VipColourKey, ScramblingIsUndoneAndTheKeyWrapsAfter400Bytes) {

@@ -118,15 +118,14 @@ TEST_F(ReaderTest, FilesBelowTheMinimumLengthGiveMinusTwoAndKeepTheFigures) {
   }
 }
 
+// A header without records is an empty design; an empty file is none, as
+// the engine refuses to convert it.
 TEST_F(ReaderTest, EmptyDesignsLoadWithoutBlocks) {
-  for (auto [name, bytes] : {std::pair{"a.dst", std::string(512, ' ')}, {"a.exp", std::string()},
-                             {"a.tap", std::string()}}) {
-    SCOPED_TRACE(name);
-    ASSERT_EQ(Load(name, bytes), 0);
-    EXPECT_EQ(design.Colours(), 0);
-    EXPECT_EQ(design.DesignWidth(), 0);
-    EXPECT_EQ(design.DesignHeight(), 0);
-  }
+  ASSERT_EQ(Load("a.dst", std::string(512, ' ')), 0);
+  EXPECT_EQ(design.Colours(), 0);
+  EXPECT_EQ(design.DesignWidth(), 0);
+  EXPECT_EQ(design.DesignHeight(), 0);
+  for (const char* name : {"a.exp", "a.tap"}) EXPECT_EQ(Load(name, ""), -2) << name;
 }
 
 TEST_F(ReaderTest, OnlyRegularFilesAreRead) {

@@ -185,7 +185,7 @@ struct Vp3Section {
 };
 std::string Vp3File(const std::vector<Vp3Section>& sections) {
   FileBytes file;
-  file.PadTo(6).Be16(4).PadTo(12).Bytes({0, 2, 0});  // B = 12
+  file.Text("%vsm%").PadTo(6).Be16(4).PadTo(12).Bytes({0, 2, 0});  // B = 12
   file.PadTo(12 + 8).Le16(0).PadTo(12 + 34).Bytes({0, 3, 0});  // T = 46
   file.PadTo(46 + 42).Be16(0).PadTo(88 + 26).Be16(0).PadTo(114 + 3);  // U = 117
   file.Bytes({static_cast<int>(sections.size())});

@@ -92,35 +92,32 @@ TEST(PackedReadersTest, VipTablesPastFourHundredBytesUseTheExtraEntry) {
   EXPECT_EQ(UnscrambleVipColourTable(ScrambleVip(table)), table);
 }
 
-TEST(PackedReadersTest, AShortSectionNeverShowsTheSectionBefore) {
+// Every section holds one byte a stitch the header counts: a section shorter
+// or longer than the count, or a count no design holds, is damage, refused
+// as the engine refuses to convert it.
+TEST(PackedReadersTest, AHeaderCountThatDisagreesWithTheSectionsIsRefused) {
   thumbtest::TempFolder folder;
-  // Six stitches claimed; the Y section holds only four.
-  std::string sections[3] = {std::string(6, static_cast<char>(kStitch)), std::string(6, '\x05'),
-                             std::string(4, '\x03')};
   readertest::PackedExtents extents{0, 0, 30, 12};
-  CThumbDesign design;
-  ASSERT_EQ(LoadBytes(design, folder, "c.hus",
-                      readertest::PackedFile(false, 6, extents, sections, kNoThread, 1)),
-            0);
-  const std::vector<ThumbPoint>& points = design.Blocks().at(0).points;
-  ASSERT_EQ(points.size(), 6u);
-  EXPECT_EQ(points[4].y, points[3].y);
-  EXPECT_EQ(points[5].y, points[3].y);
-  EXPECT_EQ(points[5].x, points[3].x + 10);
-}
-
-// A header claiming billions of stitches reads only the three the attribute
-// section holds; one claiming two reads two.
-TEST(PackedReadersTest, StitchesAreThoseTheHeaderClaimsAndTheAttributesHold) {
-  thumbtest::TempFolder folder;
-  std::vector<PackedStitch> stitches = {{kStitch, 1, 1}, {kStitch, 1, 1}, {kEnd, 0, 0}};
-  for (auto [claimed, read] : {std::pair<int64_t, int32_t>{0xFFFFFFFF, 3}, {2, 2}}) {
-    SCOPED_TRACE(claimed);
-    FileBytes file;
-    file.Text(PackedDesign(false, stitches, kNoThread, 1)).PutLe32(4, claimed);
+  const std::string six(6, static_cast<char>(kStitch)), moves(6, '\x05');
+  struct Case {
+    const char* what;
+    int64_t claimed;
+    std::string ySection;
+    int32_t result;
+  };
+  for (const Case& k : std::vector<Case>{{"all agree", 6, std::string(6, '\x03'), 0},
+                                          {"a short Y section", 6, std::string(4, '\x03'), -2},
+                                          {"a longer Y section", 6, std::string(7, '\x03'), -2},
+                                          {"fewer claimed", 5, std::string(6, '\x03'), -2},
+                                          {"billions claimed", 0xFFFFFFFF, std::string(6, '\x03'), -2}}) {
+    std::string sections[3] = {six, moves, k.ySection};
     CThumbDesign design;
-    ASSERT_EQ(LoadBytes(design, folder, "d.hus", file.Str()), 0);
-    EXPECT_EQ(design.Stitches(), read);
+    EXPECT_EQ(LoadBytes(design, folder, "c.hus", readertest::PackedFile(false, k.claimed, extents, sections, kNoThread, 1)),
+              k.result)
+        << k.what;
+    if (k.result == 0) {
+      EXPECT_EQ(design.Stitches(), 6) << k.what;
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "CKLhDecompressor.h"
 #include "CKWinMemory.h"
+#include "DesignSourceCheck.h"
 
 namespace thumb {
 namespace {
@@ -39,7 +40,8 @@ std::vector<uint8_t> ExpandSection(const DesignBytes& file, int64_t begin, int64
 }  // namespace
 
 HusVipSections ExpandHusVipSections(const DesignBytes& file) {
-  const int64_t claimed = std::min<int64_t>(file.U32(kStitchCountAt), kMaxHusVipStitches);
+  const int64_t claimed = file.U32(kStitchCountAt);
+  if (claimed > kMaxHusVipStitches) throw BadDesignFile();
   int64_t bounds[4];
   for (int k = 0; k < 3; ++k) bounds[k] = file.U32(kSectionOffsetsAt[k]);
   bounds[3] = file.Size();
@@ -49,12 +51,15 @@ HusVipSections ExpandHusVipSections(const DesignBytes& file) {
   // A stitch needs its attribute: a header that claims more stitches than the
   // attribute section holds would otherwise make millions of points of
   // nothing out of a few bytes. Moves a short section lacks are 0.
-  sections.attributes = ExpandSection(file, bounds[0], bounds[1], claimed);
-  const auto stitches = static_cast<int64_t>(sections.attributes.size());
-  sections.xMoves = ExpandSection(file, bounds[1], bounds[2], stitches);
-  sections.yMoves = ExpandSection(file, bounds[2], bounds[3], stitches);
-  sections.xMoves.resize(static_cast<size_t>(stitches), 0);
-  sections.yMoves.resize(static_cast<size_t>(stitches), 0);
+  // Each section holds one byte a stitch: expanded one byte further than the
+  // count, a section that disagrees with the header is damage, as the engine
+  // refuses it.
+  std::vector<uint8_t>* parts[] = {&sections.attributes, &sections.xMoves, &sections.yMoves};
+  for (int k = 0; k < 3; ++k) {
+    *parts[k] = ExpandSection(file, bounds[k], bounds[k + 1], claimed + 1);
+    if (!sourcecheck::HusVipSectionDamage(claimed, static_cast<int64_t>(parts[k]->size())).empty())
+      throw BadDesignFile();
+  }
   return sections;
 }
 

@@ -8,22 +8,22 @@
 #include <vector>
 
 #include "DesignBytes.h"
+#include "DesignSourceCheck.h"
 #include "ReaderFrame.h"
 
 namespace thumb {
 
-// A header may claim any stitch count; more than this is never read back.
-constexpr int64_t kMaxHusVipStitches = int64_t{16} << 20;
+// A header may claim any stitch count; more than a design can hold is damage.
+constexpr int64_t kMaxHusVipStitches = sourcecheck::kMostRecords;
 
 struct HusVipSections {
   std::vector<uint8_t> attributes, xMoves, yMoves;  // one byte a stitch each
 };
 
 // Expands the three sections of the file, each on its own into a fresh
-// buffer. The stitches are those of the attribute section, at most the
-// header's stitch count (capped at kMaxHusVipStitches); moves a short X or Y
-// section does not hold are 0. Throws BadDesignFile when a section offset
-// lies outside the file.
+// buffer, no further than one byte past the header's stitch count. Throws
+// BadDesignFile when a section offset lies outside the file, the count
+// exceeds kMaxHusVipStitches or a section does not hold one byte a stitch.
 HusVipSections ExpandHusVipSections(const DesignBytes& file);
 
 struct HusVipRules {
