@@ -35,11 +35,23 @@ TEST_F(Files, ReadPastTheEndIsAShortRead) {
   f.WriteAt(1, "E");
   EXPECT_EQ(f.ReadAt(0, 10), "hEllo");
   EXPECT_EQ(f.ReadAt(8, 4), "");
+  EXPECT_EQ(f.ReadAt(0, size_t{1} << 20), "hEllo");  // a block far larger than the file
+  EXPECT_EQ(f.ReadAt(9, size_t{1} << 20), "");
   EXPECT_EQ(f.ReadByte(), -1);
   f.WriteAt(5, "!");
   EXPECT_EQ(f.Length(), 6);
   f.Close();
   EXPECT_EQ(ReadWholeFile(P("a.bin")), "hEllo!");
+
+  // Across the buffered window and beyond it, in blocks of every kind of size.
+  std::string big(200000, '\0');
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 + i / 251);
+  WriteFileReplacing(P("b.bin"), big);
+  BinaryFile b(P("b.bin"), BinaryFile::Mode::Read);
+  EXPECT_EQ(b.ReadAt(100, size_t{1} << 20), big.substr(100));
+  EXPECT_EQ(b.ReadAt(65530, 70000), big.substr(65530, 70000));
+  EXPECT_EQ(b.ReadAt(131070, 10), big.substr(131070, 10));
+  EXPECT_EQ(b.ReadAt(199990, 65536), big.substr(199990));
 }
 
 TEST_F(Files, MissingFilesGiveFileNotFound) {
