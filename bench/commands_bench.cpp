@@ -168,13 +168,15 @@ void BM_BatchOverheadFlatFolder(benchmark::State& state) {
 }
 BENCHMARK(BM_BatchOverheadFlatFolder)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-// The real batch with the real engine over one flat folder of 10,000 real
-// designs (the sample designs, copied round and round), converted to PES
-// beside themselves: a design's cost must not grow with its folder. On a RAM
-// file system where there is one, so that flushing each new design to the
-// disc is not what is measured.
+// The real batch with the real engine over one flat folder of real designs
+// (the sample designs, copied round and round), converted to PES beside
+// themselves, as a pair: 1,000 and 10,000 designs in the folder. A design's
+// cost must not grow with its folder: the designs a second of the larger
+// folder stay within 15% of the smaller one's. On a RAM file system where
+// there is one, so that flushing each new design to the disc is not what is
+// measured.
 void BM_BatchFlatFolderOfRealDesigns(benchmark::State& state) {
-  constexpr int kFlatDesigns = 10000;
+  const int designs = static_cast<int>(state.range(0));
   std::vector<fs::path> samples;
   for (const auto& entry : fs::directory_iterator(HOOP_SAMPLES_DIR)) {
     const std::string name = entry.path().filename().string();
@@ -188,7 +190,7 @@ void BM_BatchFlatFolderOfRealDesigns(benchmark::State& state) {
   std::string pattern = std::string(fs::is_directory("/dev/shm") ? "/dev/shm" : "/tmp") + "/commandsbench-real-XXXXXX";
   std::string root = ::mkdtemp(pattern.data());
   fs::create_directories(root + "/designs");
-  for (int i = 0; i < kFlatDesigns; ++i) {
+  for (int i = 0; i < designs; ++i) {
     const fs::path& sample = samples[static_cast<size_t>(i) % samples.size()];
     fs::copy_file(sample, root + "/designs/s" + std::to_string(i) + "-" + sample.filename().string());
   }
@@ -206,7 +208,7 @@ void BM_BatchFlatFolderOfRealDesigns(benchmark::State& state) {
   state.counters["designs_per_second"] = benchmark::Counter(static_cast<double>(converted), benchmark::Counter::kIsRate);
   state.counters["not_converted"] = static_cast<double>(failed);
 }
-BENCHMARK(BM_BatchFlatFolderOfRealDesigns)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_BatchFlatFolderOfRealDesigns)->Arg(1000)->Arg(10000)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 

@@ -6,7 +6,9 @@ EXP and VP3 and for PES to DST, at 1k, 100k and 1M stitches, next to `cp` of
 the same source and `/bin/true`, all in one interleaved run so that a busy
 moment of the machine falls on every case alike. Prints, per conversion, the
 median time at each size, the fixed cost (1k time less /bin/true) and the
-nanoseconds per stitch from the 100k -> 1M slope.
+nanoseconds per stitch from the 100k -> 1M slope, then the ratios the
+speed targets are stated in (1k against cp, the 90th percentile against the
+median, 1M PES against JEF, the whole 1M time a stitch).
 
     bench/whole_process.py [--build build] [--rounds 15] [--folder /dev/shm]
 
@@ -103,6 +105,29 @@ def cases(host, folder, sources):
     return out
 
 
+def percentile(values, fraction):
+    ordered = sorted(values)
+    return ordered[min(len(ordered) - 1, int(fraction * len(ordered)))]
+
+
+def print_ratios(times, median):
+    """The ratios the speed targets are stated in: at 1k stitches each case
+    against `cp` of its source and its own 90th percentile against its median;
+    at 1M stitches PES against JEF output, and each case's whole time a stitch."""
+    small, big = SIZES[0], SIZES[-1]
+    cp = median.get(f"cp dst {small}")
+    print(f"{'case':<10}{'1k / cp':>9}{'1k p90/median':>15}{'1M ns/stitch':>14}")
+    for kind in [f"dst->{t}" for t in TARGETS] + ["pes->dst"]:
+        m, v, whole = median.get(f"{kind} {small}"), times.get(f"{kind} {small}"), median.get(f"{kind} {big}")
+        if None in (m, cp, whole) or not v or None in v:
+            print(f"{kind:<10} n/a")
+            continue
+        print(f"{kind:<10}{m / cp:>9.2f}{percentile(v, 0.9) / m:>15.2f}{whole / big:>14.1f}")
+    pes, jef = median.get(f"dst->pes {big}"), median.get(f"dst->jef {big}")
+    if pes and jef:
+        print(f"1M dst->pes / dst->jef: {pes / jef:.2f}")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default="build")
@@ -136,6 +161,7 @@ def main():
             slope = (big - mid) / (SIZES[2] - SIZES[1])
             print(f"{kind:<10}{small / 1e6:>9.2f}{mid / 1e6:>10.2f}{big / 1e6:>10.2f}"
                   f"{(small - true_ns) / 1e6:>10.2f}{slope:>11.1f}")
+        print_ratios(times, median)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 

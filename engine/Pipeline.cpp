@@ -56,6 +56,13 @@ void SplitLongMove(Conversion& c) {
   }
 }
 
+// Half of a move, halves of odd moves to the even neighbour (245 gives 122,
+// -245 gives -122), in whole numbers: the same as rounding d / 2 as a real.
+int16_t HalfToEven(int16_t d) {
+  const int floorHalf = d >> 1;  // arithmetic shift: toward minus infinity
+  return static_cast<int16_t>((d & 1) && (floorHalf & 1) ? floorHalf + 1 : floorHalf);
+}
+
 // PES output writes long forms, so a long move only needs halving.
 void HalvePesMove(Conversion& c) {
   ModuleState& m = *c.module;
@@ -68,10 +75,11 @@ void HalvePesMove(Conversion& c) {
     return;
   }
   c.ownType = c.recordType;
-  c.halfX = rt::CInt(c.deltaX / 2.0);
-  c.halfY = rt::CInt(c.deltaY / 2.0);
-  c.restX = rt::CheckInt16(c.deltaX - c.halfX);
-  c.restY = rt::CheckInt16(c.deltaY - c.halfY);
+  c.halfX = HalfToEven(c.deltaX);
+  c.halfY = HalfToEven(c.deltaY);
+  // Neither rest can leave the 16-bit range: it is the other half.
+  c.restX = static_cast<int16_t>(c.deltaX - c.halfX);
+  c.restY = static_cast<int16_t>(c.deltaY - c.halfY);
   m.splitPending = 1;
   c.deltaX = c.halfX;
   c.deltaY = c.halfY;

@@ -16,6 +16,8 @@
 // Not thread-safe: one drive and one geometry for the whole process.
 #include <cstdint>
 
+// The library's entry points, exported whatever the build hides.
+#pragma GCC visibility push(default)
 extern "C" {
 
 // 1 = A:, any other value = B:. 1 when the drive opened and its geometry was
@@ -54,3 +56,4 @@ void CleanMemory();
 int32_t HoopdiskBytesPerSector();
 int32_t HoopdiskSectorsPerTrack();
 }
+#pragma GCC visibility pop

@@ -7,6 +7,8 @@
 
 using CKHandle = void*;
 
+// The library's entry points, exported whatever the build hides.
+#pragma GCC visibility push(default)
 extern "C" {
 
 // A storage over a named file; nothing is opened yet. Null when memory runs out.
@@ -44,3 +46,4 @@ void deleteCKCompressor(CKHandle compressor);
 void deleteCKDecompressor(CKHandle decompressor);
 
 }  // extern "C"
+#pragma GCC visibility pop

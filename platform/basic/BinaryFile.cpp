@@ -40,6 +40,16 @@ size_t ReadFully(int fd, char* out, size_t count, int64_t offset) {
   return Fully(count, [&](size_t done) { return ::pread(fd, out + done, count - done, At(offset, done)); });
 }
 
+// One read, for filling the window: a short one only makes a short window (the
+// next read goes on from its end), so the end of the file costs no second call.
+size_t ReadOnce(int fd, char* out, size_t count, int64_t offset) {
+  for (;;) {
+    const ssize_t n = ::pread(fd, out, count, static_cast<off_t>(offset));
+    if (n >= 0) return static_cast<size_t>(n);
+    if (errno != EINTR) RaiseErrno(errno);
+  }
+}
+
 void WriteFully(int fd, const char* data, size_t count, int64_t offset) {
   size_t written = Fully(count, [&](size_t done) { return ::pwrite(fd, data + done, count - done, At(offset, done)); });
   if (written != count) RaiseErrno(EIO);
@@ -162,7 +172,7 @@ size_t BinaryFile::ReadIntoSlow(char* out, size_t count) {
     }
     windowStart_ = position_;
     windowLength_ = 0;
-    windowLength_ = ReadFully(fd_, buffer_.get(), kBufferSize, position_);
+    windowLength_ = ReadOnce(fd_, buffer_.get(), kBufferSize, position_);
     if (windowLength_ == 0) break;  // the end of the file
   }
   return got;
@@ -176,6 +186,10 @@ std::string_view BinaryFile::ReadViewSlow(size_t count) {
 
 std::string BinaryFile::ReadAt(int64_t offset, size_t count) {
   Seek(offset);
+  if (count <= kBufferSize) return std::string(ReadView(count));  // no filling before the copy
+  // Only as much as the file holds from there is made ready: a block asked for
+  // in one go may be far larger than a small design.
+  count = std::min(count, static_cast<size_t>(std::max<int64_t>(0, Length() - offset)));
   std::string out(count, '\0');
   out.resize(ReadInto(out.data(), count));
   return out;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <thread>
 
 #include "BinaryFile.h"
 #include "FileSystem.h"
@@ -34,11 +35,23 @@ TEST_F(Files, ReadPastTheEndIsAShortRead) {
   f.WriteAt(1, "E");
   EXPECT_EQ(f.ReadAt(0, 10), "hEllo");
   EXPECT_EQ(f.ReadAt(8, 4), "");
+  EXPECT_EQ(f.ReadAt(0, size_t{1} << 20), "hEllo");  // a block far larger than the file
+  EXPECT_EQ(f.ReadAt(9, size_t{1} << 20), "");
   EXPECT_EQ(f.ReadByte(), -1);
   f.WriteAt(5, "!");
   EXPECT_EQ(f.Length(), 6);
   f.Close();
   EXPECT_EQ(ReadWholeFile(P("a.bin")), "hEllo!");
+
+  // Across the buffered window and beyond it, in blocks of every kind of size.
+  std::string big(200000, '\0');
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 + i / 251);
+  WriteFileReplacing(P("b.bin"), big);
+  BinaryFile b(P("b.bin"), BinaryFile::Mode::Read);
+  EXPECT_EQ(b.ReadAt(100, size_t{1} << 20), big.substr(100));
+  EXPECT_EQ(b.ReadAt(65530, 70000), big.substr(65530, 70000));
+  EXPECT_EQ(b.ReadAt(131070, 10), big.substr(131070, 10));
+  EXPECT_EQ(b.ReadAt(199990, 65536), big.substr(199990));
 }
 
 TEST_F(Files, MissingFilesGiveFileNotFound) {
@@ -93,6 +106,7 @@ TEST_F(Files, NamesResolveWithoutRegardToCase) {
 // so is another folder put in the first one's place.
 TEST_F(Files, KeptFolderNamesFollowEveryChangeOfTheFolder) {
   WriteFileReplacing(P("Rose.DST"), "x");
+  for (int i = 0; i < 8; ++i) ResolveNoCase(P("none"));  // read often enough to be kept
   EXPECT_EQ(ResolveNoCase(P("rose.rgb")), P("rose.rgb"));  // none yet; the names are kept
   WriteFileReplacing(P("Rose.RGB"), "x");
   EXPECT_EQ(ResolveNoCase(P("rose.rgb")), P("Rose.RGB"));
@@ -109,6 +123,51 @@ TEST_F(Files, KeptFolderNamesFollowEveryChangeOfTheFolder) {
   EXPECT_EQ(ResolveNoCase(P("tulip.rgb")), P("TULIP.RGB"));
   EXPECT_TRUE(CaseVariants(P("rose.dst")).empty());
   fs::remove_all(dir_.string() + "-old");
+}
+
+namespace {
+
+// The kernel's change notices this process holds open.
+int ChangeNoticesOpen() {
+  int count = 0;
+  for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    if (fs::read_symlink(e.path(), error).string() == "anon_inode:inotify") ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+// A process that converts one design looks at its folders a few times and
+// ends: it must not pay for setting the notices up and tearing them down. One
+// that comes back to a folder again and again (a batch, the desktop) keeps its
+// names, and a sweep of them then sees only the temporaries' names, also those
+// made after the folder was kept. Each thread keeps its own names, so a fresh
+// thread starts with none.
+TEST_F(Files, OnlyAFolderReadAgainAndAgainIsKept) {
+  WriteFileReplacing(P("Rose.DST"), "x");
+  pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ::waitpid(ended, nullptr, 0);
+  const std::string dead = ".~hoop-" + std::to_string(ended) + "-0.part";
+  std::thread([&] {
+    const int before = ChangeNoticesOpen();
+    ResolveNoCase(P("rose.dst"));
+    RemoveStaleTemporaries(dir_.string());
+    EXPECT_EQ(ResolveNoCase(P("rose.rgb")), P("rose.rgb"));
+    EXPECT_EQ(ChangeNoticesOpen(), before);
+
+    for (int i = 0; i < 8; ++i) RemoveStaleTemporaries(dir_.string());
+    EXPECT_EQ(ChangeNoticesOpen(), before + 1);
+    WriteFileReplacing(P(dead), "x");
+    WriteFileReplacing(P(".~hoop"), "x");
+    WriteFileReplacing(P("ROSE.RGB"), "x");
+    RemoveStaleTemporaries(dir_.string());
+    EXPECT_FALSE(fs::exists(P(dead)));
+    EXPECT_TRUE(fs::exists(P(".~hoop")));
+    EXPECT_EQ(ResolveNoCase(P("rose.rgb")), P("ROSE.RGB"));
+  }).join();
 }
 
 TEST_F(Files, TheResolverAgreesWithResolveNoCaseAndLearnsNewFiles) {

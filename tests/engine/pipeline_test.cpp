@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "Conversion.h"
@@ -90,6 +91,19 @@ TEST_F(PipelineTest, PesOutputHalvesLongMovesRoundingHalvesToEven) {
   EXPECT_EQ(Pieces(c, 0, 243, 0), (std::vector<Move>{{0, 122, 0}, {0, 121, 0}}));
   EXPECT_EQ(Pieces(c, 1, -245, 0), (std::vector<Move>{{1, -122, 0}, {1, -123, 0}}));
   EXPECT_EQ(Pieces(c, 0, 121, 0), (std::vector<Move>{{0, 121, 0}}));
+  // Every long move of the 16-bit range, in either axis, against the
+  // rounding of half of it as a real number.
+  for (int d = -32768; d <= 32767; ++d) {
+    if (d >= -121 && d <= 121) continue;
+    const int half = static_cast<int>(std::nearbyint(d / 2.0));
+    for (bool inX : {true, false}) {
+      Conversion fresh;
+      fresh.destCode = engine::kPes;
+      const std::vector<Move> expected = inX ? std::vector<Move>{{0, half, 0}, {0, d - half, 0}}
+                                             : std::vector<Move>{{0, 0, half}, {0, 0, d - half}};
+      ASSERT_EQ(Pieces(fresh, 0, inX ? d : 0, inX ? 0 : d), expected) << d;
+    }
+  }
 }
 
 TEST_F(PipelineTest, RotationAndMirroring) {
