@@ -181,7 +181,7 @@ bool WriteLayoutStructures(int16_t layout) {
 
 bool Dos720WithRetries(int32_t track, int32_t sectorNumber, int32_t head, const std::string& bytes, int attempts) {
   for (int i = 0; i < attempts; ++i)
-    if (WriteDiskV(track, sectorNumber, head, bytes.data()) == 1) return true;
+    if (WriteDiskV(track, sectorNumber, head, bytes.data()) == kHoopdiskDone) return true;
   return false;
 }
 
@@ -220,11 +220,11 @@ int16_t FormatMachineDisc(int16_t layout) {
 
 bool FormatDos720() {
   bool opened = false;
-  for (int i = 0; i < kOpenAttempts && !opened; ++i) opened = OpenDisk(1) == 1;
+  for (int i = 0; i < kOpenAttempts && !opened; ++i) opened = OpenDisk(kHoopdiskDriveA) == kHoopdiskDone;
   if (!opened) return false;
   // The geometry is read again after the format: writes of a disc the
   // format left unreadable would move no bytes.
-  if (FormatDSDD() == 0 || GetDriveGeometry() != 1 || HoopdiskBytesPerSector() != static_cast<int32_t>(kDosSectorBytes) ||
+  if (FormatDSDD() == kHoopdiskFailed || GetDriveGeometry() != kHoopdiskDone || HoopdiskBytesPerSector() != static_cast<int32_t>(kDosSectorBytes) ||
       HoopdiskSectorsPerTrack() != kDosSectorsPerTrack) {
     CloseDisk();
     return false;
