@@ -151,7 +151,7 @@ std::string ListedNameAt(int32_t position) {
 int FirstFreeDesignNumber(const std::array<bool, kMostDesignNumbers + 1>& taken) {
   for (int n = 1; n <= kMostDesignNumbers; ++n)
     if (!taken[static_cast<size_t>(n)]) return n;
-  return 0;
+  return kNoFreeDesignNumber;
 }
 
 long long PiecesForDesign(long long length, size_t firstPieceRecords) {

@@ -65,8 +65,9 @@ const Design* DesignToRead(const std::vector<Design>& designs, const std::string
   return &designs[static_cast<size_t>(position - 1)];
 }
 // The lowest design number from 1 to 99 that no design of `designs` has
-// (`numberOf` reads it from one); 0 when all are taken.
+// (`numberOf` reads it from one); kNoFreeDesignNumber when all are taken.
 inline constexpr int kMostDesignNumbers = 99;
+inline constexpr int kNoFreeDesignNumber = 0;
 int FirstFreeDesignNumber(const std::array<bool, kMostDesignNumbers + 1>& taken);
 template <typename Designs, typename NumberOf>
 int FreeDesignNumber(const Designs& designs, NumberOf numberOf) {

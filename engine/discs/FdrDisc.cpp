@@ -352,7 +352,7 @@ int16_t WriteFdrDesign(const std::string& sourceFile, const std::string& destFil
   std::vector<FdrDesign> designs = DesignsOf(*directory);
   int number =
       FreeDesignNumber(designs, [](const FdrDesign& d) { return static_cast<int>(rt::Val(rt::Right(d.name, 2))); });
-  if (number == 0) return kNoDesignNumber;
+  if (number == kNoFreeDesignNumber) return kNoDesignNumber;
   std::array<bool, 256> inUse = BlocksInUse(designs);
 
   TempFileGuard temp;

@@ -376,7 +376,7 @@ int16_t WriteFmcDesign(const std::string& sourceFile, const std::string&) {
   std::vector<FmcDesign> designs = DesignsOf(directory);
   int number =
       FreeDesignNumber(designs, [](const FmcDesign& d) { return static_cast<int>(rt::Val(d.name.substr(1, 2))); });
-  if (number == 0) return kNoDesignNumber;
+  if (number == kNoFreeDesignNumber) return kNoDesignNumber;
   std::array<bool, 256> inUse = BlocksInUse(designs);
 
   TempFileGuard temp;

@@ -406,7 +406,7 @@ int16_t WriteZskDesign(const std::string& sourceFile, const std::string&) {
   std::vector<ZskRecord> records = RecordsOf(directory->table);
   int number = FreeDesignNumber(records, [](const ZskRecord& r) { return r.number; });
   // The table holds 46 designs: a 47th would not fit its cluster.
-  if (number == 0 || records.size() >= kMostDesigns) return kNoDesignNumber;
+  if (number == kNoFreeDesignNumber || records.size() >= kMostDesigns) return kNoDesignNumber;
 
   TempFileGuard temp;
   DiscRecordsResult converted = ConvertForDisc(sourceFile, kDszCode);
