@@ -102,19 +102,19 @@ extern "C" {
 
 int32_t OpenDisk(int32_t drive) {
   if (State().diskHandle == kOpen) CloseDisk();
-  uint8_t number = drive == 1 ? 0 : 1;
+  uint8_t number = drive == kHoopdiskDriveA ? 0 : 1;
   if (!Reachable(sector::DrivePathSetting(number))) {
     State().diskHandle = kFailedOpen;
-    return 0;
+    return kHoopdiskFailed;
   }
   State().medium = sector::MediumOfDrive(number);
   State().medium->Revalidate();
   State().diskHandle = kOpen;
-  return GetDriveGeometry() == 1 ? 1 : 0;
+  return GetDriveGeometry() == kHoopdiskDone ? kHoopdiskDone : kHoopdiskFailed;
 }
 
 int32_t GetDriveGeometry() {
-  if (!DriveOpen()) return 0;
+  if (!DriveOpen()) return kHoopdiskFailed;
   DiskGeometry g;
   std::optional<sector::TrackLayout> layout = State().medium->LayoutOf(0, 0);
   if (layout && layout->sizeCode == kSectorSizeCode && !layout->ids.empty()) {
@@ -126,11 +126,11 @@ int32_t GetDriveGeometry() {
     State().density = layout->density;
   }
   State().driveGeometry = g;
-  return 1;
+  return kHoopdiskDone;
 }
 
 int32_t FormatDSDD() {
-  if (!DriveOpen()) return 0;
+  if (!DriveOpen()) return kHoopdiskFailed;
   for (int c = 0; c < kCylinders; ++c)
     for (int h = 0; h < kHeads; ++h) {
       std::vector<sector::SectorId> ids;
@@ -138,35 +138,35 @@ int32_t FormatDSDD() {
         ids.push_back({static_cast<uint8_t>(c), static_cast<uint8_t>(h), static_cast<uint8_t>(s), kSectorSizeCode});
       if (State().medium->FormatTrack(static_cast<uint8_t>(c), static_cast<uint8_t>(h), sector::Density::Double,
                                       kSectorSizeCode, ids) != sector::MediumStatus::Done)
-        return 0;
+        return kHoopdiskFailed;
     }
-  return State().medium->Flush() == sector::MediumStatus::Done ? 1 : 0;
+  return State().medium->Flush() == sector::MediumStatus::Done ? kHoopdiskDone : kHoopdiskFailed;
 }
 
 int32_t ReadDiskA(int32_t sectorNumber, char* buffer) {
-  if (!DriveOpen() || !buffer) return 0;
+  if (!DriveOpen() || !buffer) return kHoopdiskFailed;
   // Read through a zeroed buffer of its own, so a failed read leaves the caller's as it was.
   std::string own(State().driveGeometry.bytesPerSector, '\0');
   if (!Transfer(static_cast<int64_t>(sectorNumber) * State().driveGeometry.bytesPerSector, 1, own.data(), nullptr))
-    return 0;
+    return kHoopdiskFailed;
   std::memcpy(buffer, own.data(), own.size());
-  return 1;
+  return kHoopdiskDone;
 }
 
 int32_t WriteDiskA(int32_t sectorNumber, int32_t count, const char* buffer) {
-  if (!buffer) return 0;
+  if (!buffer) return kHoopdiskFailed;
   return Transfer(static_cast<int64_t>(sectorNumber) * State().driveGeometry.bytesPerSector, count, nullptr, buffer)
-             ? 1 : 0;
+             ? kHoopdiskDone : kHoopdiskFailed;
 }
 
 int32_t ReadDiskV(int32_t track, int32_t sectorNumber, int32_t head, char* buffer) {
-  if (!buffer) return 0;
-  return Transfer(TrackOffset(track, sectorNumber, head), 1, buffer, nullptr) ? 1 : 0;
+  if (!buffer) return kHoopdiskFailed;
+  return Transfer(TrackOffset(track, sectorNumber, head), 1, buffer, nullptr) ? kHoopdiskDone : kHoopdiskFailed;
 }
 
 int32_t WriteDiskV(int32_t track, int32_t sectorNumber, int32_t head, const char* buffer) {
-  if (!buffer) return 0;
-  return Transfer(TrackOffset(track, sectorNumber, head), 1, nullptr, buffer) ? 1 : 0;
+  if (!buffer) return kHoopdiskFailed;
+  return Transfer(TrackOffset(track, sectorNumber, head), 1, nullptr, buffer) ? kHoopdiskDone : kHoopdiskFailed;
 }
 
 int32_t CloseDisk() {

@@ -16,6 +16,13 @@
 // Not thread-safe: one drive and one geometry for the whole process.
 #include <cstdint>
 
+// What the drive and sector calls give: 1 when the call did what it was
+// asked, 0 when it did not.
+inline constexpr int32_t kHoopdiskDone = 1;
+inline constexpr int32_t kHoopdiskFailed = 0;
+// The drive number OpenDisk takes for A:; any other opens B:.
+inline constexpr int32_t kHoopdiskDriveA = 1;
+
 // The library's entry points, exported whatever the build hides.
 #pragma GCC visibility push(default)
 extern "C" {

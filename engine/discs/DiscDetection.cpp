@@ -1,3 +1,4 @@
+#include "DiscResults.h"
 #include "DiscState.h"
 #include "DosDisc.h"
 #include "MachineDiscs.h"
@@ -20,8 +21,6 @@ constexpr uint8_t kFmcDirectoryTrack = 2;
 constexpr uint8_t kZskLabelSector = 11;
 constexpr const char* kFmcDirectoryMark = "FILE    DIR";
 constexpr const char* kZskLabelMark = "ZSK";
-
-sector::ControllerVector SavedVector() { return {Module().savedVectorFirst, Module().savedVectorSecond}; }
 
 bool ProbeDos() {
   sector::SectorController& c = sector::Controller();
@@ -55,17 +54,17 @@ int16_t ListMachineDisc() {
     case kFmcDisc: return ReadFmcDirectory();
     case kZskDisc: return ReadZskDirectory();
     case kFdrDisc: return ReadFdrDirectory();
-    default: return 3;
+    default: return kDiscUnreadable;
   }
 }
 
 int16_t ListDosFamily() {
   sector::SectorController& c = sector::Controller();
-  if (Module().platformId == 1) c.RestoreVector32(SavedVector());
+  if (OnVectorPlatform()) c.RestoreVector32(SavedControllerVector());
   SettleAfterRestore();
   bool found = false;
   int16_t family = DosFamilyOfDrive(DriveByte(), found);
-  if (!found) return 2;
+  if (!found) return kNoDesignListed;
   return ListDosDisc(family);
 }
 
@@ -90,23 +89,23 @@ int16_t DetectDiscFormat() {
     b.track = 0;
     b.head = 0;
     b.sector = 1;
-    if (Module().platformId == 1) {
+    if (OnVectorPlatform()) {
       sector::SectorController& c = sector::Controller();
       c.UseDrive(DriveByte());
-      c.RestoreVector32(SavedVector());
+      c.RestoreVector32(SavedControllerVector());
       c.SetVector51232();
       c.ResetDiscController32();
       SettleAfterRestore();
       if (!ProbeDos()) {
         // No disc at all is a drive that is not ready, not an unreadable disc.
-        if (LastSectorResult() == sector::kSectorNotReady) return 4;
+        if (LastSectorResult() == sector::kSectorNotReady) return kDriveNotReady;
         return ListMachineDisc();
       }
     }
     return ListDosFamily();
   } catch (const rt::RuntimeError& error) {
     // A failure never reads as a listed disc.
-    return error.number() == rt::kDiskNotReady ? 4 : 1;
+    return error.number() == rt::kDiskNotReady ? kDriveNotReady : kDiscFailed;
   }
 }
 

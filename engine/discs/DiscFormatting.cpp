@@ -1,5 +1,7 @@
 #include <string>
 
+#include "DiscBytes.h"
+#include "DiscResults.h"
 #include "DiscState.h"
 #include "DriveMedia.h"
 #include "Hoopdisk.h"
@@ -29,10 +31,6 @@ constexpr size_t kDosSectorBytes = 512;
 constexpr int kDosSectorsPerTrack = 9;
 constexpr uint8_t kFirstFatSector = 2;
 constexpr uint8_t kSecondFatSector = 5;
-constexpr uint8_t kDosLayout = 0;
-constexpr int16_t kZskLayout = 2;
-constexpr int16_t kFmcLayout = 3;
-constexpr int16_t kFdrLayout = 4;
 constexpr size_t kMachineSectorBytes = 256;
 constexpr int kStructureWriteAttempts = 3;
 
@@ -133,10 +131,7 @@ std::string ZskLabel() {
 // The chain of an empty disc: 631 free clusters from 9 on, the table in cluster 8.
 std::string FreshZskChain() {
   std::string chain(1280, '\0');
-  auto set = [&](int word, int value) {
-    chain[static_cast<size_t>(word) * 2] = static_cast<char>(value & 0xFF);
-    chain[static_cast<size_t>(word) * 2 + 1] = static_cast<char>(value >> 8);
-  };
+  auto set = [&](int word, int value) { SetWordAt(chain, static_cast<size_t>(word) * 2, value); };
   set(0, 631);
   set(1, 9);
   set(2, 639);
@@ -186,7 +181,7 @@ bool WriteLayoutStructures(int16_t layout) {
 
 bool Dos720WithRetries(int32_t track, int32_t sectorNumber, int32_t head, const std::string& bytes, int attempts) {
   for (int i = 0; i < attempts; ++i)
-    if (WriteDiskV(track, sectorNumber, head, bytes.data()) == 1) return true;
+    if (WriteDiskV(track, sectorNumber, head, bytes.data()) == kHoopdiskDone) return true;
   return false;
 }
 
@@ -212,27 +207,24 @@ int16_t FormatMachineDisc(int16_t layout) {
   c.UseDrive(DriveByte());
   bool machineLayout = layout == kZskLayout || layout == kFmcLayout || layout == kFdrLayout;
   uint8_t sizeCode = machineLayout ? 1 : 2;
-  if (Module().platformId == 1) {
+  if (OnVectorPlatform()) {
     if (machineLayout) c.SetVector25632();
     else c.SetVector51232();
   }
   b.sizeCode = sizeCode;
   c.SetDiscDSDD32();
-  if (!FormatAllTrackSides(sizeCode)) return 1;
-  if (!WriteLayoutStructures(layout)) return 1;
-  std::shared_ptr<sector::DiscMedium> medium = sector::MediumOfDrive(DriveByte());
-  if (medium->Flush() == sector::MediumStatus::Done) return 0;
-  Module().errorMessage += "|Disc not saved: " + medium->FailureText();
-  return 1;
+  if (!FormatAllTrackSides(sizeCode)) return kDiscFailed;
+  if (!WriteLayoutStructures(layout)) return kDiscFailed;
+  return SaveDriveChanges() ? kDiscDone : kDiscFailed;
 }
 
 bool FormatDos720() {
   bool opened = false;
-  for (int i = 0; i < kOpenAttempts && !opened; ++i) opened = OpenDisk(1) == 1;
+  for (int i = 0; i < kOpenAttempts && !opened; ++i) opened = OpenDisk(kHoopdiskDriveA) == kHoopdiskDone;
   if (!opened) return false;
   // The geometry is read again after the format: writes of a disc the
   // format left unreadable would move no bytes.
-  if (FormatDSDD() == 0 || GetDriveGeometry() != 1 || HoopdiskBytesPerSector() != static_cast<int32_t>(kDosSectorBytes) ||
+  if (FormatDSDD() == kHoopdiskFailed || GetDriveGeometry() != kHoopdiskDone || HoopdiskBytesPerSector() != static_cast<int32_t>(kDosSectorBytes) ||
       HoopdiskSectorsPerTrack() != kDosSectorsPerTrack) {
     CloseDisk();
     return false;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "DiscResults.h"
 #include "DiscState.h"
 #include "DosDisc.h"
 #include "DosVolume.h"
@@ -24,17 +25,14 @@ namespace engine::disc {
 
 namespace {
 
-enum FormatType : int16_t { kFmc = 0, kFdr3 = 1, kZskDiscType = 2, kOtherDos = 3, kDshd = 17 };
+// The format types the members take; 3 to 19 are DOS discs, of which 17 is
+// the high-density one.
+enum FormatType : int16_t { kFmc = 0, kFdr3 = 1, kZskDiscType = 2, kOtherDos = 3, kDshd = 17, kLastDosType = 19 };
 constexpr uint8_t kDriveA = 0;  // Format720 formats A: whatever SetDrive holds
-enum LayoutCode : int16_t { kDos720Layout = 0, kZskLayout = 2, kFmcLayout = 3, kFdrLayout = 4 };
-
-bool OnSectorPlatform() { return Module().platformId == 1; }
-
-sector::ControllerVector SavedVector() { return {Module().savedVectorFirst, Module().savedVectorSecond}; }
 
 void RestoreAndReset() {
   sector::SectorController& c = sector::Controller();
-  c.RestoreVector32(SavedVector());
+  c.RestoreVector32(SavedControllerVector());
   c.ResetDiscController32();
 }
 
@@ -95,25 +93,30 @@ std::vector<uint8_t> DriveOfPath(const std::string& path) {
 // fails is a failed call, with the reason in the diagnostics, and the disc
 // keeps what it had; a routine that failed leaves nothing pending either.
 int16_t Saved(int16_t result) {
-  std::shared_ptr<sector::DiscMedium> medium = sector::MediumOfDrive(DriveByte());
-  if (result != 0) {
-    medium->Discard();
+  if (result != kDiscDone) {
+    sector::MediumOfDrive(DriveByte())->Discard();
     return result;
   }
-  if (medium->Flush() == sector::MediumStatus::Done) return 0;
-  Module().errorMessage += "|Disc not saved: " + medium->FailureText();
-  return 1;
+  return SaveDriveChanges() ? kDiscDone : kDiscFailed;
 }
 
-// The 256-byte table and double density around a machine-disc routine, the
-// saved table again after it (also when it fails).
+// Which controller tables a routine runs with: the machine discs' 256-byte
+// table at double density, or the saved table a DOS disc is read with.
+enum class RoutineTables { kMachineDisc, kSaved };
+
+// The tables around a disc routine, the saved table again after it (also
+// when it fails).
 template <typename Routine>
-int16_t InParameterBracket(Routine&& routine) {
-  if (!OnSectorPlatform()) return routine();
-  sector::SectorController& c = sector::Controller();
-  c.SetVector25632();
-  c.SetDiscDSDD32();
-  int16_t result = 0;
+int16_t InTables(RoutineTables tables, Routine&& routine) {
+  if (!OnVectorPlatform()) return routine();
+  if (tables == RoutineTables::kMachineDisc) {
+    sector::SectorController& c = sector::Controller();
+    c.SetVector25632();
+    c.SetDiscDSDD32();
+  } else {
+    RestoreAndReset();
+  }
+  int16_t result = kDiscDone;
   try {
     result = routine();
   } catch (...) {
@@ -175,6 +178,15 @@ bool DeletableFromListing(int16_t formatType, int32_t position) {
   return d.listing.entries[static_cast<size_t>(position)].name != kDeletedName;
 }
 
+int16_t DeleteRoutine(int16_t formatType, int32_t position, const std::string& fileName) {
+  switch (formatType) {
+    case kFmc: return DeleteFmcDesign(position);
+    case kFdr3: return DeleteFdrDesign(position);
+    case kZskDiscType: return DeleteZskDesign(position);
+    default: return DeleteDosDesign(fileName);
+  }
+}
+
 }  // namespace
 
 int16_t FormatDisc(int16_t formatType) {
@@ -183,9 +195,9 @@ int16_t FormatDisc(int16_t formatType) {
     case kFmc: layout = kFmcLayout; break;
     case kFdr3: layout = kFdrLayout; break;
     case kZskDiscType: layout = kZskLayout; break;
-    case kDshd: return 2;
+    case kDshd: return kHighDensityNotFormatted;
     default:
-      if (formatType < kOtherDos || formatType > 19) return 1;
+      if (formatType < kOtherDos || formatType > kLastDosType) return kDiscFailed;
       layout = kDos720Layout;
   }
   DiscCall call(SetDriveOnly());
@@ -200,10 +212,10 @@ int16_t WriteToDisc(const std::string& sourceFile, const std::string& destFile, 
     DiscChanged();
     return result;
   }
-  if (formatType < kFmc || formatType > kZskDiscType) return 3;
+  if (formatType < kFmc || formatType > kZskDiscType) return kUnknownFormatType;
   DiscCall call(SetDriveOnly());
   DiscChanged();
-  if (!DiscHoldsKind(DiscKindOf(formatType))) return 1;
+  if (!DiscHoldsKind(DiscKindOf(formatType))) return kDiscFailed;
   switch (formatType) {
     case kFmc: return Saved(WriteFmcDesign(sourceFile, destFile));
     case kFdr3: return Saved(WriteFdrDesign(sourceFile, destFile));
@@ -233,7 +245,7 @@ void SaveTheVector() {
   Module().savedVectorSecond = v.second;
 }
 
-void RestoreTheVector() { sector::Controller().RestoreVector32(SavedVector()); }
+void RestoreTheVector() { sector::Controller().RestoreVector32(SavedControllerVector()); }
 
 int16_t DiscType() { return Disc().discType; }
 
@@ -245,62 +257,42 @@ int16_t ReadFromDisc(int16_t fileNumber, const std::string& sourceName, const st
     case kFdr3: return ReadFdrDesign(RoutineNumber(fileNumber), destName);
     case kZskDiscType: return ReadZskDesign(RoutineNumber(fileNumber), destName);
     case kOtherDos: return ReadDosDesign(sourceName, destName);
-    default: return 3;
+    default: return kUnknownFormatType;
   }
 }
 
 int16_t DeleteFromDisc(int16_t fileNumber, const std::string& fileName, int16_t formatType) {
-  if (formatType < kFmc || formatType > kOtherDos) return 3;
+  if (formatType < kFmc || formatType > kOtherDos) return kUnknownFormatType;
   bool machineDisc = formatType != kOtherDos;
   DiscCall call(machineDisc ? SetDriveOnly() : DriveOfPath(fileName));
-  if (machineDisc && !DeletableFromListing(formatType, RoutineNumber(fileNumber))) return 1;
+  if (machineDisc && !DeletableFromListing(formatType, RoutineNumber(fileNumber))) return kDiscFailed;
   // The listing may be older than the disc: another caller wrote to it since.
   if (machineDisc && !ListingMatchesDisc(DiscKindOf(formatType))) {
     DiscChanged();
     Module().errorMessage += "|The disc changed since it was listed";
-    return 1;
+    return kDiscFailed;
   }
-  if (OnSectorPlatform()) {
-    sector::SectorController& c = sector::Controller();
-    if (machineDisc) {
-      c.SetVector25632();
-      c.SetDiscDSDD32();
-    } else {
-      RestoreAndReset();
-    }
-  }
-  int16_t result = 0;
-  try {
-    switch (formatType) {
-      case kFmc: result = DeleteFmcDesign(RoutineNumber(fileNumber)); break;
-      case kFdr3: result = DeleteFdrDesign(RoutineNumber(fileNumber)); break;
-      case kZskDiscType: result = DeleteZskDesign(RoutineNumber(fileNumber)); break;
-      default: result = DeleteDosDesign(fileName); break;
-    }
-  } catch (...) {
-    if (OnSectorPlatform()) RestoreAndReset();
-    throw;
-  }
-  if (OnSectorPlatform()) RestoreAndReset();
+  int16_t result = InTables(machineDisc ? RoutineTables::kMachineDisc : RoutineTables::kSaved,
+                            [&] { return DeleteRoutine(formatType, RoutineNumber(fileNumber), fileName); });
   if (!machineDisc) return result;
   result = Saved(result);
-  if (result != 0) DiscChanged();
+  if (result != kDiscDone) DiscChanged();
   return result;
 }
 
 int16_t DirectoryFDR() {
   DiscCall call(SetDriveOnly());
-  return InParameterBracket(ReadFdrDirectory);
+  return InTables(RoutineTables::kMachineDisc, ReadFdrDirectory);
 }
 
 int16_t DirectoryZSK() {
   DiscCall call(SetDriveOnly());
-  return InParameterBracket(ReadZskDirectory);
+  return InTables(RoutineTables::kMachineDisc, ReadZskDirectory);
 }
 
 int16_t DirectoryFMC() {
   DiscCall call(SetDriveOnly());
-  return InParameterBracket(ReadFmcDirectory);
+  return InTables(RoutineTables::kMachineDisc, ReadFmcDirectory);
 }
 
 bool Format720() {

@@ -1,7 +1,8 @@
 #pragma once
 // The disc members of clsTrackset: listing, reading, writing and deleting
 // designs on machine discs and formatting discs. Results are the members'
-// 16-bit codes; a run-time error that no routine traps reaches the caller.
+// 16-bit codes, named in DiscResults.h; a run-time error that no routine
+// traps reaches the caller.
 // The class sets the progress object and the final destination before it
 // calls the read and write members.
 #include <cstdint>

@@ -3,7 +3,9 @@
 #include "BinaryFile.h"
 #include "ByteHelpers.h"
 #include "ColourSidecars.h"
+#include "Conversion.h"
 #include "DesignMembers.h"
+#include "DiscResults.h"
 #include "DiscState.h"
 #include "FileSystem.h"
 #include "Hooks.h"
@@ -25,7 +27,6 @@ constexpr size_t kPieceBytes = 256;
 constexpr int kLaterAttempts = 3;
 constexpr size_t kTextHeaderBytes = 512;
 constexpr size_t kSmallestRecord = 3;
-constexpr int16_t kQepCode = 4;
 constexpr size_t kNameWidth = 12;
 constexpr size_t kCountWidth = 8;
 constexpr size_t kRecordBytes = 32;
@@ -81,7 +82,7 @@ bool WriteDirectorySectors(uint8_t track, uint8_t head, const SectorOrder& order
 
 DiscRecordsResult ConvertForDisc(const std::string& sourceFile, int16_t destCode) {
   int16_t sourceCode = FormatCodeOfFile(sourceFile);
-  if (sourceCode == -2) return {2, {}};
+  if (sourceCode == kNoFormat) return {kNothingToWrite, {}};
   ModuleState& m = Module();
   m.sidecarSourcePath = sourceFile;
   m.sidecarDestPath = TempTmpPath();
@@ -90,11 +91,11 @@ DiscRecordsResult ConvertForDisc(const std::string& sourceFile, int16_t destCode
   int16_t result = StitchConvert({sourceCode, destCode, sourceFile, TempTmpPath()});
   RemoveTempSidecars();
   rt::DoEvents();
-  if (result != 0) return {result, {}};
+  if (result != kDiscDone) return {result, {}};
   std::string file = rt::ReadWholeFile(TempTmpPath());
   // A file without a single record is no design a machine can sew.
-  if (file.size() < kTextHeaderBytes + kSmallestRecord) return {2, {}};
-  return {0, std::move(file)};
+  if (file.size() < kTextHeaderBytes + kSmallestRecord) return {kNothingToWrite, {}};
+  return {kDiscDone, std::move(file)};
 }
 
 int16_t ConvertFromDisc(const std::string& records, const std::string& textHeader, int16_t sourceCode,
@@ -108,10 +109,10 @@ int16_t ConvertFromDisc(const std::string& records, const std::string& textHeade
   // The design becomes the format its name asks for (the desktop offers VST
   // and QEP); a name of no known format gets the engine's own QEP.
   int16_t destCode = FormatCodeOfFile(destName);
-  if (destCode == -2) destCode = kQepCode;
+  if (destCode == kNoFormat) destCode = kQep;
   int16_t result = StitchConvert({sourceCode, destCode, TempTmpPath(), destName});
   rt::RemoveIfExists(TempTmpPath());
-  if (result != 0) rt::RemoveIfExists(destName);
+  if (result != kDiscDone) rt::RemoveIfExists(destName);
   return result;
 }
 
@@ -150,7 +151,7 @@ std::string ListedNameAt(int32_t position) {
 int FirstFreeDesignNumber(const std::array<bool, kMostDesignNumbers + 1>& taken) {
   for (int n = 1; n <= kMostDesignNumbers; ++n)
     if (!taken[static_cast<size_t>(n)]) return n;
-  return 0;
+  return kNoFreeDesignNumber;
 }
 
 long long PiecesForDesign(long long length, size_t firstPieceRecords) {
@@ -167,6 +168,17 @@ bool HasRoomFor(const DiscRoom& room, long long length, long long pieces, int pi
 DiscRoom RoomOfFreeBlocks(int freeBlocks, int blockBytes, size_t freeRecords) {
   Disc().listing.freeBytes = blockBytes * freeBlocks;
   return {Disc().listing.freeBytes, freeBlocks, static_cast<long long>(freeRecords)};
+}
+
+std::string ListedNameOfRecord(const std::string& directory, size_t record) {
+  std::string raw = directory.substr(record * kRecordBytes + kNameOffset, kNameBytes);
+  return raw.substr(0, 8) + "." + raw.substr(8, 3);
+}
+
+int FreeBlocksBetween(const std::array<bool, 256>& inUse, int first, int last) {
+  int free = 0;
+  for (int b = first; b <= last; ++b) free += inUse[static_cast<size_t>(b)] ? 0 : 1;
+  return free;
 }
 
 std::vector<size_t> FreeRecordsOf(const std::string& directory, const BarudanDirectory& layout) {
@@ -220,12 +232,12 @@ int16_t ReadWithoutPartialDestination(const std::string& destName, bool trapErro
                                       const std::function<int16_t()>& read) {
   try {
     int16_t result = read();
-    if (result != 0) rt::RemoveIfExists(destName);
+    if (result != kDiscDone) rt::RemoveIfExists(destName);
     return result;
   } catch (const rt::RuntimeError& error) {
     rt::RemoveIfExists(destName);
     if (!trapErrors) throw;
-    return static_cast<int16_t>(error.number() != 0 ? error.number() : 1);
+    return static_cast<int16_t>(error.number() != 0 ? error.number() : kDiscFailed);
   }
 }
 

@@ -65,8 +65,9 @@ const Design* DesignToRead(const std::vector<Design>& designs, const std::string
   return &designs[static_cast<size_t>(position - 1)];
 }
 // The lowest design number from 1 to 99 that no design of `designs` has
-// (`numberOf` reads it from one); 0 when all are taken.
+// (`numberOf` reads it from one); kNoFreeDesignNumber when all are taken.
 inline constexpr int kMostDesignNumbers = 99;
+inline constexpr int kNoFreeDesignNumber = 0;
 int FirstFreeDesignNumber(const std::array<bool, kMostDesignNumbers + 1>& taken);
 template <typename Designs, typename NumberOf>
 int FreeDesignNumber(const Designs& designs, NumberOf numberOf) {
@@ -105,6 +106,21 @@ struct BarudanDirectory {
   bool (*isLive)(const std::string& directory, size_t record);
   uint8_t deletedStatus;
 };
+// The design name of a record as the listing shows it: its 8 name bytes, a
+// dot and its 3 extension bytes.
+std::string ListedNameOfRecord(const std::string& directory, size_t record);
+// The design of `designs` named `name`, added at the end when there is none
+// yet: a design that needs several records is one design of the listing.
+template <typename Design>
+Design& DesignNamed(std::vector<Design>& designs, const std::string& name) {
+  for (Design& design : designs)
+    if (design.name == name) return design;
+  designs.push_back(Design{});
+  designs.back().name = name;
+  return designs.back();
+}
+// How many of the blocks `first` to `last` are not in use.
+int FreeBlocksBetween(const std::array<bool, 256>& inUse, int first, int last);
 // The records that hold no design, in directory order.
 std::vector<size_t> FreeRecordsOf(const std::string& directory, const BarudanDirectory& layout);
 // Gives every live record of the design listed as `listedName` (8.3 with

@@ -7,11 +7,13 @@
 #include "BinaryFile.h"
 #include "DesignMembers.h"
 #include "DiscNames.h"
+#include "DiscResults.h"
 #include "DiscTransfer.h"
 #include "DiscState.h"
 #include "DosVolume.h"
 #include "DriveMedia.h"
 #include "FileSystem.h"
+#include "HoopChecks.h"
 #include "ModuleState.h"
 #include "Numbers.h"
 #include "RuntimeError.h"
@@ -132,6 +134,19 @@ int16_t Trapped(const std::function<int16_t()>& body, const std::function<void()
   return static_cast<int16_t>(number);
 }
 
+// The stitch estimate of a file as the listing shows it; a Tajima or Barudan
+// file adds the label its header starts with.
+std::string ListedSizeText(sector::DosVolume& volume, const sector::DosFileEntry& file) {
+  std::string tail = rt::UCase(rt::Right(file.name, 3));
+  std::string sizeText = RightJustified(EstimatedStitches(tail, file.size));
+  if (tail == "DST" || tail == "DSB" || tail == "DSK") {
+    std::string bytes = volume.ReadFile(file.name, kLabelOffset + kLabelBytes);
+    std::string label = bytes.size() > kLabelOffset ? bytes.substr(kLabelOffset, kLabelBytes) : std::string();
+    sizeText += " - (" + ShownName(Padded(label, kLabelBytes)) + ")";
+  }
+  return sizeText;
+}
+
 }  // namespace
 
 int16_t ListDosDisc(int16_t familyCode) {
@@ -148,19 +163,13 @@ int16_t ListDosDisc(int16_t familyCode) {
     }
     if (leftOut > 0)
       Module().errorMessage += "|DOS entries with unsafe names left out: " + std::to_string(leftOut);
-    if (files.size() > static_cast<size_t>(kMostDosFiles)) return 1;
+    if (files.size() > static_cast<size_t>(kMostDosFiles)) return kDiscFailed;
     d.listing.freeBytes = 0;
     std::string listed;
     for (size_t i = 0; i < files.size(); ++i) {
       const sector::DosFileEntry& file = files[i];
       d.listing.freeBytes = rt::CheckInt32(static_cast<long long>(d.listing.freeBytes) + file.size);
-      std::string tail = rt::UCase(rt::Right(file.name, 3));
-      std::string sizeText = RightJustified(EstimatedStitches(tail, file.size));
-      if (tail == "DST" || tail == "DSB" || tail == "DSK") {
-        std::string bytes = volume.ReadFile(file.name, kLabelOffset + kLabelBytes);
-        std::string label = bytes.size() > kLabelOffset ? bytes.substr(kLabelOffset, kLabelBytes) : std::string();
-        sizeText += " - (" + ShownName(Padded(label, kLabelBytes)) + ")";
-      }
+      std::string sizeText = ListedSizeText(volume, file);
       ListingEntry& entry = d.listing.entries[i + 1];
       entry = {};
       entry.name = file.name;
@@ -173,9 +182,9 @@ int16_t ListDosDisc(int16_t familyCode) {
       if (family.code == familyCode) d.format = family.name;
     d.freeRoomText = FreeRoomText(static_cast<long long>(rt::Fix(kDosDiscStitches - d.listing.freeBytes / 3.0)));
     d.listingFreshFor = kDosDisc;
-    return 0;
+    return kDiscDone;
   } catch (const rt::RuntimeError&) {
-    return 1;
+    return kDiscFailed;
   }
 }
 
@@ -197,10 +206,10 @@ int16_t DeleteDosDesign(const std::string& path) {
     if (std::optional<sector::DrivePath> file = DiscFileOf(path)) {
       sector::DosVolume volume = VolumeOfDrive(file->drive);
       if (volume.Find(file->name)) volume.DeleteFile(file->name);
-      return 0;
+      return kDiscDone;
     }
     if (rt::FileExists(path)) rt::DeleteFile(path);
-    return 0;
+    return kDiscDone;
   } catch (const rt::RuntimeError& error) {
     return static_cast<int16_t>(error.number());
   }
@@ -222,7 +231,7 @@ int16_t ReadDosDesign(const std::string& sourceName, const std::string& destName
           if (volume.Find(SidecarOf(file->name, ext)))
             WriteTemporaryFile(SidecarOf(local, ext), volume.ReadFile(SidecarOf(file->name, ext)));
         int16_t result = ImportDesignFile(local, destName);
-        if (result != 0) rt::RemoveIfExists(destName);
+        if (result != kDiscDone) rt::RemoveIfExists(destName);
         removeLocal();
         return result;
       },
@@ -239,9 +248,9 @@ int16_t WriteDosDesign(const std::string& sourceFile, const std::string& destFil
         local = LocalFileNameFor(Module().workFolder, kLocalPrefix + file->name);
         int16_t result = ExportDesignFile(sourceFile, local, 0, 0, false);
         // A failed conversion, or one that made nothing, leaves the disc untouched.
-        if ((result != 0 && result != -101) || !rt::FileExists(local) || rt::FileLen(local) == 0) {
+        if ((result != kDiscDone && result != kJefTooBig) || !rt::FileExists(local) || rt::FileLen(local) == 0) {
           removeLocal();
-          return result != 0 ? result : 1;
+          return result != kDiscDone ? result : kDiscFailed;
         }
         sector::DosVolume volume = VolumeOfDrive(file->drive);
         volume.WriteFile(file->name, rt::ReadWholeFile(local));

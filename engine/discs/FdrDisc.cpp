@@ -2,7 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "DiscBytes.h"
 #include "DiscNames.h"
+#include "DiscResults.h"
 #include "DiscState.h"
 #include "DiscTransfer.h"
 #include "Hooks.h"
@@ -25,7 +27,6 @@ constexpr int kFirstDirectoryAttempts = 4;
 constexpr size_t kRecordBytes = 32;
 constexpr size_t kRecordCount = 128;
 constexpr size_t kNameOffset = 1;
-constexpr size_t kNameBytes = 11;
 constexpr size_t kBlocksOffset = 12;
 constexpr size_t kPairsPerRecord = 8;
 constexpr size_t kByteCountOffset = 28;
@@ -45,11 +46,9 @@ constexpr char kDstEnd[] = {'\x00', '\x00', '\xF3'};
 constexpr int16_t kDsbCode = 1;
 constexpr int16_t kDstCode = 0;
 
-uint8_t ByteOf(const std::string& s, size_t at) { return static_cast<uint8_t>(s[at]); }
-
 bool IsLive(const std::string& directory, size_t record) {
   size_t at = record * kRecordBytes;
-  uint8_t status = ByteOf(directory, at), first = ByteOf(directory, at + kNameOffset);
+  uint8_t status = ByteAt(directory, at), first = ByteAt(directory, at + kNameOffset);
   return status != kUnused && status != kFreed && first != kUnused && first != kFreed;
 }
 
@@ -61,35 +60,22 @@ struct FdrDesign {
   long long bytes = 0; // bytes held by its records: 256 plus the stitch records
 };
 
-std::string ListedName(const std::string& directory, size_t record) {
-  std::string raw = directory.substr(record * kRecordBytes + kNameOffset, kNameBytes);
-  return raw.substr(0, 8) + "." + raw.substr(8, 3);
-}
-
 // The live records merged by name, in directory order.
 std::vector<FdrDesign> DesignsOf(const std::string& directory) {
   std::vector<FdrDesign> designs;
   for (size_t r = 0; r < kRecordCount; ++r) {
     if (!IsLive(directory, r)) continue;
     size_t at = r * kRecordBytes;
-    std::string name = ListedName(directory, r);
-    int16_t bytes = static_cast<int16_t>(ByteOf(directory, at + kByteCountOffset) |
-                                         ByteOf(directory, at + kByteCountOffset + 1) << 8);
+    int16_t bytes = SignedWordAt(directory, at + kByteCountOffset);
     std::string pairs;
     for (size_t p = 0; p < kPairsPerRecord; ++p) {
       std::string pair = directory.substr(at + kBlocksOffset + 2 * p, 2);
       if (pair == "\xFF\xFF") break;
       pairs += pair;
     }
-    FdrDesign* found = nullptr;
-    for (FdrDesign& d : designs)
-      if (d.name == name) found = &d;
-    if (!found) {
-      designs.push_back({name, {}, 0});
-      found = &designs.back();
-    }
-    found->pairs += pairs;
-    found->bytes += bytes;
+    FdrDesign& design = DesignNamed(designs, ListedNameOfRecord(directory, r));
+    design.pairs += pairs;
+    design.bytes += bytes;
   }
   return designs;
 }
@@ -109,14 +95,12 @@ void PublishEntries(const std::vector<FdrDesign>& designs) {
 std::array<bool, 256> BlocksInUse(const std::vector<FdrDesign>& designs) {
   std::array<bool, 256> inUse{};
   for (const FdrDesign& d : designs)
-    for (size_t i = 0; i + 1 < d.pairs.size(); i += 2) inUse[ByteOf(d.pairs, i)] = true;
+    for (size_t i = 0; i + 1 < d.pairs.size(); i += 2) inUse[ByteAt(d.pairs, i)] = true;
   return inUse;
 }
 
 int FreeBlockCount(const std::array<bool, 256>& inUse) {
-  int free = 0;
-  for (int b = kFirstDesignBlock; b <= kLastBlock; ++b) free += inUse[static_cast<size_t>(b)] ? 0 : 1;
-  return free;
+  return FreeBlocksBetween(inUse, kFirstDesignBlock, kLastBlock);
 }
 
 struct BlockPlace {
@@ -141,30 +125,22 @@ std::optional<std::string> ReadDirectory() {
   return ReadDirectorySectors(kDirectoryTrack, 0, kFdrSectorOrder, kFirstDirectoryAttempts);
 }
 
-int16_t Signed16(const std::string& s, size_t at) {
-  return static_cast<int16_t>(ByteOf(s, at) | ByteOf(s, at + 1) << 8);
-}
-
-void PutLittleEndian(std::string& s, long long value, size_t bytes) {
-  for (size_t i = 0; i < bytes; ++i) s += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
 std::string DesignHeader(const std::string& file) {
   std::string header(128, '0');
-  auto put16 = [&](int v) { PutLittleEndian(header, v, 2); };
+  auto put16 = [&](int v) { AppendLittleEndian(header, v, 2); };
   put16(-TextHeaderValue(file, 50));  // smallest X is minus the "-X:" value
   put16(-TextHeaderValue(file, 68));
   put16(TextHeaderValue(file, 41));
   put16(TextHeaderValue(file, 59));
-  PutLittleEndian(header, 0, 4);
-  PutLittleEndian(header, static_cast<long long>(rt::Int((file.size() - kFileHeaderBytes) / 3.0)), 4);
+  AppendLittleEndian(header, 0, 4);
+  AppendLittleEndian(header, static_cast<long long>(rt::Int((file.size() - kFileHeaderBytes) / 3.0)), 4);
   header.resize(kDesignHeaderBytes, '\0');
   return header;
 }
 
-// A sector of records ends where a run of six zero bytes begins: the rest
+// A sector of records ends two bytes into a run of six zero bytes: the rest
 // is filled with E5 as the machine leaves unused bytes.
-std::string CutAtZeroRunFillE5(std::string piece) {
+std::string EndAtZeroRunFillingE5(std::string piece) {
   size_t run = piece.find(std::string(6, '\0'));
   if (run != std::string::npos) {
     piece.resize(run + 2);
@@ -183,133 +159,124 @@ std::string RecordPrefix(uint8_t status, const std::string& destFile, int number
 
 std::string ClosedRecord(std::string record, long long bytes) {
   record.resize(kByteCountOffset, static_cast<char>(0xFF));
-  PutLittleEndian(record, bytes, 3);
+  AppendLittleEndian(record, bytes, 3);
   record += static_cast<char>(0xFF);
   return record;
 }
 
-int16_t ReadDesign(int32_t position, const std::string& destName) {
-  DiscState& d = Disc();
-  ResetSectorBuffer();
-  std::string remembered = ListedNameAt(position);
-  SelectMachineTable();
-  std::optional<std::string> directory = ReadDirectory();
-  if (!directory) return 1;
-  std::vector<FdrDesign> designs = DesignsOf(*directory);
-  PublishEntries(designs);
-  const FdrDesign* asked = DesignToRead(designs, remembered, position);
-  if (!asked) return 2;
-  const FdrDesign& design = *asked;
-  bool dstRecords = design.name.size() > 9 && design.name[9] == 'E';
-  long long count = design.bytes - static_cast<long long>(kDesignHeaderBytes);
+// The stitches a design holds: three bytes each after its header sector.
+long long StitchesOf(const FdrDesign& design) {
+  return static_cast<long long>(rt::Fix((design.bytes - static_cast<long long>(kDesignHeaderBytes)) / 3.0));
+}
+
+// The block numbers of a design's pairs, up to the first block 0.
+std::vector<int> BlocksOf(const FdrDesign& design) {
   std::vector<int> blocks;
-  for (size_t i = 0; i + 1 < design.pairs.size() && ByteOf(design.pairs, i) != 0; i += 2)
-    blocks.push_back(ByteOf(design.pairs, i));
-  if (blocks.empty()) return 1;
+  for (size_t i = 0; i + 1 < design.pairs.size() && ByteAt(design.pairs, i) != 0; i += 2)
+    blocks.push_back(ByteAt(design.pairs, i));
+  return blocks;
+}
 
-  BlockPlace first = PlaceOf(blocks[0]);
-  SectorBuffer& b = d.sectorBuffer;
-  b.track = first.track;
-  b.head = first.head;
-  b.sector = PhysicalSector(first, 0);
-  if (!ReadBufferSector(1)) return 1;
+// The sectors of a design read in block order: the header sector gives the
+// extents, the later ones the records, up to the end record the machine left
+// (DSB) or the count the directory gives, where the end record is added.
+class DesignRecords {
+ public:
+  DesignRecords(bool dstRecords, long long count) : dstRecords_(dstRecords), count_(count) {}
 
-  TempFileGuard temp;
-  std::string records, extents;
-  bool firstSector = true, ended = false;
+  void Take(const std::string& sector) {
+    if (firstSector_) {
+      extents_ = sector.substr(kExtentsOffset, 8);
+      firstSector_ = false;
+      return;
+    }
+    if (!dstRecords_) {
+      size_t end = sector.find('\xF8');
+      if (end == std::string::npos) end = sector.find('\x98');
+      if (end != std::string::npos) {
+        records_ += sector.substr(0, end + 3);
+        ended_ = true;
+        return;
+      }
+    }
+    long long room = std::max(0LL, count_ - static_cast<long long>(records_.size()));
+    if (room > static_cast<long long>(kSectorBytes)) {
+      records_ += sector;
+      return;
+    }
+    records_ += sector.substr(0, static_cast<size_t>(room));
+    records_.append(dstRecords_ ? kDstEnd : kDsbEnd, 3);
+    ended_ = true;
+  }
+  bool Ended() const { return ended_; }
+  // Blocks that end before the design does hold no whole design.
+  bool Whole() const { return ended_ && extents_.size() >= 8; }
+  const std::string& Records() const { return records_; }
+  const std::string& Extents() const { return extents_; }
+
+ private:
+  bool dstRecords_;
+  long long count_;
+  std::string records_, extents_;
+  bool firstSector_ = true, ended_ = false;
+};
+
+// Reads the blocks' track sides, each once for its run of blocks; false when
+// one failed.
+bool ReadBlocks(const std::vector<int>& blocks, DesignRecords& design) {
   std::optional<BlockPlace> sideRead;
   TrackTexts texts;
   for (int block : blocks) {
     BlockPlace place = PlaceOf(block);
     if (!sideRead || sideRead->track != place.track || sideRead->head != place.head) {
-      if (!ReadTrackSectors(place.track, place.head, texts)) return 1;
+      if (!ReadTrackSectors(place.track, place.head, texts)) return false;
       sideRead = place;
     }
-    for (int k = 0; k < kSectorsPerBlock && !ended; ++k) {
-      const std::string& sector = texts[PhysicalSector(place, k)];
-      if (firstSector) {
-        extents = sector.substr(kExtentsOffset, 8);
-        firstSector = false;
-        continue;
-      }
-      if (!dstRecords) {
-        size_t end = sector.find('\xF8');
-        if (end == std::string::npos) end = sector.find('\x98');
-        if (end != std::string::npos) {
-          records += sector.substr(0, end + 3);
-          ended = true;
-          continue;
-        }
-      }
-      long long room = std::max(0LL, count - static_cast<long long>(records.size()));
-      if (room > static_cast<long long>(kSectorBytes)) {
-        records += sector;
-        continue;
-      }
-      records += sector.substr(0, static_cast<size_t>(room));
-      records.append(dstRecords ? kDstEnd : kDsbEnd, 3);
-      ended = true;
-    }
-    if (ended) break;
+    for (int k = 0; k < kSectorsPerBlock && !design.Ended(); ++k) design.Take(texts[PhysicalSector(place, k)]);
+    if (design.Ended()) break;
   }
-  // Blocks that end before the design does: what was read is no whole design.
-  if (!ended || extents.size() < 8) return 1;
-  std::string header = DiscTextHeader(destName, "BAR", Signed16(extents, 4), Signed16(extents, 0),
-                                      Signed16(extents, 6), Signed16(extents, 2));
-  return ConvertFromDisc(records, header, dstRecords ? kDstCode : kDsbCode, destName);
+  return true;
 }
 
-}  // namespace
-
-int16_t ReadFdrDirectory() {
-  StartMachineListing(kFdrDisc);
-  std::optional<std::string> directory = ReadDirectory();
-  if (!directory) return 1;
-  DiscState& d = Disc();
-  d.listing.fdrDirectory = *directory;
-  std::vector<FdrDesign> designs = DesignsOf(*directory);
-  PublishEntries(designs);
-  d.listing.blockInUse = BlocksInUse(designs);
-  // An empty disc shows its free room too: a fresh disc is all free room.
-  SetFreeRoom(kBlockBytes * FreeBlockCount(d.listing.blockInUse));
-  if (designs.empty()) return 2;
-  d.format = "Barudan FDR";
-  for (const FdrDesign& design : designs)
-    d.files += MachineListingEntry(ShownName(design.name), SizeText(design.bytes),
-                                   static_cast<long long>(rt::Fix((design.bytes - 256) / 3.0)));
-  d.listingFreshFor = kFdrDisc;
-  return 0;
+// Whether the first sector of a design's first block reads at all.
+bool FirstSectorReads(int block) {
+  BlockPlace first = PlaceOf(block);
+  SectorBuffer& b = Disc().sectorBuffer;
+  b.track = first.track;
+  b.head = first.head;
+  b.sector = PhysicalSector(first, 0);
+  return ReadBufferSector(1);
 }
 
-int16_t ReadFdrDesign(int32_t fileNumber, const std::string& destName) {
-  return ReadWithoutPartialDestination(destName, true, [&] { return ReadDesign(fileNumber, destName); });
-}
-
-int16_t WriteFdrDesign(const std::string& sourceFile, const std::string& destFile) {
+int16_t ReadDesign(int32_t position, const std::string& destName) {
   ResetSectorBuffer();
-  if (sourceFile.empty()) return 2;
+  std::string remembered = ListedNameAt(position);
   SelectMachineTable();
   std::optional<std::string> directory = ReadDirectory();
-  if (!directory) return 1;
+  if (!directory) return kDiscFailed;
   std::vector<FdrDesign> designs = DesignsOf(*directory);
-  int number =
-      FreeDesignNumber(designs, [](const FdrDesign& d) { return static_cast<int>(rt::Val(rt::Right(d.name, 2))); });
-  if (number == 0) return 4;
-  std::array<bool, 256> inUse = BlocksInUse(designs);
+  PublishEntries(designs);
+  const FdrDesign* asked = DesignToRead(designs, remembered, position);
+  if (!asked) return kNoDesignThere;
+  bool dstRecords = asked->name.size() > 9 && asked->name[9] == 'E';
+  std::vector<int> blocks = BlocksOf(*asked);
+  if (blocks.empty() || !FirstSectorReads(blocks[0])) return kDiscFailed;
 
   TempFileGuard temp;
-  DiscRecordsResult converted = ConvertForDisc(sourceFile, kDsbCode);
-  if (converted.code != 0) return converted.code;
-  const std::string& file = converted.file;
-  long long length = static_cast<long long>(file.size());
+  DesignRecords design(dstRecords, asked->bytes - static_cast<long long>(kDesignHeaderBytes));
+  if (!ReadBlocks(blocks, design) || !design.Whole()) return kDiscFailed;
+  const std::string& extents = design.Extents();
+  std::string header = DiscTextHeader(destName, "BAR", SignedWordAt(extents, 4), SignedWordAt(extents, 0),
+                                      SignedWordAt(extents, 6), SignedWordAt(extents, 2));
+  return ConvertFromDisc(design.Records(), header, dstRecords ? kDstCode : kDsbCode, destName);
+}
 
-  // Everything the design needs is counted before anything is written, so a
-  // full disc or directory is left exactly as it was.
-  std::vector<size_t> freeRecords = FreeRecordsOf(*directory, kFdrDirectory);
-  DiscRoom room = RoomOfFreeBlocks(FreeBlockCount(inUse), kBlockBytes, freeRecords.size());
-  if (!HasRoomFor(room, length, PiecesForDesign(length, 0), kSectorsPerBlock, kPairsPerRecord)) return 5;
-
-  DesignPieces pieces(file, DesignHeader(file), kFileHeaderBytes, CutAtZeroRunFillE5);
+// Lays the design file down in the free blocks from the first on, and gives
+// the directory records that name its blocks (the last one closed with the
+// bytes it holds); nothing when a track side could not be written.
+std::optional<std::vector<std::string>> WriteBlocks(const std::string& file, const std::array<bool, 256>& inUse,
+                                                    const std::string& destFile, int number) {
+  DesignPieces pieces(file, DesignHeader(file), kFileHeaderBytes, EndAtZeroRunFillingE5);
   std::vector<std::string> records;
   std::string record = RecordPrefix(0, destFile, number);
   size_t pairs = 0;
@@ -333,7 +300,7 @@ int16_t WriteFdrDesign(const std::string& sourceFile, const std::string& destFil
     for (int k = 0; k < kSectorsPerBlock; ++k) {
       std::string piece = pieces.Next();
       if (side && !(side->track == place.track && side->head == place.head)) {
-        if (!WriteTrackSectors(side->track, side->head, collected)) return 1;
+        if (!WriteTrackSectors(side->track, side->head, collected)) return std::nullopt;
       }
       side = place;
       collected[PhysicalSector(place, k)] = piece;
@@ -343,13 +310,69 @@ int16_t WriteFdrDesign(const std::string& sourceFile, const std::string& destFil
       }
     }
   }
-  if (side && !WriteTrackSectors(side->track, side->head, collected)) return 1;
-  records.push_back(ClosedRecord(
-      record, length - static_cast<long long>(kFullRecordBytes) * static_cast<long long>(records.size()) - 256));
-  for (size_t i = 0; i < records.size(); ++i)
-    directory->replace(freeRecords[i] * kRecordBytes, kRecordBytes, records[i]);
-  if (!WriteDirectorySectors(kDirectoryTrack, 0, kFdrSectorOrder, *directory)) return 1;
-  return 0;
+  if (side && !WriteTrackSectors(side->track, side->head, collected)) return std::nullopt;
+  long long length = static_cast<long long>(file.size());
+  records.push_back(ClosedRecord(record, length - static_cast<long long>(kFullRecordBytes) *
+                                                      static_cast<long long>(records.size()) -
+                                             static_cast<long long>(kDesignHeaderBytes)));
+  return records;
+}
+
+}  // namespace
+
+int16_t ReadFdrDirectory() {
+  StartMachineListing(kFdrDisc);
+  std::optional<std::string> directory = ReadDirectory();
+  if (!directory) return kDiscFailed;
+  DiscState& d = Disc();
+  d.listing.fdrDirectory = *directory;
+  std::vector<FdrDesign> designs = DesignsOf(*directory);
+  PublishEntries(designs);
+  d.listing.blockInUse = BlocksInUse(designs);
+  // An empty disc shows its free room too: a fresh disc is all free room.
+  SetFreeRoom(kBlockBytes * FreeBlockCount(d.listing.blockInUse));
+  if (designs.empty()) return kNoDesignListed;
+  d.format = "Barudan FDR";
+  for (const FdrDesign& design : designs)
+    d.files += MachineListingEntry(ShownName(design.name), SizeText(design.bytes), StitchesOf(design));
+  d.listingFreshFor = kFdrDisc;
+  return kDiscDone;
+}
+
+int16_t ReadFdrDesign(int32_t fileNumber, const std::string& destName) {
+  return ReadWithoutPartialDestination(destName, true, [&] { return ReadDesign(fileNumber, destName); });
+}
+
+int16_t WriteFdrDesign(const std::string& sourceFile, const std::string& destFile) {
+  ResetSectorBuffer();
+  if (sourceFile.empty()) return kNothingToWrite;
+  SelectMachineTable();
+  std::optional<std::string> directory = ReadDirectory();
+  if (!directory) return kDiscFailed;
+  std::vector<FdrDesign> designs = DesignsOf(*directory);
+  int number =
+      FreeDesignNumber(designs, [](const FdrDesign& d) { return static_cast<int>(rt::Val(rt::Right(d.name, 2))); });
+  if (number == kNoFreeDesignNumber) return kNoDesignNumber;
+  std::array<bool, 256> inUse = BlocksInUse(designs);
+
+  TempFileGuard temp;
+  DiscRecordsResult converted = ConvertForDisc(sourceFile, kDsbCode);
+  if (converted.code != kDiscDone) return converted.code;
+  const std::string& file = converted.file;
+  long long length = static_cast<long long>(file.size());
+
+  // Everything the design needs is counted before anything is written, so a
+  // full disc or directory is left exactly as it was.
+  std::vector<size_t> freeRecords = FreeRecordsOf(*directory, kFdrDirectory);
+  DiscRoom room = RoomOfFreeBlocks(FreeBlockCount(inUse), kBlockBytes, freeRecords.size());
+  if (!HasRoomFor(room, length, PiecesForDesign(length, 0), kSectorsPerBlock, kPairsPerRecord)) return kNoRoomOnDisc;
+
+  std::optional<std::vector<std::string>> records = WriteBlocks(file, inUse, destFile, number);
+  if (!records) return kDiscFailed;
+  for (size_t i = 0; i < records->size(); ++i)
+    directory->replace(freeRecords[i] * kRecordBytes, kRecordBytes, (*records)[i]);
+  if (!WriteDirectorySectors(kDirectoryTrack, 0, kFdrSectorOrder, *directory)) return kDiscFailed;
+  return kDiscDone;
 }
 
 bool FdrListingMatchesDisc() {
@@ -364,7 +387,7 @@ int16_t DeleteFdrDesign(int32_t position) {
   ListingEntry& entry = d.listing.entries[static_cast<size_t>(position)];
   int32_t freeBytes = d.listing.freeBytes;
   for (size_t i = 0; i + 1 < entry.blockList.size(); i += 2) {
-    d.listing.blockInUse[ByteOf(entry.blockList, i)] = false;
+    d.listing.blockInUse[ByteAt(entry.blockList, i)] = false;
     freeBytes += kBlockBytes;
   }
   SetFreeRoom(freeBytes);
@@ -373,9 +396,9 @@ int16_t DeleteFdrDesign(int32_t position) {
   entry.name = kDeletedName;
   if (!WriteDirectorySectors(kDirectoryTrack, 0, kFdrSectorOrder, directory)) {
     d.listingFreshFor = kNoDisc;
-    return 1;
+    return kDiscFailed;
   }
-  return 0;
+  return kDiscDone;
 }
 
 }  // namespace engine::disc

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "DiscBytes.h"
 #include "DiscNames.h"
+#include "DiscResults.h"
 #include "DiscState.h"
 #include "DiscTransfer.h"
 #include "Hooks.h"
@@ -27,7 +29,6 @@ constexpr int kSectorAttempts = 3;
 constexpr size_t kRecordBytes = 32;
 constexpr size_t kRecordCount = 128;
 constexpr size_t kNameOffset = 1;
-constexpr size_t kNameBytes = 11;
 constexpr size_t kExtentOffset = 12;
 constexpr size_t kRecordCountOffset = 15;
 constexpr size_t kBlocksOffset = 16;
@@ -50,11 +51,9 @@ constexpr uint8_t kAllocationSectors[] = {1, 4, 7, 10, 13};
 constexpr int16_t kDsbCode = 1;
 constexpr const char* kDirectoryMark = "FILE    DIR";
 
-uint8_t ByteOf(const std::string& s, size_t at) { return static_cast<uint8_t>(s[at]); }
-
 bool IsLive(const std::string& directory, size_t record) {
   size_t at = record * kRecordBytes;
-  return ByteOf(directory, at) != kUnused && ByteOf(directory, at + kNameOffset) != kUnused;
+  return ByteAt(directory, at) != kUnused && ByteAt(directory, at + kNameOffset) != kUnused;
 }
 
 // Record 0 holds the directory's own mark, never a design.
@@ -69,19 +68,13 @@ std::vector<FmcDesign> DesignsOf(const std::string& directory) {
   std::vector<FmcDesign> designs;
   for (size_t r = 1; r < kRecordCount; ++r) {
     if (!IsLive(directory, r)) continue;
-    std::string raw = directory.substr(r * kRecordBytes + kNameOffset, kNameBytes);
-    std::string name = raw.substr(0, 8) + "." + raw.substr(8, 3);
     std::string blocks;
     for (size_t b = 0; b < kBlocksPerRecord; ++b) {
-      uint8_t block = ByteOf(directory, r * kRecordBytes + kBlocksOffset + b);
+      uint8_t block = ByteAt(directory, r * kRecordBytes + kBlocksOffset + b);
       if (block == 0 || block == 0xFF) break;
       blocks += static_cast<char>(block);
     }
-    FmcDesign* found = nullptr;
-    for (FmcDesign& d : designs)
-      if (d.name == name) found = &d;
-    if (found) found->blocks += blocks;
-    else designs.push_back({name, blocks});
+    DesignNamed(designs, ListedNameOfRecord(directory, r)).blocks += blocks;
   }
   return designs;
 }
@@ -104,9 +97,7 @@ std::array<bool, 256> BlocksInUse(const std::vector<FmcDesign>& designs) {
 }
 
 int FreeBlockCount(const std::array<bool, 256>& inUse) {
-  int free = 0;
-  for (int b = kFirstDesignBlock; b <= kLastDesignBlock; ++b) free += inUse[static_cast<size_t>(b)] ? 0 : 1;
-  return free;
+  return FreeBlocksBetween(inUse, kFirstDesignBlock, kLastDesignBlock);
 }
 
 uint8_t TrackOf(int block) { return static_cast<uint8_t>(block / 2 + 2); }
@@ -139,30 +130,24 @@ bool WriteFmcAllocation(const std::string& area) {
   return true;
 }
 
-// The directory, or 1 when a sector failed, 3 when it is no FMC directory.
+// The directory, or kDiscFailed when a sector failed, kDiscUnreadable when
+// it is no FMC directory.
 int16_t ReadDirectory(std::string& directory) {
   std::optional<std::string> image =
       ReadDirectorySectors(kDirectoryTrack, 0, kTrackSectorOrder, kFirstDirectoryAttempts);
-  if (!image) return 1;
-  if (image->compare(1, 11, kDirectoryMark) != 0) return 3;
+  if (!image) return kDiscFailed;
+  if (image->compare(1, 11, kDirectoryMark) != 0) return kDiscUnreadable;
   directory = *image;
-  return 0;
+  return kDiscDone;
 }
 
 // The stitch count kept in packed decimal: the hexadecimal digits of bytes
 // 6, 5 and 4 read as a decimal number of byte 7's digits.
 long long StitchCountOf(const std::string& header) {
   char digits[7];
-  std::snprintf(digits, sizeof digits, "%02X%02X%02X", ByteOf(header, 6), ByteOf(header, 5), ByteOf(header, 4));
-  size_t used = std::min<size_t>(ByteOf(header, 7), 6);
+  std::snprintf(digits, sizeof digits, "%02X%02X%02X", ByteAt(header, 6), ByteAt(header, 5), ByteAt(header, 4));
+  size_t used = std::min<size_t>(ByteAt(header, 7), 6);
   return static_cast<long long>(rt::Val(std::string(digits, used)));
-}
-
-int Signed16(const std::string& s, size_t at) { return static_cast<int16_t>(ByteOf(s, at) | ByteOf(s, at + 1) << 8); }
-
-void Put16(std::string& s, int value) {
-  s += static_cast<char>(value & 0xFF);
-  s += static_cast<char>((value >> 8) & 0xFF);
 }
 
 std::string TwoDigits(int number) { return number < 10 ? "0" + std::to_string(number) : std::to_string(number); }
@@ -178,19 +163,19 @@ std::string DesignHeader(const std::string& file, int number) {
   header += packed(2);
   header += packed(0);
   header += static_cast<char>(digits.size());
-  Put16(header, TextHeaderValue(file, 50));
-  Put16(header, -TextHeaderValue(file, 41));
-  Put16(header, TextHeaderValue(file, 68));
-  Put16(header, -TextHeaderValue(file, 59));
+  AppendLittleEndian(header, TextHeaderValue(file, 50), 2);
+  AppendLittleEndian(header, -TextHeaderValue(file, 41), 2);
+  AppendLittleEndian(header, TextHeaderValue(file, 68), 2);
+  AppendLittleEndian(header, -TextHeaderValue(file, 59), 2);
   header += std::string(16, '\0');
   header += "FMC " + TwoDigits(number) + std::string(18, ' ');
   header.resize(kDesignHeaderBytes, '\0');
   return header;
 }
 
-// A piece of records ends where a run of six zero bytes begins, with the end
-// record F8 00 00 unless the piece already holds an F8 (then two zero bytes).
-std::string CutAtZeroRunEndF8(std::string piece) {
+// A piece of records ends where a run of six zero bytes begins, with the
+// DSB end record (F8 00 00) unless an F8 is already there, zero-filled.
+std::string EndAtZeroRunWithDsbEnd(std::string piece) {
   size_t run = piece.find(std::string(6, '\0'));
   if (run == std::string::npos) return piece;
   piece.resize(run);
@@ -203,36 +188,37 @@ std::string NewRecord(int number) {
   return std::string(1, '\0') + "A" + TwoDigits(number) + "     DAT" + std::string(4, '\0');
 }
 
-int16_t ReadDesign(int32_t position, const std::string& destName) {
-  DiscState& d = Disc();
-  ResetSectorBuffer();
-  std::string remembered = ListedNameAt(position);
-  SelectMachineTable();
-  std::string directory;
-  if (ReadDirectory(directory) != 0) return 1;
-  std::vector<FmcDesign> designs = DesignsOf(directory);
-  PublishEntries(designs);
-  const FmcDesign* design = DesignToRead(designs, remembered, position);
-  if (!design) return 2;
-  const std::string& blocks = design->blocks;
-  if (blocks.empty()) return 1;
-  SectorBuffer& b = d.sectorBuffer;
-  b.track = TrackOf(ByteOf(blocks, 0));
-  b.head = HeadOf(ByteOf(blocks, 0));
+// Reads the first piece of a design's first block into the sector buffer;
+// false when it does not read.
+bool ReadFirstPieceOf(uint8_t block) {
+  SectorBuffer& b = Disc().sectorBuffer;
+  b.track = TrackOf(block);
+  b.head = HeadOf(block);
   b.sector = kTrackSectorOrder[0];
-  if (!ReadBufferSector(1)) return 1;
+  return ReadBufferSector(1);
+}
 
-  TempFileGuard temp;
-  std::string records, header;
+struct FmcRecords {
+  std::string header;   // the first 16 bytes of the design header
+  std::string records;  // three bytes a stitch, as many as the header counts
+};
+
+// The design's blocks read whole, up to the stitch count of the header in
+// its first piece; nothing when a track side failed or the blocks end before
+// the count is reached.
+std::optional<FmcRecords> ReadRecords(const std::string& blocks) {
+  FmcRecords design;
+  std::string& records = design.records;
   long long wanted = -1;
   TrackTexts texts;
   for (char block : blocks) {
-    if (!ReadTrackSectors(TrackOf(static_cast<uint8_t>(block)), HeadOf(static_cast<uint8_t>(block)), texts)) return 1;
+    if (!ReadTrackSectors(TrackOf(static_cast<uint8_t>(block)), HeadOf(static_cast<uint8_t>(block)), texts))
+      return std::nullopt;
     for (int k = 0; k < kPiecesPerBlock && static_cast<long long>(records.size()) != wanted; ++k) {
       const std::string& piece = texts[kTrackSectorOrder[static_cast<size_t>(k)]];
       std::string bytes = piece;
       if (wanted < 0) {
-        header = piece.substr(0, 16);
+        design.header = piece.substr(0, 16);
         wanted = 3 * StitchCountOf(piece);
         bytes = piece.substr(kDesignHeaderBytes);
       }
@@ -240,84 +226,66 @@ int16_t ReadDesign(int32_t position, const std::string& destName) {
     }
     if (static_cast<long long>(records.size()) == wanted) break;
   }
-  // Blocks that end before the stitch count is reached hold no whole design.
-  if (static_cast<long long>(records.size()) != wanted) return 1;
-  std::string text = DiscTextHeader(destName, "BAR", Signed16(header, 10), Signed16(header, 8), Signed16(header, 14),
-                                    Signed16(header, 12));
-  return ConvertFromDisc(records, text, kDsbCode, destName);
+  if (static_cast<long long>(records.size()) != wanted) return std::nullopt;
+  return design;
 }
 
-}  // namespace
-
-int16_t ReadFmcDirectory() {
-  StartMachineListing(kFmcDisc);
-  DiscState& d = Disc();
-  std::string area = ReadFmcAllocation();
-  if (area.empty()) return 3;
+int16_t ReadDesign(int32_t position, const std::string& destName) {
+  ResetSectorBuffer();
+  std::string remembered = ListedNameAt(position);
+  SelectMachineTable();
   std::string directory;
-  if (int16_t failed = ReadDirectory(directory)) return failed;
-  d.listing.fmcAllocation = area;
-  d.listing.fmcDirectory = directory;
+  if (ReadDirectory(directory) != kDiscDone) return kDiscFailed;
   std::vector<FmcDesign> designs = DesignsOf(directory);
   PublishEntries(designs);
-  d.listing.blockInUse = BlocksInUse(designs);
-  std::vector<long long> stitches;
-  SectorBuffer& b = d.sectorBuffer;
-  for (size_t i = 0; i < designs.size(); ++i) {
-    long long count = 0;
-    if (!designs[i].blocks.empty()) {
-      b.track = TrackOf(ByteOf(designs[i].blocks, 0));
-      b.head = HeadOf(ByteOf(designs[i].blocks, 0));
-      b.sector = kTrackSectorOrder[0];
-      if (!ReadBufferSector(1)) return 1;
-      count = StitchCountOf(b.buffer);
-    }
-    d.listing.entries[i + 1].sizeText = SizeText(count);
-    stitches.push_back(count);
-  }
-  // An empty disc shows its free room too: a fresh disc is all free room.
-  SetFreeRoom(kBlockBytes * FreeBlockCount(d.listing.blockInUse));
-  if (designs.empty()) return 2;
-  d.format = "Barudan FMC";
-  for (size_t i = 0; i < designs.size(); ++i)
-    d.files += MachineListingEntry(ShownName(designs[i].name), d.listing.entries[i + 1].sizeText, stitches[i]);
-  d.listingFreshFor = kFmcDisc;
-  return 0;
-}
-
-int16_t ReadFmcDesign(int32_t fileNumber, const std::string& destName) {
-  return ReadWithoutPartialDestination(destName, false, [&] { return ReadDesign(fileNumber, destName); });
-}
-
-int16_t WriteFmcDesign(const std::string& sourceFile, const std::string&) {
-  ResetSectorBuffer();
-  if (sourceFile.empty()) return 2;
-  SelectMachineTable();
-  std::string area = ReadFmcAllocation();
-  if (area.empty()) return 1;
-  std::string directory;
-  if (ReadDirectory(directory) != 0) return 1;
-  std::vector<FmcDesign> designs = DesignsOf(directory);
-  int number =
-      FreeDesignNumber(designs, [](const FmcDesign& d) { return static_cast<int>(rt::Val(d.name.substr(1, 2))); });
-  if (number == 0) return 4;
-  std::array<bool, 256> inUse = BlocksInUse(designs);
+  const FmcDesign* design = DesignToRead(designs, remembered, position);
+  if (!design) return kNoDesignThere;
+  const std::string& blocks = design->blocks;
+  if (blocks.empty() || !ReadFirstPieceOf(ByteAt(blocks, 0))) return kDiscFailed;
 
   TempFileGuard temp;
-  DiscRecordsResult converted = ConvertForDisc(sourceFile, kDsbCode);
-  if (converted.code != 0) return converted.code;
-  const std::string& file = converted.file;
-  long long length = static_cast<long long>(file.size());
+  std::optional<FmcRecords> read = ReadRecords(blocks);
+  if (!read) return kDiscFailed;
+  const std::string& header = read->header;
+  std::string text = DiscTextHeader(destName, "BAR", SignedWordAt(header, 10), SignedWordAt(header, 8),
+                                    SignedWordAt(header, 14), SignedWordAt(header, 12));
+  return ConvertFromDisc(read->records, text, kDsbCode, destName);
+}
 
-  std::vector<size_t> freeRecords = FreeRecordsOf(directory, kFmcDirectory);
-  DiscRoom room = RoomOfFreeBlocks(FreeBlockCount(inUse), kBlockBytes, freeRecords.size());
-  if (!HasRoomFor(room, length, PiecesForDesign(length, kFirstPieceRecords), kPiecesPerBlock,
-                  static_cast<int>(kBlocksPerRecord)))
-    return 5;
+// The stitch count of a design, from the header in its first piece (0 for
+// a design without a block); nothing when that piece does not read.
+std::optional<long long> ListedStitchCount(const FmcDesign& design) {
+  if (design.blocks.empty()) return 0;
+  if (!ReadFirstPieceOf(ByteAt(design.blocks, 0))) return std::nullopt;
+  return StitchCountOf(Disc().sectorBuffer.buffer);
+}
 
+// The last record, when not full, tells how much of it the design uses:
+// its count of 128-byte units past the full records, with the extents
+// beyond the first 256 units.
+void CloseLastRecord(std::string& record, size_t blocksInRecord, long long length, size_t fullRecords) {
+  if (blocksInRecord < kBlocksPerRecord) {
+    double r = (static_cast<double>(length) - 65536.0 * static_cast<double>(fullRecords) - 352.0) / 128.0;
+    double extent = 0;
+    if (r > 255) {
+      r -= 256;
+      extent = rt::RoundHalfEven(1 + r / 255);
+    }
+    record.resize(kRecordBytes, '\0');
+    record[kRecordCountOffset] = static_cast<char>(std::clamp(rt::RoundHalfEven(r), 0.0, 255.0));
+    record[kExtentOffset] = static_cast<char>(extent);
+  }
+  record.resize(kRecordBytes, '\0');
+}
+
+// Lays the design file down in the free blocks from the first on, a whole
+// track side a block, and gives the directory records that name its blocks;
+// nothing when a track side could not be written.
+std::optional<std::vector<std::string>> WriteBlocks(const std::string& file, const std::array<bool, 256>& inUse,
+                                                    int number) {
   std::string firstPiece = DesignHeader(file, number) + file.substr(kFileHeaderBytes, kFirstPieceRecords);
   firstPiece.resize(kPieceBytes, '\0');
-  DesignPieces pieces(file, firstPiece, kFileHeaderBytes + kFirstPieceRecords, CutAtZeroRunEndF8);
+  DesignPieces pieces(file, firstPiece, kFileHeaderBytes + kFirstPieceRecords, EndAtZeroRunWithDsbEnd);
   std::vector<std::string> records;
   std::string record = NewRecord(number);
   size_t blocksInRecord = 0;
@@ -344,41 +312,100 @@ int16_t WriteFmcDesign(const std::string& sourceFile, const std::string&) {
         break;
       }
     }
-    if (!WriteTrackSectors(TrackOf(block), HeadOf(block), collected)) return 1;
+    if (!WriteTrackSectors(TrackOf(block), HeadOf(block), collected)) return std::nullopt;
   }
-  // A last record that is not full tells how much of it the design uses.
-  if (blocksInRecord < kBlocksPerRecord) {
-    double r = (static_cast<double>(length) - 65536.0 * static_cast<double>(records.size()) - 352.0) / 128.0;
-    double extent = 0;
-    if (r > 255) {
-      r -= 256;
-      extent = rt::RoundHalfEven(1 + r / 255);
-    }
-    record.resize(kRecordBytes, '\0');
-    record[kRecordCountOffset] = static_cast<char>(std::clamp(rt::RoundHalfEven(r), 0.0, 255.0));
-    record[kExtentOffset] = static_cast<char>(extent);
-  }
-  record.resize(kRecordBytes, '\0');
+  CloseLastRecord(record, blocksInRecord, static_cast<long long>(file.size()), records.size());
   records.push_back(record);
-  for (size_t i = 0; i < records.size(); ++i)
-    directory.replace(freeRecords[i] * kRecordBytes, kRecordBytes, records[i]);
+  return records;
+}
+
+// The allocation entry of design `number` in the last free slot.
+void AddAllocationEntry(std::string& area, int number) {
   for (size_t slot = kAllocationSlots; slot-- > 0;)
     if (area[slot * kRecordBytes] == ' ') {
       std::string entry = "A" + TwoDigits(number) + "     FMC " + TwoDigits(number);
       entry.resize(kRecordBytes, ' ');
       area.replace(slot * kRecordBytes, kRecordBytes, entry);
-      break;
+      return;
     }
-  if (!WriteFmcAllocation(area)) return 1;
-  if (!WriteDirectorySectors(kDirectoryTrack, 0, kTrackSectorOrder, directory)) return 1;
-  return 0;
+}
+
+}  // namespace
+
+int16_t ReadFmcDirectory() {
+  StartMachineListing(kFmcDisc);
+  DiscState& d = Disc();
+  std::string area = ReadFmcAllocation();
+  if (area.empty()) return kDiscUnreadable;
+  std::string directory;
+  if (int16_t failed = ReadDirectory(directory)) return failed;
+  d.listing.fmcAllocation = area;
+  d.listing.fmcDirectory = directory;
+  std::vector<FmcDesign> designs = DesignsOf(directory);
+  PublishEntries(designs);
+  d.listing.blockInUse = BlocksInUse(designs);
+  std::vector<long long> stitches;
+  for (size_t i = 0; i < designs.size(); ++i) {
+    std::optional<long long> count = ListedStitchCount(designs[i]);
+    if (!count) return kDiscFailed;
+    d.listing.entries[i + 1].sizeText = SizeText(*count);
+    stitches.push_back(*count);
+  }
+  // An empty disc shows its free room too: a fresh disc is all free room.
+  SetFreeRoom(kBlockBytes * FreeBlockCount(d.listing.blockInUse));
+  if (designs.empty()) return kNoDesignListed;
+  d.format = "Barudan FMC";
+  for (size_t i = 0; i < designs.size(); ++i)
+    d.files += MachineListingEntry(ShownName(designs[i].name), d.listing.entries[i + 1].sizeText, stitches[i]);
+  d.listingFreshFor = kFmcDisc;
+  return kDiscDone;
+}
+
+int16_t ReadFmcDesign(int32_t fileNumber, const std::string& destName) {
+  return ReadWithoutPartialDestination(destName, false, [&] { return ReadDesign(fileNumber, destName); });
+}
+
+int16_t WriteFmcDesign(const std::string& sourceFile, const std::string&) {
+  ResetSectorBuffer();
+  if (sourceFile.empty()) return kNothingToWrite;
+  SelectMachineTable();
+  std::string area = ReadFmcAllocation();
+  if (area.empty()) return kDiscFailed;
+  std::string directory;
+  if (ReadDirectory(directory) != kDiscDone) return kDiscFailed;
+  std::vector<FmcDesign> designs = DesignsOf(directory);
+  int number =
+      FreeDesignNumber(designs, [](const FmcDesign& d) { return static_cast<int>(rt::Val(d.name.substr(1, 2))); });
+  if (number == kNoFreeDesignNumber) return kNoDesignNumber;
+  std::array<bool, 256> inUse = BlocksInUse(designs);
+
+  TempFileGuard temp;
+  DiscRecordsResult converted = ConvertForDisc(sourceFile, kDsbCode);
+  if (converted.code != kDiscDone) return converted.code;
+  const std::string& file = converted.file;
+  long long length = static_cast<long long>(file.size());
+
+  std::vector<size_t> freeRecords = FreeRecordsOf(directory, kFmcDirectory);
+  DiscRoom room = RoomOfFreeBlocks(FreeBlockCount(inUse), kBlockBytes, freeRecords.size());
+  if (!HasRoomFor(room, length, PiecesForDesign(length, kFirstPieceRecords), kPiecesPerBlock,
+                  static_cast<int>(kBlocksPerRecord)))
+    return kNoRoomOnDisc;
+
+  std::optional<std::vector<std::string>> records = WriteBlocks(file, inUse, number);
+  if (!records) return kDiscFailed;
+  for (size_t i = 0; i < records->size(); ++i)
+    directory.replace(freeRecords[i] * kRecordBytes, kRecordBytes, (*records)[i]);
+  AddAllocationEntry(area, number);
+  if (!WriteFmcAllocation(area)) return kDiscFailed;
+  if (!WriteDirectorySectors(kDirectoryTrack, 0, kTrackSectorOrder, directory)) return kDiscFailed;
+  return kDiscDone;
 }
 
 bool FmcListingMatchesDisc() {
   SelectMachineTable();
   const DiscListing& l = Disc().listing;
   std::string directory;
-  return ReadFmcAllocation() == l.fmcAllocation && ReadDirectory(directory) == 0 && directory == l.fmcDirectory;
+  return ReadFmcAllocation() == l.fmcAllocation && ReadDirectory(directory) == kDiscDone && directory == l.fmcDirectory;
 }
 
 int16_t DeleteFmcDesign(int32_t position) {
@@ -403,9 +430,9 @@ int16_t DeleteFmcDesign(int32_t position) {
   entry.name = kDeletedName;
   if (!WriteFmcAllocation(area) || !WriteDirectorySectors(kDirectoryTrack, 0, kTrackSectorOrder, directory)) {
     d.listingFreshFor = kNoDisc;
-    return 1;
+    return kDiscFailed;
   }
-  return 0;
+  return kDiscDone;
 }
 
 }  // namespace engine::disc

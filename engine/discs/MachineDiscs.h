@@ -1,7 +1,7 @@
 #pragma once
 // The routines of each machine-disc layout. Listings fill the disc state
 // (DiscState.h); reads and writes convert through the engine's converter.
-// Results are the disc members' 16-bit codes.
+// Results are the disc members' 16-bit codes (DiscResults.h).
 #include <cstdint>
 #include <string>
 
@@ -34,7 +34,8 @@ bool ZskListingMatchesDisc();
 // controller tables it probes with.
 int16_t KindOfDiscInDrive();
 
-// Layout codes: 0 DOS 720 KB, 2 ZSK, 3 Barudan FMC, 4 Barudan FDR.
+// The layouts a disc is formatted with.
+enum LayoutCode : int16_t { kDos720Layout = 0, kZskLayout = 2, kFmcLayout = 3, kFdrLayout = 4 };
 int16_t FormatMachineDisc(int16_t layout);
 bool FormatDos720();
 

@@ -5,6 +5,7 @@
 #include "ModuleState.h"
 #include "Numbers.h"
 #include "RuntimeError.h"
+#include "DriveMedia.h"
 #include "SectorController.h"
 
 namespace engine::disc {
@@ -14,6 +15,7 @@ namespace {
 constexpr int kTrackSectorAttempts = 3;
 constexpr size_t kTrackSectorBytes = 256;
 constexpr int kPollMs = 10;
+constexpr int32_t kVectorPlatform = 1;
 
 int16_t& LastResult() {
   thread_local int16_t result = 0;
@@ -93,6 +95,17 @@ bool WriteTrackSectors(uint8_t track, uint8_t head, TrackTexts& texts) {
   }
   for (std::string& t : texts) t.clear();
   return written;
+}
+
+bool OnVectorPlatform() { return Module().platformId == kVectorPlatform; }
+
+sector::ControllerVector SavedControllerVector() { return {Module().savedVectorFirst, Module().savedVectorSecond}; }
+
+bool SaveDriveChanges() {
+  std::shared_ptr<sector::DiscMedium> medium = sector::MediumOfDrive(DriveByte());
+  if (medium->Flush() == sector::MediumStatus::Done) return true;
+  Module().errorMessage += "|Disc not saved: " + medium->FailureText();
+  return false;
 }
 
 void SettleAfterRestore() {

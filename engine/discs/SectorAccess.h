@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "SectorController.h"
+
 namespace engine::disc {
 
 // Sector numbers of a track side in the order they are read and written.
@@ -29,6 +31,15 @@ bool ReadTrackSectors(uint8_t track, uint8_t head, TrackTexts& texts);
 // Writes the non-empty entries; false when a sector failed its three tries.
 // The entries are emptied either way.
 bool WriteTrackSectors(uint8_t track, uint8_t head, TrackTexts& texts);
+// Whether the engine runs on the platform family whose sector layer needs
+// the controller's parameter tables set around every disc routine.
+bool OnVectorPlatform();
+// The controller tables SaveTheVector kept.
+sector::ControllerVector SavedControllerVector();
+// Saves what is pending on the disc in the SetDrive drive (the image flushed
+// and renamed into place, or the drive written); false, with the reason in
+// the diagnostics, when it could not be saved.
+bool SaveDriveChanges();
 // Waits for a real drive to settle after its tables changed, letting
 // pending messages run; an image needs no wait.
 void SettleAfterRestore();

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "DiscBytes.h"
+#include "DiscResults.h"
 #include "DiscState.h"
 #include "DiscTransfer.h"
 #include "Hooks.h"
@@ -42,20 +44,8 @@ constexpr size_t kFirstPieceRecords = kPieceBytes - 2;
 constexpr int16_t kDszCode = 2;
 constexpr long long kStitchesPerCluster = 333;
 
-uint8_t ByteOf(const std::string& s, size_t at) { return static_cast<uint8_t>(s[at]); }
-int WordOf(const std::string& s, size_t at) { return ByteOf(s, at) | ByteOf(s, at + 1) << 8; }
-void SetWord(std::string& s, size_t at, int value) {
-  s[at] = static_cast<char>(value & 0xFF);
-  s[at + 1] = static_cast<char>((value >> 8) & 0xFF);
-}
-std::string Word(int value) {
-  std::string w(2, '\0');
-  SetWord(w, 0, value);
-  return w;
-}
-
-int ChainWord(const std::string& chain, int n) { return WordOf(chain, static_cast<size_t>(n) * 2); }
-void SetChainWord(std::string& chain, int n, int value) { SetWord(chain, static_cast<size_t>(n) * 2, value); }
+int ChainWord(const std::string& chain, int n) { return UnsignedWordAt(chain, static_cast<size_t>(n) * 2); }
+void SetChainWord(std::string& chain, int n, int value) { SetWordAt(chain, static_cast<size_t>(n) * 2, value); }
 bool IsDesignCluster(int n) { return n >= kFirstDesignCluster && n <= kLastCluster; }
 
 uint8_t TrackOf(int cluster) { return static_cast<uint8_t>(cluster / 8); }
@@ -141,11 +131,12 @@ struct ZskRecord {
 std::vector<ZskRecord> RecordsOf(const std::string& table) {
   std::vector<ZskRecord> records;
   for (size_t at = kPointersOffset; at + 2 <= kTableBytes; at += 2) {
-    int pointer = WordOf(table, at);
+    int pointer = UnsignedWordAt(table, at);
     if (pointer == 0 || pointer > static_cast<int>(kTableBytes)) break;
     size_t record = static_cast<size_t>(pointer) + 2;
     if (record + 8 > kTableBytes) break;
-    ZskRecord r{WordOf(table, record), WordOf(table, record + 2), WordOf(table, record + 4), WordOf(table, record + 6)};
+    ZskRecord r{UnsignedWordAt(table, record), UnsignedWordAt(table, record + 2), UnsignedWordAt(table, record + 4),
+                UnsignedWordAt(table, record + 6)};
     if (r.number == 0) break;
     records.push_back(r);
   }
@@ -155,11 +146,11 @@ std::vector<ZskRecord> RecordsOf(const std::string& table) {
 std::string BuildTable(const std::string& old, const std::vector<ZskRecord>& records) {
   size_t n = records.size();
   std::string table = old.substr(0, 2);
-  table += Word(static_cast<int>(6 + 22 * n));
-  for (size_t i = 0; i < n; ++i) table += Word(static_cast<int>(6 + 2 * n + 20 * i));
+  table += WordBytes(static_cast<int>(6 + 22 * n));
+  for (size_t i = 0; i < n; ++i) table += WordBytes(static_cast<int>(6 + 2 * n + 20 * i));
   table += std::string(4, '\0');
   for (const ZskRecord& r : records) {
-    table += Word(r.number) + Word(r.clusters) + Word(r.first) + Word(r.last);
+    table += WordBytes(r.number) + WordBytes(r.clusters) + WordBytes(r.first) + WordBytes(r.last);
     table += std::string(12, '\0');
   }
   table.resize(kTableBytes, '\0');
@@ -180,8 +171,8 @@ void PublishEntries(const std::vector<ZskRecord>& records) {
     e.name = NameOf(records[i]);
     e.sizeText = " " + std::to_string(records[i].clusters);
     e.clusterCount = static_cast<int16_t>(records[i].clusters);
-    e.firstCluster = Word(records[i].first);
-    e.lastCluster = Word(records[i].last);
+    e.firstCluster = WordBytes(records[i].first);
+    e.lastCluster = WordBytes(records[i].last);
   }
   l.entryCount = static_cast<int>(records.size());
 }
@@ -207,9 +198,9 @@ std::optional<PieceEnd> EndOf(const std::string& piece) {
   return std::nullopt;
 }
 
-// A piece of records ends where a run of six zero bytes begins, with the end
-// record 00 00 F1 unless the piece already holds an F1 or a 90.
-std::string CutAtZeroRunEndF1(std::string piece) {
+// A piece of records ends where a run of six zero bytes begins, with the
+// DSZ end (00 00 F1) unless an end byte F1 or 90 is already there.
+std::string EndAtZeroRunWithDszEnd(std::string piece) {
   size_t run = piece.find(std::string(6, '\0'));
   if (run == std::string::npos) return piece;
   piece.resize(run);
@@ -219,31 +210,47 @@ std::string CutAtZeroRunEndF1(std::string piece) {
   return piece;
 }
 
-int16_t ReadDesign(int32_t position, const std::string& destName) {
-  DiscState& d = Disc();
-  ResetSectorBuffer();
-  std::string remembered = ListedNameAt(position);
-  SelectMachineTable();
-  std::string chain = ReadChain();
-  if (chain.empty() || TableCluster(chain) < 0) return 1;
-  std::string table = ReadCluster(TableCluster(chain));
-  if (table.empty()) return 1;
-  std::vector<ZskRecord> records = RecordsOf(table);
-  PublishEntries(records);
-  std::optional<ZskRecord> design;
-  for (size_t i = 0; i < records.size() && !design; ++i)
+// The chain and the design table a listing, read or write starts from.
+struct ZskDirectory {
+  std::string chain;
+  int tableCluster = -1;
+  std::string table;
+};
+// Nothing when the chain does not read, names no table cluster a disc has,
+// or the table does not read.
+std::optional<ZskDirectory> ReadDirectory() {
+  ZskDirectory directory;
+  directory.chain = ReadChain();
+  if (directory.chain.empty() || TableCluster(directory.chain) < 0) return std::nullopt;
+  directory.tableCluster = TableCluster(directory.chain);
+  directory.table = ReadCluster(directory.tableCluster);
+  if (directory.table.empty()) return std::nullopt;
+  return directory;
+}
+
+// The first design that is the one listed as `remembered` or stands at
+// `position` (from 1).
+std::optional<ZskRecord> DesignAsked(const std::vector<ZskRecord>& records, const std::string& remembered,
+                                     int32_t position) {
+  for (size_t i = 0; i < records.size(); ++i)
     if ((!remembered.empty() && NameOf(records[i]) == remembered) || static_cast<int32_t>(i + 1) == position)
-      design = records[i];
-  if (!design) return 2;
-  int cluster = design->first;
-  if (!IsDesignCluster(cluster)) return 1;
-  SectorBuffer& b = d.sectorBuffer;
+      return records[i];
+  return std::nullopt;
+}
+
+// Whether the first sector of a cluster reads at all.
+bool FirstSectorReads(int cluster) {
+  SectorBuffer& b = Disc().sectorBuffer;
   b.track = TrackOf(cluster);
   b.head = HeadOf(cluster);
   b.sector = FirstSectorOf(cluster);
-  if (!ReadBufferSector(1)) return 1;
+  return ReadBufferSector(1);
+}
 
-  TempFileGuard temp;
+// The records of the design from cluster `first` on along the chain, up to
+// and with its end byte 90; nothing when a track side failed or the chain
+// ends first.
+std::optional<std::string> ReadRecords(const std::string& chain, int first) {
   std::string bytes;
   std::set<int> seen;
   std::optional<std::pair<uint8_t, uint8_t>> sideRead;
@@ -251,10 +258,11 @@ int16_t ReadDesign(int32_t position, const std::string& destName) {
   bool firstPiece = true;
   // The chain is outside input: a word outside the design clusters or a
   // cluster met before ends the walk as a damaged design.
-  while (IsDesignCluster(cluster) && seen.insert(cluster).second) {
+  for (int cluster = first; IsDesignCluster(cluster) && seen.insert(cluster).second;
+       cluster = ChainWord(chain, cluster)) {
     std::pair<uint8_t, uint8_t> side{TrackOf(cluster), HeadOf(cluster)};
     if (sideRead != side) {
-      if (!ReadTrackSectors(side.first, side.second, texts)) return 1;
+      if (!ReadTrackSectors(side.first, side.second, texts)) return std::nullopt;
       sideRead = side;
     }
     for (int s = 0; s < kSectorsPerCluster; ++s) {
@@ -266,73 +274,46 @@ int16_t ReadDesign(int32_t position, const std::string& destName) {
       if (std::optional<PieceEnd> end = EndOf(piece)) {
         bytes += piece.substr(0, end->keep);
         if (end->addEnd) bytes += '\x90';
-        std::string header = DiscTextHeader(destName, "ZSK", 0, 0, 0, 0);
-        return ConvertFromDisc(bytes, header, kDszCode, destName);
+        return bytes;
       }
       bytes += piece;
     }
-    cluster = ChainWord(chain, cluster);
   }
-  return 1;
+  return std::nullopt;
 }
 
-}  // namespace
-
-int16_t ReadZskDirectory() {
-  StartMachineListing(kZskDisc);
-  DiscState& d = Disc();
-  std::string chain = ReadChain();
-  if (chain.empty() || TableCluster(chain) < 0) return 1;
-  std::string table = ReadCluster(TableCluster(chain));
-  if (table.empty()) return 1;
-  d.listing.zskChain = chain;
-  d.listing.zskTable = table;
-  d.listing.zskTableCluster = static_cast<int16_t>(TableCluster(chain));
-  d.listing.zskFirstFreeCluster = static_cast<int16_t>(ChainWord(chain, kFirstFreeWord));
-  std::vector<ZskRecord> records = RecordsOf(table);
-  PublishEntries(records);
-  // An empty disc shows its free room too: a fresh disc is all free room.
-  SetFreeRoom(ChainWord(chain, kFreeCountWord) * static_cast<int32_t>(kClusterBytes));
-  if (records.empty()) return 2;
-  d.format = "ZSK (Zangs)";
-  for (size_t i = 0; i < records.size(); ++i)
-    d.files += MachineListingEntry(d.listing.entries[i + 1].name, d.listing.entries[i + 1].sizeText,
-                                   records[i].clusters * kStitchesPerCluster);
-  d.listingFreshFor = kZskDisc;
-  return 0;
-}
-
-int16_t ReadZskDesign(int32_t fileNumber, const std::string& destName) {
-  return ReadWithoutPartialDestination(destName, false, [&] { return ReadDesign(fileNumber, destName); });
-}
-
-int16_t WriteZskDesign(const std::string& sourceFile, const std::string&) {
+int16_t ReadDesign(int32_t position, const std::string& destName) {
   ResetSectorBuffer();
-  if (sourceFile.empty()) return 2;
+  std::string remembered = ListedNameAt(position);
   SelectMachineTable();
+  std::optional<ZskDirectory> directory = ReadDirectory();
+  if (!directory) return kDiscFailed;
+  std::vector<ZskRecord> records = RecordsOf(directory->table);
+  PublishEntries(records);
+  std::optional<ZskRecord> design = DesignAsked(records, remembered, position);
+  if (!design) return kNoDesignThere;
+  if (!IsDesignCluster(design->first) || !FirstSectorReads(design->first)) return kDiscFailed;
+
+  TempFileGuard temp;
+  std::optional<std::string> bytes = ReadRecords(directory->chain, design->first);
+  if (!bytes) return kDiscFailed;
+  return ConvertFromDisc(*bytes, DiscTextHeader(destName, "ZSK", 0, 0, 0, 0), kDszCode, destName);
+}
+
+// Whether track 0 carries the ZSK label a write needs.
+bool HoldsZskLabel() {
   SectorBuffer& b = Disc().sectorBuffer;
   b.track = 0;
   b.head = 0;
   b.sector = kLabelSector;
-  if (!ReadBufferSector(kLabelAttempts) || b.buffer.compare(0, 3, "ZSK") != 0) return 1;
-  std::string chain = ReadChain();
-  if (chain.empty() || TableCluster(chain) < 0) return 1;
-  int tableCluster = TableCluster(chain);
-  std::string table = ReadCluster(tableCluster);
-  if (table.empty()) return 1;
-  std::vector<ZskRecord> records = RecordsOf(table);
-  int number = FreeDesignNumber(records, [](const ZskRecord& r) { return r.number; });
-  // The table holds 46 designs: a 47th would not fit its cluster.
-  if (number == 0 || records.size() >= kMostDesigns) return 4;
+  return ReadBufferSector(kLabelAttempts) && b.buffer.compare(0, 3, "ZSK") == 0;
+}
 
-  TempFileGuard temp;
-  DiscRecordsResult converted = ConvertForDisc(sourceFile, kDszCode);
-  if (converted.code != 0) return converted.code;
-  const std::string& file = converted.file;
-  long long length = static_cast<long long>(file.size());
-  if (static_cast<long long>(ChainWord(chain, kFreeCountWord)) * 1024 < length) return 5;
-
-  // The free chain must hold every cluster the design needs before one is written.
+// The free clusters a design file of `length` bytes takes, in chain order;
+// nothing when the free room or the free chain is too short. The free chain
+// must hold every cluster the design needs before one is written.
+std::optional<std::vector<int>> FreeClustersFor(const std::string& chain, long long length) {
+  if (static_cast<long long>(ChainWord(chain, kFreeCountWord)) * 1024 < length) return std::nullopt;
   long long piecesNeeded = PiecesForDesign(length, kFirstPieceRecords);
   long long clustersNeeded = (piecesNeeded + kSectorsPerCluster - 1) / kSectorsPerCluster;
   std::vector<int> clusters;
@@ -341,13 +322,18 @@ int16_t WriteZskDesign(const std::string& sourceFile, const std::string&) {
        static_cast<long long>(clusters.size()) < clustersNeeded && IsDesignCluster(c) && seen.insert(c).second;
        c = ChainWord(chain, c))
     clusters.push_back(c);
-  if (static_cast<long long>(clusters.size()) < clustersNeeded) return 5;
+  if (static_cast<long long>(clusters.size()) < clustersNeeded) return std::nullopt;
+  return clusters;
+}
 
-  SelectMachineTable();
+// Lays the design file down in `clusters`; the number of clusters it used,
+// or nothing when a track side could not be written.
+std::optional<size_t> WriteClusters(const std::string& file, const std::vector<int>& clusters) {
   // The first piece starts with two zero bytes before its records.
   std::string firstPiece = std::string(2, '\0') + file.substr(kFileHeaderBytes, kFirstPieceRecords);
   firstPiece.resize(kPieceBytes, '\0');
-  DesignPieces pieces(file, CutAtZeroRunEndF1(firstPiece), kFileHeaderBytes + kFirstPieceRecords, CutAtZeroRunEndF1);
+  DesignPieces pieces(file, EndAtZeroRunWithDszEnd(firstPiece), kFileHeaderBytes + kFirstPieceRecords,
+                      EndAtZeroRunWithDszEnd);
   std::optional<std::pair<uint8_t, uint8_t>> side;
   TrackTexts collected;
   bool done = false;
@@ -357,7 +343,7 @@ int16_t WriteZskDesign(const std::string& sourceFile, const std::string&) {
     for (int s = 0; s < kSectorsPerCluster; ++s) {
       std::string piece = pieces.Next();
       std::pair<uint8_t, uint8_t> here{TrackOf(cluster), HeadOf(cluster)};
-      if (side && *side != here && !WriteTrackSectors(side->first, side->second, collected)) return 1;
+      if (side && *side != here && !WriteTrackSectors(side->first, side->second, collected)) return std::nullopt;
       side = here;
       collected[static_cast<size_t>(FirstSectorOf(cluster) + s)] = piece;
       if (pieces.AtEnd()) {
@@ -367,17 +353,79 @@ int16_t WriteZskDesign(const std::string& sourceFile, const std::string&) {
     }
     if (done) break;
   }
-  if (side && !WriteTrackSectors(side->first, side->second, collected)) return 1;
-  int last = clusters[used - 1];
+  if (side && !WriteTrackSectors(side->first, side->second, collected)) return std::nullopt;
+  return used;
+}
+
+// Takes the first `used` free clusters out of the free chain: the last of
+// them ends the design's own chain.
+void TakeFreeClusters(std::string& chain, int last, size_t used) {
   int next = ChainWord(chain, last);
   SetChainWord(chain, last, 0);
   SetChainWord(chain, kFreeCountWord, ChainWord(chain, kFreeCountWord) - static_cast<int>(used));
   SetChainWord(chain, kFirstFreeWord, next);
-  records.push_back({number, static_cast<int>(used), clusters[0], last});
-  table = BuildTable(table, records);
-  if (!WriteChain(chain)) return 1;
-  if (!WriteCluster(table, tableCluster)) return 1;
-  return 0;
+}
+
+}  // namespace
+
+int16_t ReadZskDirectory() {
+  StartMachineListing(kZskDisc);
+  DiscState& d = Disc();
+  std::optional<ZskDirectory> directory = ReadDirectory();
+  if (!directory) return kDiscFailed;
+  const std::string& chain = directory->chain;
+  const std::string& table = directory->table;
+  d.listing.zskChain = chain;
+  d.listing.zskTable = table;
+  d.listing.zskTableCluster = static_cast<int16_t>(directory->tableCluster);
+  d.listing.zskFirstFreeCluster = static_cast<int16_t>(ChainWord(chain, kFirstFreeWord));
+  std::vector<ZskRecord> records = RecordsOf(table);
+  PublishEntries(records);
+  // An empty disc shows its free room too: a fresh disc is all free room.
+  SetFreeRoom(ChainWord(chain, kFreeCountWord) * static_cast<int32_t>(kClusterBytes));
+  if (records.empty()) return kNoDesignListed;
+  d.format = "ZSK (Zangs)";
+  for (size_t i = 0; i < records.size(); ++i)
+    d.files += MachineListingEntry(d.listing.entries[i + 1].name, d.listing.entries[i + 1].sizeText,
+                                   records[i].clusters * kStitchesPerCluster);
+  d.listingFreshFor = kZskDisc;
+  return kDiscDone;
+}
+
+int16_t ReadZskDesign(int32_t fileNumber, const std::string& destName) {
+  return ReadWithoutPartialDestination(destName, false, [&] { return ReadDesign(fileNumber, destName); });
+}
+
+int16_t WriteZskDesign(const std::string& sourceFile, const std::string&) {
+  ResetSectorBuffer();
+  if (sourceFile.empty()) return kNothingToWrite;
+  SelectMachineTable();
+  if (!HoldsZskLabel()) return kDiscFailed;
+  std::optional<ZskDirectory> directory = ReadDirectory();
+  if (!directory) return kDiscFailed;
+  std::vector<ZskRecord> records = RecordsOf(directory->table);
+  int number = FreeDesignNumber(records, [](const ZskRecord& r) { return r.number; });
+  // The table holds 46 designs: a 47th would not fit its cluster.
+  if (number == kNoFreeDesignNumber || records.size() >= kMostDesigns) return kNoDesignNumber;
+
+  TempFileGuard temp;
+  DiscRecordsResult converted = ConvertForDisc(sourceFile, kDszCode);
+  if (converted.code != kDiscDone) return converted.code;
+  const std::string& file = converted.file;
+  std::optional<std::vector<int>> clusters = FreeClustersFor(directory->chain, static_cast<long long>(file.size()));
+  if (!clusters) return kNoRoomOnDisc;
+
+  SelectMachineTable();
+  std::optional<size_t> used = WriteClusters(file, *clusters);
+  if (!used) return kDiscFailed;
+  int last = (*clusters)[*used - 1];
+  std::string& chain = directory->chain;
+  TakeFreeClusters(chain, last, *used);
+  records.push_back({number, static_cast<int>(*used), clusters->front(), last});
+  std::string table = BuildTable(directory->table, records);
+  if (!WriteChain(chain)) return kDiscFailed;
+  if (!WriteCluster(table, directory->tableCluster)) return kDiscFailed;
+  return kDiscDone;
 }
 
 bool ZskListingMatchesDisc() {
@@ -393,8 +441,8 @@ int16_t DeleteZskDesign(int32_t position) {
   DiscState& d = Disc();
   ListingEntry& entry = d.listing.entries[static_cast<size_t>(position)];
   std::string& chain = d.listing.zskChain;
-  int first = WordOf(entry.firstCluster, 0), last = WordOf(entry.lastCluster, 0);
-  if (!IsDesignCluster(first) || !IsDesignCluster(last)) return 1;
+  int first = UnsignedWordAt(entry.firstCluster, 0), last = UnsignedWordAt(entry.lastCluster, 0);
+  if (!IsDesignCluster(first) || !IsDesignCluster(last)) return kDiscFailed;
   SetChainWord(chain, kFreeCountWord, ChainWord(chain, kFreeCountWord) + entry.clusterCount);
   SetChainWord(chain, last, ChainWord(chain, kFirstFreeWord));
   SetChainWord(chain, kFirstFreeWord, first);
@@ -410,9 +458,9 @@ int16_t DeleteZskDesign(int32_t position) {
   entry.name = kDeletedName;
   if (!WriteCluster(d.listing.zskTable, d.listing.zskTableCluster) || !WriteChain(chain)) {
     d.listingFreshFor = kNoDisc;
-    return 1;
+    return kDiscFailed;
   }
-  return 0;
+  return kDiscDone;
 }
 
 }  // namespace engine::disc

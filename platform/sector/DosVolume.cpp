@@ -75,6 +75,21 @@ std::string ListedName(const std::string& stored) {
   return ext.empty() ? base : base + "." + ext;
 }
 
+// A root entry for a file written now: an archive with the time of day.
+std::string NewEntry(const std::string& name, uint16_t firstCluster, uint32_t size) {
+  std::string entry(kEntryBytes, '\0');
+  entry.replace(0, kNameBytes, StoredName(name));
+  entry[kAttributeOffset] = static_cast<char>(kArchive);
+  std::time_t now = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&now, &t);
+  PutWord(entry, kTimeOffset, static_cast<uint32_t>(t.tm_hour << 11 | t.tm_min << 5 | t.tm_sec / 2));
+  PutWord(entry, kDateOffset, static_cast<uint32_t>((t.tm_year - 80) << 9 | (t.tm_mon + 1) << 5 | t.tm_mday));
+  PutWord(entry, kFirstClusterOffset, firstCluster);
+  PutDoubleWord(entry, kSizeOffset, size);
+  return entry;
+}
+
 void RequirePlainName(const std::string& name) {
   if (!IsPlainDosName(name)) rt::Raise(rt::kBadFileNameOrNumber);
 }
@@ -252,6 +267,35 @@ void DosVolume::WriteTables() {
   LoadEntries();
 }
 
+std::vector<uint16_t> DosVolume::FreeClusters(size_t needed) const {
+  std::vector<uint16_t> free;
+  for (uint16_t c = kFirstDataCluster; c < clusterCount_ + kFirstDataCluster && free.size() < needed; ++c)
+    if (FatEntry(c) == 0) free.push_back(c);
+  return free;
+}
+
+int DosVolume::FreeSlot() const {
+  for (size_t s = 0; s < rootEntries_; ++s) {
+    uint8_t first = static_cast<uint8_t>(root_[s * kEntryBytes]);
+    if (first == kEndOfFolder || first == kDeletedEntry) return static_cast<int>(s);
+  }
+  return -1;
+}
+
+void DosVolume::WriteChain(const std::vector<uint16_t>& clusters, const std::string& bytes) {
+  uint32_t clusterBytes = sectorsPerCluster_ * kSectorBytes;
+  uint32_t dataStart = reservedSectors_ + fatCount_ * sectorsPerFat_ + rootEntries_ * kEntryBytes / kSectorBytes;
+  for (size_t i = 0; i < clusters.size(); ++i) {
+    for (uint32_t s = 0; s < sectorsPerCluster_; ++s) {
+      size_t from = i * clusterBytes + s * kSectorBytes;
+      std::string sector = from < bytes.size() ? bytes.substr(from, kSectorBytes) : std::string();
+      sector.resize(kSectorBytes, '\0');
+      WriteLogical(dataStart + (clusters[i] - kFirstDataCluster) * sectorsPerCluster_ + s, sector);
+    }
+    SetFatEntry(clusters[i], i + 1 < clusters.size() ? clusters[i + 1] : kEndOfChain);
+  }
+}
+
 void DosVolume::WriteFile(const std::string& name, const std::string& bytes) {
   RequirePlainName(name);
   uint32_t clusterBytes = sectorsPerCluster_ * kSectorBytes;
@@ -260,48 +304,20 @@ void DosVolume::WriteFile(const std::string& name, const std::string& bytes) {
   std::vector<uint16_t> old;
   if (slot >= 0)
     old = ChainOf(static_cast<uint16_t>(Word(root_, static_cast<size_t>(slot) * kEntryBytes + kFirstClusterOffset)));
-  std::vector<uint16_t> free;
-  for (uint16_t c = kFirstDataCluster; c < clusterCount_ + kFirstDataCluster && free.size() < needed; ++c)
-    if (FatEntry(c) == 0) free.push_back(c);
+  std::vector<uint16_t> free = FreeClusters(needed);
   // The old copy stays until the new one is written, unless only its room makes the new one fit.
   if (free.size() < needed) {
     if (free.size() + old.size() < needed) rt::Raise(rt::kDiskFull);
     for (uint16_t c : old) SetFatEntry(c, 0);
     old.clear();
-    free.clear();
-    for (uint16_t c = kFirstDataCluster; c < clusterCount_ + kFirstDataCluster && free.size() < needed; ++c)
-      if (FatEntry(c) == 0) free.push_back(c);
+    free = FreeClusters(needed);
   }
-  if (slot < 0) {
-    for (size_t s = 0; s < rootEntries_ && slot < 0; ++s) {
-      uint8_t first = static_cast<uint8_t>(root_[s * kEntryBytes]);
-      if (first == kEndOfFolder || first == kDeletedEntry) slot = static_cast<int>(s);
-    }
-    if (slot < 0) rt::Raise(rt::kDiskFull);
-  }
-  uint32_t dataStart = reservedSectors_ + fatCount_ * sectorsPerFat_ + rootEntries_ * kEntryBytes / kSectorBytes;
-  for (size_t i = 0; i < free.size(); ++i) {
-    for (uint32_t s = 0; s < sectorsPerCluster_; ++s) {
-      size_t from = i * clusterBytes + s * kSectorBytes;
-      std::string sector = from < bytes.size() ? bytes.substr(from, kSectorBytes) : std::string();
-      sector.resize(kSectorBytes, '\0');
-      WriteLogical(dataStart + (free[i] - kFirstDataCluster) * sectorsPerCluster_ + s, sector);
-    }
-    SetFatEntry(free[i], i + 1 < free.size() ? free[i + 1] : kEndOfChain);
-  }
+  if (slot < 0) slot = FreeSlot();
+  if (slot < 0) rt::Raise(rt::kDiskFull);
+  WriteChain(free, bytes);
   for (uint16_t c : old) SetFatEntry(c, 0);
-  size_t at = static_cast<size_t>(slot) * kEntryBytes;
-  std::string entry(kEntryBytes, '\0');
-  entry.replace(0, kNameBytes, StoredName(name));
-  entry[kAttributeOffset] = static_cast<char>(kArchive);
-  std::time_t now = std::time(nullptr);
-  std::tm t{};
-  localtime_r(&now, &t);
-  PutWord(entry, kTimeOffset, static_cast<uint32_t>(t.tm_hour << 11 | t.tm_min << 5 | t.tm_sec / 2));
-  PutWord(entry, kDateOffset, static_cast<uint32_t>((t.tm_year - 80) << 9 | (t.tm_mon + 1) << 5 | t.tm_mday));
-  PutWord(entry, kFirstClusterOffset, free.empty() ? 0 : free[0]);
-  PutDoubleWord(entry, kSizeOffset, static_cast<uint32_t>(bytes.size()));
-  root_.replace(at, kEntryBytes, entry);
+  root_.replace(static_cast<size_t>(slot) * kEntryBytes, kEntryBytes,
+                NewEntry(name, free.empty() ? 0 : free[0], static_cast<uint32_t>(bytes.size())));
   WriteTables();
 }
 

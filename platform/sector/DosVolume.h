@@ -46,6 +46,12 @@ class DosVolume {
   void SetFatEntry(uint16_t cluster, uint16_t value);
   std::vector<uint16_t> ChainOf(uint16_t first) const;
   int SlotOf(const std::string& name) const;
+  // Up to `needed` free clusters, lowest first.
+  std::vector<uint16_t> FreeClusters(size_t needed) const;
+  // The first root slot that is free or deleted; -1 when the root is full.
+  int FreeSlot() const;
+  // Writes `bytes` into the clusters and chains them in order.
+  void WriteChain(const std::vector<uint16_t>& clusters, const std::string& bytes);
   void WriteTables();
   void LoadEntries();
 
