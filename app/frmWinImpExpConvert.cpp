@@ -48,12 +48,6 @@ void CopyDesignInfo(const std::string& source, const std::string& target) {
   rt::WriteFileReplacing(rt::ResolveNoCase(target + ".ini"), rt::ReadWholeFile(info));
 }
 
-// What an engine call added to its diagnostics text: a transform extends the
-// text of the calls before it, unless the converter replaced it.
-std::string AddedText(const std::string& before, const std::string& after) {
-  return after.rfind(before, 0) == 0 ? after.substr(before.size()) : after;
-}
-
 std::string StoredSaveAsFolder() { return GetOwnSetting("ImportExportCommonDialog", "Folder"); }
 
 // However a command ends, the frames take input again and the pointer is normal.
@@ -112,7 +106,7 @@ void frmWinImpExp::ImportDOSFile() {
     engine.SourceDesign(source);
     engine.DestinationDesign(target);
     int16_t result = engine.ConvertDesign();
-    FailedStep step = FailedStepOf(engine.ErrorMessage());  // the conversion starts the text afresh
+    FailedStep step = FailedStepOf(engine.LastError());
 
     File1.Refresh();
     long start = VScroll1->Value();
@@ -170,9 +164,8 @@ void frmWinImpExp::RunTransform(Transform transform) {
     engine.SourceDesign(path);
     engine.DestinationDesign(path);
     ShowStatus(StatusBar1, command.status);
-    std::string before = engine.ErrorMessage();
     int16_t result = (engine.*command.member)();
-    FailedStep step = FailedStepOf(AddedText(before, engine.ErrorMessage()));
+    FailedStep step = FailedStepOf(engine.LastError());
 
     FolderView1->Refresh();
     File1.Refresh();

@@ -5,6 +5,7 @@
 #include "ByteHelpers.h"
 #include "Conversion.h"
 #include "ConversionColours.h"
+#include "ConversionResults.h"
 #include "DstTextHeader.h"
 #include "FileSystem.h"
 #include "FormatSteps.h"
@@ -283,11 +284,11 @@ int16_t StitchConvert(const StitchConvertRequest& request, std::string* resolved
   m.hoopSize.clear();
   if (request.sourcePath.empty() || request.destPath.empty()) {
     m.errorMessage = "Invalid file";
-    return 1;
+    return kInvalidPath;
   }
   // A code that names no format has nothing to read or write: like the
   // second conversion step without a source.
-  if (request.sourceCode == kNoFormat || request.destCode == kNoFormat) return 2;
+  if (request.sourceCode == kNoFormat || request.destCode == kNoFormat) return kNoSourceToConvert;
 
   Conversion c;
   c.sourceCode = c.originalSourceCode = request.sourceCode;
