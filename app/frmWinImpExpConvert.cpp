@@ -92,9 +92,9 @@ void frmWinImpExp::ImportDOSFile() {
   CommandScope scope(*this);
   try {
     std::string name = File1.List(entry);
-    std::string source = InFolder(CurrentFolder, name);
+    std::string source = InFolder(currentFolder_, name);
     std::optional<std::string> chosen =
-        forms::SaveAsDialog(this, DesignSaveAsRequest(name, CurrentFolder));
+        forms::SaveAsDialog(this, DesignSaveAsRequest(name, currentFolder_));
     if (!chosen || chosen->empty()) return;
     std::string target = *chosen;
     SaveOwnSetting("ImportExportCommonDialog", "Folder", SaveAsFolderOf(target));
@@ -159,7 +159,7 @@ void frmWinImpExp::RunTransform(Transform transform) {
   DisableFrames();
   CommandScope scope(*this);
   try {
-    std::string path = InFolder(CurrentFolder, name);
+    std::string path = InFolder(currentFolder_, name);
     engine::_clsTrackset& engine = Engine();
     engine.SourceDesign(path);
     engine.DestinationDesign(path);
@@ -188,7 +188,7 @@ void frmWinImpExp::RunTransform(Transform transform) {
 void frmWinImpExp::mnuConvrtAllDesigns_Click() {
   frmSubFolderOptions dialog(this);
   dialog.SetSourceFolder(File1.Path());
-  dialog.SetCurrentFolder(CurrentFolder);
+  dialog.SetCurrentFolder(currentFolder_);
   dialog.Load();
   dialog.exec();
 }
