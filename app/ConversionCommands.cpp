@@ -173,31 +173,29 @@ std::string SaveAsFolderOf(const std::string& target) {
   return slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
 }
 
-FailedStep FailedStepOf(const std::string& addedDiagnostics) {
-  // The second step's error handler adds its items under this prefix.
-  return addedDiagnostics.find("|WTTD Error Number: ") != std::string::npos ? FailedStep::Writing
-                                                                            : FailedStep::Reading;
+FailedStep FailedStepOf(const engine::ConversionError& lastError) {
+  return lastError.step == engine::ConversionStep::Writing ? FailedStep::Writing : FailedStep::Reading;
 }
 
 ResultReport ConversionReport(int32_t result, const std::string& name, const std::string& target, FailedStep step) {
   switch (result) {
-    case 0: return {"Design " + name + " Converted. Ready.", "", 0, "", true};
-    case 53: return StatusOnly("Error: File not found");
-    case 55: return StatusOnly("Error: File already open");
-    case 61: return ErrorBox("Error: Disk full", "Disk Full" + kTwoLineBreaks + "Please try another disc.");
-    case 71:
+    case engine::kConverted: return {"Design " + name + " Converted. Ready.", "", 0, "", true};
+    case rt::kFileNotFound: return StatusOnly("Error: File not found");
+    case rt::kFileAlreadyOpen: return StatusOnly("Error: File already open");
+    case rt::kDiskFull: return ErrorBox("Error: Disk full", "Disk Full" + kTwoLineBreaks + "Please try another disc.");
+    case rt::kDiskNotReady:
       return ErrorBox("Error: Disk not ready or faulty", "Disc not ready or faulty" + kTwoLineBreaks + "Please replace disk.");
-    case 76:
-    case -17008: {
+    case rt::kPathNotFound:
+    case engine::kEarlierPathNotFound: {
       std::string text = "Error: Connot create file, path not found, " + target;
       return ErrorBox(text, text);
     }
-    case -17005:
-    case -17007:
+    case engine::kPcsRangeRefusal:
+    case engine::kEarlierRangeRefusal:
       return ErrorBox("Error: Design too big to fit in Hoop",
                       "Design too big to fit in Hoop" + kTwoLineBreaks + kPcsTooBigText);
-    case -101: return {kJefTooBigStatus, kJefTooBigText, forms::vbExclamation, kWarningTitle, true};
-    case -100:
+    case engine::kJefTooBig: return {kJefTooBigStatus, kJefTooBigText, forms::vbExclamation, kWarningTitle, true};
+    case engine::kHoopRefused:
       return ErrorBox("Error: Design too big to fit in Hoop", "Design too big to fit in Hoop" + kTwoLineBreaks + kResizeText);
     default:
       if (step == FailedStep::Writing)
@@ -210,26 +208,26 @@ ResultReport ConversionReport(int32_t result, const std::string& name, const std
 ResultReport TransformReport(int32_t result, const std::string& name, FailedStep step) {
   const std::string cancelled = "Design too big to fit in Hoop. Export Cancelled";
   switch (result) {
-    case 0: return StatusOnly("Ready - Write OK");
+    case engine::kConverted: return StatusOnly("Ready - Write OK");
     case 1: return StatusOnly("Error: Write to disc failed, please try again");
     case 2: return StatusOnly("Error: File type unknown.  Please choose valid design.");
     case 3: return StatusOnly("Error: Format not available yet.  Please try later");
     case 4: return StatusOnly("Error: Disc full, no more design numbers");
     case 5: return StatusOnly("Error: illegal function, please try another disc");
-    case 53: return StatusOnly("Error: File not found");
-    case 55: return StatusOnly("Error: File already open");
-    case 61:
+    case rt::kFileNotFound: return StatusOnly("Error: File not found");
+    case rt::kFileAlreadyOpen: return StatusOnly("Error: File already open");
+    case rt::kDiskFull:
       return ErrorBox("Error: Disk full. Export Cancelled",
                       "Disk Full. Export Cancelled" + kTwoLineBreaks + "Please try another disc.");
-    case 71: return StatusOnly("Error: Disc not ready or faulty");
+    case rt::kDiskNotReady: return StatusOnly("Error: Disc not ready or faulty");
     // The engine's own number for a path or file it could not reach; the user
     // is told what it means rather than shown an empty line.
-    case 75: return StatusOnly("Error: " + rt::ErrorText(rt::kPathFileAccessError));
-    case 76: return StatusOnly("Error: Path not found");
-    case -100: return ErrorBox("Error: " + cancelled, cancelled + kTwoLineBreaks + kResizeText);
-    case -101: return ErrorBox(kJefTooBigStatus, kJefTooBigText);
-    case -17005:
-    case -17007: return ErrorBox("Error: " + cancelled, cancelled + kTwoLineBreaks + kPcsTooBigText);
+    case rt::kPathFileAccessError: return StatusOnly("Error: " + rt::ErrorText(rt::kPathFileAccessError));
+    case rt::kPathNotFound: return StatusOnly("Error: Path not found");
+    case engine::kHoopRefused: return ErrorBox("Error: " + cancelled, cancelled + kTwoLineBreaks + kResizeText);
+    case engine::kJefTooBig: return ErrorBox(kJefTooBigStatus, kJefTooBigText);
+    case engine::kPcsRangeRefusal:
+    case engine::kEarlierRangeRefusal: return ErrorBox("Error: " + cancelled, cancelled + kTwoLineBreaks + kPcsTooBigText);
     default:
       if (step == FailedStep::Writing)
         return StatusOnly("Error:" + std::to_string(result) + ", could not write the design " + name +

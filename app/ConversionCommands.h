@@ -35,8 +35,8 @@ struct ResultReport {
 // Which of the engine's two steps failed: reading the design into its pivot,
 // or writing the destination from it.
 enum class FailedStep { Reading, Writing };
-// The step named by the diagnostics items an engine call added.
-FailedStep FailedStepOf(const std::string& addedDiagnostics);
+// The step named by the last error the engine call trapped.
+FailedStep FailedStepOf(const engine::ConversionError& lastError);
 
 // "name" is the converted design's file name, `target` the chosen path.
 ResultReport ConversionReport(int32_t result, const std::string& name, const std::string& target,

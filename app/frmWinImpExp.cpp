@@ -308,7 +308,7 @@ void frmWinImpExp::Load() {
   Toolbar1->SetValue(validSize ? static_cast<int>(stored) + 5 : 8, true);
 
   std::string back = GetOwnSetting("WinImportExport", "TNBackGroundColour");
-  ThumbBackColour = back.empty() ? 0xFFFFFF : static_cast<uint32_t>(rt::Val(back)) & 0xFFFFFF;
+  thumbBackColour_ = back.empty() ? 0xFFFFFF : static_cast<uint32_t>(rt::Val(back)) & 0xFFFFFF;
 
   WriteLog("Placing controls...");
   Resize();
@@ -329,9 +329,9 @@ void frmWinImpExp::RunLoadingSteps() {
       [this] {
         std::string layers = GetOwnSetting("WinImportExport", "ColourLayers");
         if (layers.empty()) return;
-        ColourLayersShown = rt::EqualsNoCase(layers, "True");
-        frColourLayers->setVisible(ColourLayersShown);
-        Toolbar1->SetValue(kTbColourLayers, ColourLayersShown);
+        colourLayersShown_ = rt::EqualsNoCase(layers, "True");
+        frColourLayers->setVisible(colourLayersShown_);
+        Toolbar1->SetValue(kTbColourLayers, colourLayersShown_);
       },
       [this] {
         bool inches = rt::Val(GetOwnSetting("WinImportExport", "unitofmeasure", "0")) != 0;
@@ -349,17 +349,17 @@ void frmWinImpExp::RunLoadingSteps() {
           cbFileTypes->SetListIndex(0);
           return;
         }
-        RestoringSettings = true;
+        restoringSettings_ = true;
         std::string folder = StoredLastFolder();
         if (!folder.empty() && rt::IsDirectory(folder)) File1.SetPath(folder);
         long index = static_cast<long>(rt::Val(which));
         try {
           cbFileTypes->SetListIndex(index);
         } catch (...) {
-          RestoringSettings = false;
+          restoringSettings_ = false;
           throw;
         }
-        RestoringSettings = false;
+        restoringSettings_ = false;
       },
       [this] { WriteLog("Getting last format used...DONE"); },
       [this] { WriteLog("Setting design view"); },
@@ -420,7 +420,7 @@ bool frmWinImpExp::HandleLoadingError(int number, const std::string& description
   } catch (const rt::RuntimeError&) {
   }
   show();
-  RestoringSettings = false;
+  restoringSettings_ = false;
   if (number == rt::kInvalidPropertyValue) return true;
   if (number == rt::kDeviceUnavailable || number == rt::kPathNotFound) {
     SetDesignFileFilter(File1);
@@ -431,7 +431,7 @@ bool frmWinImpExp::HandleLoadingError(int number, const std::string& description
 }
 
 void frmWinImpExp::SetFileMenuCaptions(const std::string& name) {
-  std::string folder = StripLastFolder(CurrentFolder);
+  std::string folder = StripLastFolder(currentFolder_);
   mnuConvrtAllDesigns->setText(forms::LiteralCaption("Convert all designs in folder '" + folder + "'"));
   mnuPrintCatalogue->setText(forms::LiteralCaption("Print Catalogue for folder '" + folder + "'"));
   mnuPrintDesignSheet->setText(forms::LiteralCaption("Print Design Sheet For " + name));
@@ -453,7 +453,7 @@ void frmWinImpExp::LayOut() {
   int folderWidth = splitterLeft - 100;
   int frameHeight = H - 3300;
   int gridWidth = W - (folderWidth + 350);
-  if (ColourLayersShown) {
+  if (colourLayersShown_) {
     int panelHeight = H - 3300;
     PlaceTwips(frColourLayers, W - 2350, top, kColourPanelWidth, panelHeight);
     PlaceColourLayersPanel(panelHeight);
@@ -490,7 +490,7 @@ void frmWinImpExp::RefreshForm() {
   FolderView1->Refresh();
   long start = VScroll1->Value();
   LoadDesigns(start);
-  if (ColourLayersShown) ShowDesignLayers(false);
+  if (colourLayersShown_) ShowDesignLayers(false);
   EnableFrames();
 }
 
@@ -498,7 +498,7 @@ void frmWinImpExp::RefreshThumbnails() {
   DisableFrames();
   long start = VScroll1->Value();
   LoadDesigns(start);
-  if (ColourLayersShown) ShowDesignLayers(false);
+  if (colourLayersShown_) ShowDesignLayers(false);
   EnableFrames();
 }
 
@@ -553,14 +553,14 @@ void frmWinImpExp::Toolbar1_ButtonClick(int index) {
 }
 
 void frmWinImpExp::ToggleColourLayers() {
-  ColourLayersShown = !ColourLayersShown;
-  frColourLayers->setVisible(ColourLayersShown);
-  Toolbar1->SetValue(kTbColourLayers, ColourLayersShown);
-  if (ColourLayersShown) {
+  colourLayersShown_ = !colourLayersShown_;
+  frColourLayers->setVisible(colourLayersShown_);
+  Toolbar1->SetValue(kTbColourLayers, colourLayersShown_);
+  if (colourLayersShown_) {
     LayOut();  // the panel's scroll bar takes its height before the rows are counted against it
     ShowDesignLayers(true);
   }
-  SaveOwnSetting("WinImportExport", "ColourLayers", ColourLayersShown ? "True" : "False");
+  SaveOwnSetting("WinImportExport", "ColourLayers", colourLayersShown_ ? "True" : "False");
   Resize();
 }
 
@@ -670,7 +670,7 @@ bool frmWinImpExp::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   } else if (watched == picContainer) {
-    if (event->type() == QEvent::MouseButtonPress) FolderClicked = false;
+    if (event->type() == QEvent::MouseButtonPress) folderClicked_ = false;
     if (event->type() == QEvent::Wheel) {
       auto* wheel = static_cast<QWheelEvent*>(event);
       int steps = wheel->angleDelta().y() / 120;

@@ -76,13 +76,13 @@ class frmWinImpExp : public QMainWindow {
   // start-up sequence; later failures are handled here.
   void Load();
 
-  // Main window state shared by the commands.
-  std::string CurrentFolder;
-  int ViewStyle = 0;
-  uint32_t ThumbBackColour = 0xFFFFFF;
-  bool ColourLayersShown = false;
-  bool RestoringSettings = false;
-  bool FolderClicked = false;
+  // What the window shows, as the commands and tests read it.
+  const std::string& CurrentFolder() const { return currentFolder_; }  // the folder the grid shows
+  uint32_t ThumbBackColour() const { return thumbBackColour_; }
+  bool ColourLayersShown() const { return colourLayersShown_; }
+  bool RestoringSettings() const { return restoringSettings_; }  // the loading sequence is restoring the last session
+  // Set by the view switch and the clicks, and by tests that stand in for them.
+  int ViewStyle = 0;    // 0 the grid, 1 the gallery
   int ClickedCell = 0;
 
   // Controls the commands and tests reach.
@@ -98,7 +98,6 @@ class frmWinImpExp : public QMainWindow {
   QGroupBox* frFiles = nullptr;
   QGroupBox* frColourLayers = nullptr;
   QGroupBox* frmDesigns = nullptr;
-  QWidget* picContainer = nullptr;
   QWidget* Picture3 = nullptr;  // the splitter bar
   QMenu* mnuFile = nullptr;
   QAction* mnuConvrtAllDesigns = nullptr;
@@ -175,9 +174,7 @@ class frmWinImpExp : public QMainWindow {
   };
   const std::vector<LayerRow>& LayerRows() const { return layerRows_; }
   forms::ScrollBar* VScroll2 = nullptr;
-  QWidget* Picture2 = nullptr;  // clips the rows
   QWidget* Picture1 = nullptr;  // holds the rows; moves to scroll
-  QLabel* Label2 = nullptr;
   QMenu* mnuColourLayes = nullptr;
   int LayerMenuIndex = 0;
   std::vector<forms::ColourValue> CustomColours = std::vector<forms::ColourValue>(16, 0);
@@ -260,7 +257,7 @@ class frmWinImpExp : public QMainWindow {
   void AddGalleryCell();
   void WireGalleryCell(int j);
   void RemoveGalleryCells();
-  void ShowGalleryFile(int j, long entry, rt::NoCaseResolver& names);
+  void ShowGalleryFile(int j, const std::string& folder, long entry, rt::NoCaseResolver& names);
   void DrawGalleryDesign(int j, const std::string& path, rt::NoCaseResolver& names);
   // The picture when it can be read, else "No Icon Available" for `name`.
   void ShowPictureOrNoIcon(GalleryCell& cell, const std::string& picture, const std::string& name);
@@ -275,7 +272,7 @@ class frmWinImpExp : public QMainWindow {
   std::string SelectedDesignPath() const;
   const ThumbnailCell* DesignShownIn(int index, int designStyle, bool& drawn) const;
   void AttachCellTip(size_t slot, QWidget* tool, const std::string& tip, int delay);
-  void DrawCell(int i, long entry, rt::NoCaseResolver& names);
+  void DrawCell(int i, const std::string& folder, long entry, rt::NoCaseResolver& names);
   void HideCell(int i);
   void WireCell(int i);
   void RemoveExtraCells();
@@ -291,6 +288,15 @@ class frmWinImpExp : public QMainWindow {
   void SplitterRelease();
   int WindowWidthTwips() const;
   int WindowHeightTwips() const;
+
+  std::string currentFolder_;
+  uint32_t thumbBackColour_ = 0xFFFFFF;
+  bool colourLayersShown_ = false;
+  bool restoringSettings_ = false;
+  bool folderClicked_ = false;
+  QWidget* picContainer = nullptr;
+  QWidget* Picture2 = nullptr;  // clips the colour layer rows
+  QLabel* Label2 = nullptr;
 
   std::vector<Cell> cells_;
   std::vector<GalleryCell> galleryCells_;

@@ -48,12 +48,6 @@ void CopyDesignInfo(const std::string& source, const std::string& target) {
   rt::WriteFileReplacing(rt::ResolveNoCase(target + ".ini"), rt::ReadWholeFile(info));
 }
 
-// What an engine call added to its diagnostics text: a transform extends the
-// text of the calls before it, unless the converter replaced it.
-std::string AddedText(const std::string& before, const std::string& after) {
-  return after.rfind(before, 0) == 0 ? after.substr(before.size()) : after;
-}
-
 std::string StoredSaveAsFolder() { return GetOwnSetting("ImportExportCommonDialog", "Folder"); }
 
 // However a command ends, the frames take input again and the pointer is normal.
@@ -98,9 +92,9 @@ void frmWinImpExp::ImportDOSFile() {
   CommandScope scope(*this);
   try {
     std::string name = File1.List(entry);
-    std::string source = InFolder(CurrentFolder, name);
+    std::string source = InFolder(currentFolder_, name);
     std::optional<std::string> chosen =
-        forms::SaveAsDialog(this, DesignSaveAsRequest(name, CurrentFolder));
+        forms::SaveAsDialog(this, DesignSaveAsRequest(name, currentFolder_));
     if (!chosen || chosen->empty()) return;
     std::string target = *chosen;
     SaveOwnSetting("ImportExportCommonDialog", "Folder", SaveAsFolderOf(target));
@@ -112,7 +106,7 @@ void frmWinImpExp::ImportDOSFile() {
     engine.SourceDesign(source);
     engine.DestinationDesign(target);
     int16_t result = engine.ConvertDesign();
-    FailedStep step = FailedStepOf(engine.ErrorMessage());  // the conversion starts the text afresh
+    FailedStep step = FailedStepOf(engine.LastError());
 
     File1.Refresh();
     long start = VScroll1->Value();
@@ -165,14 +159,13 @@ void frmWinImpExp::RunTransform(Transform transform) {
   DisableFrames();
   CommandScope scope(*this);
   try {
-    std::string path = InFolder(CurrentFolder, name);
+    std::string path = InFolder(currentFolder_, name);
     engine::_clsTrackset& engine = Engine();
     engine.SourceDesign(path);
     engine.DestinationDesign(path);
     ShowStatus(StatusBar1, command.status);
-    std::string before = engine.ErrorMessage();
     int16_t result = (engine.*command.member)();
-    FailedStep step = FailedStepOf(AddedText(before, engine.ErrorMessage()));
+    FailedStep step = FailedStepOf(engine.LastError());
 
     FolderView1->Refresh();
     File1.Refresh();
@@ -195,7 +188,7 @@ void frmWinImpExp::RunTransform(Transform transform) {
 void frmWinImpExp::mnuConvrtAllDesigns_Click() {
   frmSubFolderOptions dialog(this);
   dialog.SetSourceFolder(File1.Path());
-  dialog.SetCurrentFolder(CurrentFolder);
+  dialog.SetCurrentFolder(currentFolder_);
   dialog.Load();
   dialog.exec();
 }

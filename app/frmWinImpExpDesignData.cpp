@@ -28,14 +28,14 @@ bool CostDatabaseUsable() {
 
 void frmWinImpExp::ShowDesignProperties() {
   if (!CostDatabaseUsable()) return;
-  frmDesignProperties properties(this, PathInFolder(CurrentFolder, txtFileName->text().toStdString()), CurrentUnit());
+  frmDesignProperties properties(this, PathInFolder(currentFolder_, txtFileName->text().toStdString()), CurrentUnit());
   properties.SetPrintContext(CurrentPrintContext());
   properties.Load();
   properties.exec();
 }
 
 void frmWinImpExp::ShowDesignNotes(bool fromMenu) {
-  std::string path = PathInFolder(CurrentFolder, txtFileName->text().toStdString());
+  std::string path = PathInFolder(currentFolder_, txtFileName->text().toStdString());
   {
     FormDesignNotes notes(this, path, CurrentUnit());
     notes.Load();

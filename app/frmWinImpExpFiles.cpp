@@ -33,11 +33,11 @@ void RefuseName(const std::string& name) {
 
 void frmWinImpExp::FolderSelected(const std::string& path) {
   try {
-    CurrentFolder = path;
+    currentFolder_ = path;
     ForgetSelectedDesign();
-    if (!RestoringSettings) SaveOwnSetting("ImportExport", "Folder", path);
+    if (!restoringSettings_) SaveOwnSetting("ImportExport", "Folder", path);
     File1.SetPath(path);
-    if (!RestoringSettings) LoadDesignsFrom(0);
+    if (!restoringSettings_) LoadDesignsFrom(0);
     ClearControls();
   } catch (const rt::RuntimeError&) {
     // A folder that cannot be read leaves the window as it was.
@@ -48,7 +48,7 @@ void frmWinImpExp::FolderSelected(const std::string& path) {
 // gallery empties instead and the status bar says why, until the user picks
 // another folder.
 void frmWinImpExp::FolderVanished(const std::string& path) {
-  if (path != CurrentFolder && rt::IsDirectory(CurrentFolder)) return;
+  if (path != currentFolder_ && rt::IsDirectory(currentFolder_)) return;
   ForgetSelectedDesign();
   File1.Refresh();
   LoadDesignsFrom(0);
@@ -69,7 +69,7 @@ void frmWinImpExp::mnuDelete_Click() {
     return;
   }
   DisableFrames();
-  if (RecycleFile(PathInFolder(CurrentFolder, name)) == FileOperationResult::Done) ClearControls();
+  if (RecycleFile(PathInFolder(currentFolder_, name)) == FileOperationResult::Done) ClearControls();
   File1.Refresh();
   FolderView1->Refresh();
   long start = VScroll1->Value();
@@ -87,7 +87,7 @@ void frmWinImpExp::DeleteFileFolder() {
   DisableFrames();
   long selected = File1.ListIndex();
   if (selected >= 0) {
-    if (RecycleFile(PathInFolder(CurrentFolder, File1.List(selected))) == FileOperationResult::Done) ClearControls();
+    if (RecycleFile(PathInFolder(currentFolder_, File1.List(selected))) == FileOperationResult::Done) ClearControls();
     File1.Refresh();
     FolderView1->Refresh();
     long start = VScroll1->Value();
@@ -113,7 +113,7 @@ void frmWinImpExp::mnuRename_Click() {
     return;
   }
   bool renamed =
-      RenameFile(PathInFolder(CurrentFolder, oldName), PathInFolder(CurrentFolder, answer)) == FileOperationResult::Done;
+      RenameFile(PathInFolder(currentFolder_, oldName), PathInFolder(currentFolder_, answer)) == FileOperationResult::Done;
   if (renamed) txtFileName->setText(QString::fromStdString(answer));
   File1.Refresh();
   // The design keeps its selection under its new name, so the commands that act

@@ -21,7 +21,7 @@ void frmWinImpExp::ApplySelectedFormatPattern() {
   long index = cbFileTypes->ListIndex();
   if (index < 0 || SelectedFormatCode() == kCodeAllFormats) SetDesignFileFilter(File1);
   else File1.SetPattern(PatternOfEntry(cbFileTypes->List(index)));
-  if (IsMachineDiscCode(SelectedFormatCode()) && !RestoringSettings) ListMachineDisc();
+  if (IsMachineDiscCode(SelectedFormatCode()) && !restoringSettings_) ListMachineDisc();
 }
 
 // A machine disc's designs are no files of the folder: the file list shows
@@ -59,7 +59,7 @@ void frmWinImpExp::cbFileTypes_Click() {
   ForgetSelectedDesign();
   ApplySelectedFormatPattern();
   SaveOwnSetting("ImportExport", "WhichFormat", std::to_string(cbFileTypes->ListIndex()));
-  if (RestoringSettings) return;
+  if (restoringSettings_) return;
   LoadDesignsFrom(0);
 }
 

@@ -185,6 +185,7 @@ void frmWinImpExp::ShowFiles() {
   const long generation = galleryGeneration_;
   const long first = VScroll3->Value() - 1;
   const long cells = std::min<long>(Gallery.Cells(), static_cast<long>(galleryCells_.size()));
+  const std::string& folder = currentFolder_;
   rt::NoCaseResolver names;  // the page's information files, with one reading of the folder
   long lastDrawn = -1;
   try {
@@ -197,7 +198,7 @@ void frmWinImpExp::ShowFiles() {
         HideGalleryCell(static_cast<int>(j));
         continue;
       }
-      ShowGalleryFile(static_cast<int>(j), entry, names);
+      ShowGalleryFile(static_cast<int>(j), folder, entry, names);
       QWidget* thumb = galleryCells_[static_cast<size_t>(j)].VorlaEmbThumbnail1->Widget();
       if (thumb->isVisibleTo(frmDesigns)) lastDrawn = entry;  // a design, drawn or not
     }
@@ -205,7 +206,7 @@ void frmWinImpExp::ShowFiles() {
     StatusBar1->SetPanelText(1, "Err: " + std::to_string(e.number()) + "Desc: " + e.description());
   }
   // The last design drawn, stored once a page as the grid does.
-  if (lastDrawn >= 0) SaveOwnSetting("ImportExport", "lastfile", PathInFolder(CurrentFolder, File1.List(lastDrawn)));
+  if (lastDrawn >= 0) SaveOwnSetting("ImportExport", "lastfile", PathInFolder(folder, File1.List(lastDrawn)));
 }
 
 void frmWinImpExp::HideGalleryCell(int j) {
@@ -217,10 +218,10 @@ void frmWinImpExp::HideGalleryCell(int j) {
   cell.drawn = false;
 }
 
-void frmWinImpExp::ShowGalleryFile(int j, long entry, rt::NoCaseResolver& names) {
+void frmWinImpExp::ShowGalleryFile(int j, const std::string& folder, long entry, rt::NoCaseResolver& names) {
   GalleryCell& cell = galleryCells_[static_cast<size_t>(j)];
   const std::string name = File1.List(entry);
-  const std::string path = PathInFolder(CurrentFolder, name);
+  const std::string path = PathInFolder(folder, name);
   QWidget* thumb = cell.VorlaEmbThumbnail1->Widget();
   cell.drawn = false;
   switch (GalleryShowsFor(name)) {
@@ -258,7 +259,7 @@ void frmWinImpExp::ShowPictureOrNoIcon(GalleryCell& cell, const std::string& pic
 void frmWinImpExp::DrawGalleryDesign(int j, const std::string& path, rt::NoCaseResolver& names) {
   GalleryCell& cell = galleryCells_[static_cast<size_t>(j)];
   ThumbnailCell& thumb = *cell.VorlaEmbThumbnail1;
-  thumb.SetBackColor(ThumbBackColour);
+  thumb.SetBackColor(thumbBackColour_);
   thumb.Widget()->show();
   cell.imgIcon->hide();
   cell.designlabel->hide();
@@ -309,9 +310,9 @@ void frmWinImpExp::GalleryMouseDown(int j, int button) {
   DisplayDesignInfo(j, 1);
   ClearSelected();
   Toolbar1->SetButtonEnabled(kTbNewFolder, false);
-  FolderClicked = false;
+  folderClicked_ = false;
   ShowFirstLayerRow();
-  if (ColourLayersShown && changed) ShowDesignLayers(true);
+  if (colourLayersShown_ && changed) ShowDesignLayers(true);
   EnableFrames();
   if (button == kRightButton) ShowContextMenu(name);
   else SetContextMenu(name);
@@ -323,7 +324,7 @@ void frmWinImpExp::GalleryClick(int j) {
   txtFileName->setText(QString::fromStdString(File1.List(entry)));
   File1.SetListIndex(entry);
   Toolbar1->SetButtonEnabled(kTbNewFolder, false);
-  FolderClicked = false;
+  folderClicked_ = false;
   ShowFirstLayerRow();
   ClickedCell = j;
   VScroll3->setFocus();

@@ -92,7 +92,7 @@ void frmWinImpExp::PlaceDesignControls(bool loading, int n) {
     CellPlacement p = PlaceCell(i, n, size);
     QWidget* thumb = cell.VorlaTN->Widget();
     PlaceTwips(thumb, p.thumbnail);
-    cell.VorlaTN->SetBackColor(ThumbBackColour);
+    cell.VorlaTN->SetBackColor(thumbBackColour_);
     cell.VorlaTN->SetDrawMode(1);
     PlaceTwips(cell.lbDesInfo, p.caption);
     PlaceTwips(cell.PicBlank, p.thumbnail);
@@ -135,7 +135,7 @@ void frmWinImpExp::WireCell(int i) {
       [this, i] {
         SelectCell(i);
         ShowFirstLayerRow();
-        if (ColourLayersShown) ShowDesignLayers(true);
+        if (colourLayersShown_) ShowDesignLayers(true);
       },
       [this] { ConversionCommand(); });
   WireLabelEvents(
@@ -178,10 +178,11 @@ void frmWinImpExp::LoadGridView(long& startValue) {
   if (CellToolTips.size() < cells_.size() + 1) CellToolTips.resize(cells_.size() + 1);
   int cellCount = std::min<int>(n * n, static_cast<int>(cells_.size()));
   long lastDrawn = -1;
+  const std::string& folder = currentFolder_;
   rt::NoCaseResolver names;  // the page's information files, with one reading of the folder
   for (int i = 0; i < static_cast<int>(cells_.size()); ++i) {
     if (i < cellCount && top + i < count) {
-      DrawCell(i, top + i, names);
+      DrawCell(i, folder, top + i, names);
       lastDrawn = top + i;
     } else {
       HideCell(i);
@@ -189,7 +190,7 @@ void frmWinImpExp::LoadGridView(long& startValue) {
   }
   // The last design drawn, stored once a page: the store is rewritten whole on
   // every write, and only the last of the page's values would remain anyway.
-  if (lastDrawn >= 0) SaveOwnSetting("ImportExport", "lastfile", PathInFolder(CurrentFolder, File1.List(lastDrawn)));
+  if (lastDrawn >= 0) SaveOwnSetting("ImportExport", "lastfile", PathInFolder(folder, File1.List(lastDrawn)));
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
@@ -202,16 +203,16 @@ void frmWinImpExp::HideCell(int i) {
   cell.drawn = false;
 }
 
-void frmWinImpExp::DrawCell(int i, long entry, rt::NoCaseResolver& names) {
+void frmWinImpExp::DrawCell(int i, const std::string& folder, long entry, rt::NoCaseResolver& names) {
   Cell& cell = cells_[static_cast<size_t>(i)];
   const std::string name = File1.List(entry);
-  const std::string path = PathInFolder(CurrentFolder, name);
+  const std::string path = PathInFolder(folder, name);
   cell.Shape1->setVisible(File1.Selected(entry));
   cell.lbDesInfo->show();
   QWidget* thumb = cell.VorlaTN->Widget();
   thumb->show();
   cell.VorlaTN->SetBorderSize(kThumbBorderSize);
-  cell.VorlaTN->SetBackColor(ThumbBackColour);
+  cell.VorlaTN->SetBackColor(thumbBackColour_);
 
   cell.drawn = cell.VorlaTN->ShowDesign(path) == 0;
   thumb->setVisible(cell.drawn);
@@ -252,7 +253,7 @@ void frmWinImpExp::SelectCell(int i) {
   ClearSelected();
   cells_[static_cast<size_t>(i)].Shape1->show();
   Toolbar1->SetButtonEnabled(kTbNewFolder, false);
-  FolderClicked = false;
+  folderClicked_ = false;
 }
 
 void frmWinImpExp::CellMouseDown(int i, int button, bool fromThumbnail) {
@@ -270,7 +271,7 @@ void frmWinImpExp::CellMouseDown(int i, int button, bool fromThumbnail) {
   SelectCell(i);
   DisplayDesignInfo(i, 0);
   ShowFirstLayerRow();
-  if (ColourLayersShown && changed) ShowDesignLayers(true);
+  if (colourLayersShown_ && changed) ShowDesignLayers(true);
   if (button == kRightButton) {
     EnableFrames();
     ShowContextMenu(name);
@@ -325,7 +326,7 @@ void frmWinImpExp::DisplayDesignInfo(int index, int designStyle) {
   } else {
     for (int i = 0; i < 4; ++i) lbDesignInfo[i]->clear();
   }
-  std::string notes = ReadDesignNotes(PathInFolder(CurrentFolder, txtFileName->text().toStdString()));
+  std::string notes = ReadDesignNotes(PathInFolder(currentFolder_, txtFileName->text().toStdString()));
   lbDesignInfo[4]->setText(QString::fromStdString(NotesForDisplay(notes)));
 }
 
@@ -341,14 +342,14 @@ void frmWinImpExp::ChangeGridSize(int buttonIndex) {
 void frmWinImpExp::ChangeThumbnailBackColour() {
   try {
     std::vector<forms::ColourValue> custom(16, 0);
-    custom[0] = ThumbBackColour;
-    std::optional<forms::ColourValue> chosen = forms::ChooseColour(this, ThumbBackColour, custom);
+    custom[0] = thumbBackColour_;
+    std::optional<forms::ColourValue> chosen = forms::ChooseColour(this, thumbBackColour_, custom);
     if (!chosen) {
       forms::SetBusyPointer(false);
       return;
     }
-    ThumbBackColour = *chosen;
-    SaveOwnSetting("WinImportExport", "TNBackGroundColour", std::to_string(ThumbBackColour));
+    thumbBackColour_ = *chosen;
+    SaveOwnSetting("WinImportExport", "TNBackGroundColour", std::to_string(thumbBackColour_));
     RefreshThumbnails();
   } catch (const rt::RuntimeError&) {
     // A failure here leaves the old colour; nothing worth a box.

@@ -124,7 +124,7 @@ void frmWinImpExp::ShowFirstLayerRow() {
 }
 
 std::string frmWinImpExp::SelectedDesignPath() const {
-  return PathInFolder(CurrentFolder, txtFileName->text().toStdString());
+  return PathInFolder(currentFolder_, txtFileName->text().toStdString());
 }
 
 void frmWinImpExp::SetLayerBarColour(int i) {
@@ -139,7 +139,7 @@ void frmWinImpExp::FillLayerRow(int i, const std::string& path) {
   const int top = i * kLayerRowPitch;
   thumb.SetDrawMode(1);
   PlaceTwips(thumb.Widget(), 0, top + 2 * kLayerBarHeight, kLayerThumbnailSize, kLayerThumbnailSize);
-  thumb.SetBackColor(ThumbBackColour);
+  thumb.SetBackColor(thumbBackColour_);
   thumb.SetBorderSize(kLayerBorderSize);
   thumb.SetDrawNeedle(static_cast<int16_t>(i + 1));
   thumb.ShowDesign(path);
@@ -148,7 +148,7 @@ void frmWinImpExp::FillLayerRow(int i, const std::string& path) {
   thumb.Widget()->setToolTip(LiteralToolTip(LayerTipText(caption, thumb.Red(), thumb.Green(), thumb.Blue())));
   PlaceTwips(row.lbNeedle, 0, top + kLayerBarHeight, kLayerThumbnailSize, kLayerBarHeight);
   row.lbNeedle->setText(QString::fromStdString(caption));
-  SetBackColour(row.lbNeedle, ThumbBackColour);
+  SetBackColour(row.lbNeedle, thumbBackColour_);
   PlaceTwips(row.lbColour, 0, top, kLayerThumbnailSize, kLayerBarHeight);
   SetLayerBarColour(i);
 }

@@ -5,6 +5,8 @@
 #include "BinaryFile.h"
 #include "ByteHelpers.h"
 #include "ColourSidecars.h"
+#include "Conversion.h"
+#include "ConversionResults.h"
 #include "DesignPairJournal.h"
 #include "EngineOperation.h"
 #include "FileSystem.h"
@@ -27,15 +29,30 @@ constexpr double kSecondsPerDay = 86400.0;
 
 void AddItem(const std::string& item) { Module().errorMessage += item; }
 
-void AddErrorItems(const std::string& prefix, int32_t number, const std::string& description) {
+// The prefix a step's error items carry in the diagnostics text.
+const char* PrefixOf(ConversionStep step) {
+  switch (step) {
+    case ConversionStep::Member: return "CD";
+    case ConversionStep::Reading: return "RT";
+    case ConversionStep::Writing: return "WTTD";
+    case ConversionStep::None: break;
+  }
+  return "";
+}
+
+// A trapped error goes both into the diagnostics text, as two items, and
+// into the last-error record that callers read without parsing the text.
+void AddErrorItems(ConversionStep step, int32_t number, const std::string& description) {
+  const std::string prefix = PrefixOf(step);
   AddItem("|" + prefix + " Error Number: " + std::to_string(number));
   AddItem("|" + prefix + " Error Message: " + description);
+  Module().lastError = {step, number, description};
 }
 
 // Runs `body`; a runtime error adds the step's two items, runs `cleanUp` and
 // gives the error's number.
 template <typename Body, typename CleanUp>
-int16_t Trapped(const std::string& prefix, Body&& body, CleanUp&& cleanUp) {
+int16_t Trapped(ConversionStep step, Body&& body, CleanUp&& cleanUp) {
   int32_t number = 0;
   std::string description;
   try {
@@ -51,7 +68,7 @@ int16_t Trapped(const std::string& prefix, Body&& body, CleanUp&& cleanUp) {
     cleanUp();
   } catch (...) {
   }
-  AddErrorItems(prefix, number, description);
+  AddErrorItems(step, number, description);
   return static_cast<int16_t>(number);
 }
 
@@ -168,7 +185,7 @@ StepCodes CodesOf(Transform transform) {
 // Both steps through the QEP pivot, then the pivot is removed.
 int16_t RunBothSteps(const std::string& source, const std::string& destination, StepCodes codes) {
   int16_t result = ImportDesignFile(source, TempQepPath());
-  if (result == 0) {
+  if (result == kConverted) {
     Module().finalDestination = destination;
     result = ExportDesignFile(TempQepPath(), destination, codes.rotateCode, codes.flipCode, codes.centreFlag);
   }
@@ -193,7 +210,7 @@ std::string TempTmpPath() { return Module().workFolder + "/$TEMP.TMP"; }
 
 int16_t ImportDesignFile(const std::string& source, const std::string& destination) {
   return Trapped(
-      "RT",
+      ConversionStep::Reading,
       [&]() -> int16_t {
         ModuleState& m = Module();
         m.sidecarSourcePath = source;
@@ -211,7 +228,7 @@ int16_t ImportDesignFile(const std::string& source, const std::string& destinati
         if (SameExtension(source, destination)) {
           rt::CopyFile(source, destination);
           AddItem("|RT: Files same format, exiting");
-          return 0;
+          return kConverted;
         }
         rt::RemoveIfExists(TempTmpPath());
         CopyInBlocks(source, TempTmpPath());
@@ -226,17 +243,17 @@ int16_t ImportDesignFile(const std::string& source, const std::string& destinati
 int16_t ExportDesignFile(const std::string& source, const std::string& destination, int32_t rotateCode,
                          int32_t flipCode, bool centreFlag) {
   return Trapped(
-      "WTTD",
+      ConversionStep::Writing,
       [&]() -> int16_t {
         ModuleState& m = Module();
         m.colDestPath = destination;
         m.sidecarDestPath = destination;
         if (m.platformId == 1) RestoreControllerVector();
-        if (source.empty()) return 2;
+        if (source.empty()) return kNoSourceToConvert;
         int16_t sourceCode = FormatCodeOfFile(source);
         int16_t destCode = FormatCodeOfFile(destination);
         // Nothing to read, or nothing a machine reads: nothing is written.
-        if (sourceCode == -2 || destCode == -2) return 2;
+        if (sourceCode == kNoFormat || destCode == kNoFormat) return kNoSourceToConvert;
         // A destination in a folder that is not there cannot be created.
         std::string folder = rt::FolderOf(destination);
         if (!folder.empty() && !rt::IsDirectory(folder)) rt::Raise(rt::kPathNotFound);
@@ -253,7 +270,7 @@ int16_t ExportDesignFile(const std::string& source, const std::string& destinati
         PendingSidecars sidecars;
         StitchConvertRequest request{sourceCode, destCode, source, TempTmpPath(), rotateCode, flipCode, centreFlag};
         int16_t result = StitchConvert(request);
-        if (result != 0 && result != -101) return result;
+        if (!DesignWritten(result)) return result;
         sidecars.CheckPlacesAreFree();
         PutPairInPlace(TempTmpPath(), destination, sidecars);
         rt::RemoveIfExists(TempTmpPath());
@@ -267,6 +284,7 @@ int16_t ConvertDesign(const std::string& sourceDesign, const std::string& destin
   ModuleState& m = Module();
   try {
     m.progressOn = false;
+    m.lastError = {};
     m.errorMessage = "|CD src: " + sourceDesign;
     AddItem("|CD dst: " + destinationDesign);
     // The per-user data folder the engine's folder is made from, also when
@@ -275,26 +293,27 @@ int16_t ConvertDesign(const std::string& sourceDesign, const std::string& destin
     AddItem("|Actual App Path Used: " + m.workFolder);
     // Without its work folder no design can be converted; nothing is touched.
     if (int32_t number = operation.WorkFolderErrorNumber()) {
-      AddErrorItems("CD", number, operation.WorkFolderErrorText());
+      AddErrorItems(ConversionStep::Member, number, operation.WorkFolderErrorText());
       return static_cast<int16_t>(number);
     }
     return RunBothSteps(sourceDesign, destinationDesign, {0, 0, false});
   } catch (const rt::RuntimeError& error) {
-    AddErrorItems("CD", error.number(), error.description());
+    AddErrorItems(ConversionStep::Member, error.number(), error.description());
     RemovePivot();
-    return -1;
+    return kMemberTrapped;
   }
 }
 
 int16_t TransformDesign(Transform transform, const std::string& sourceDesign, const std::string& destinationDesign) {
   EngineOperation operation(WorkFolderErrors::Keep);
+  Module().lastError = {};
   if (int32_t number = operation.WorkFolderErrorNumber()) return static_cast<int16_t>(number);
   try {
     Module().progressOn = false;
     return RunBothSteps(sourceDesign, destinationDesign, CodesOf(transform));
   } catch (const rt::RuntimeError&) {
     RemovePivot();
-    return -1;
+    return kMemberTrapped;
   }
 }
 

@@ -4,11 +4,9 @@
 // four extents, 0.1 mm) and either lets the design through, choosing a hoop,
 // or refuses it through the error path.
 #include "Conversion.h"
+#include "ConversionResults.h"
 
 namespace engine {
-
-inline constexpr int16_t kHoopRefused = -100;   // PES or SEW too big: nothing written
-inline constexpr int16_t kJefTooBig = -101;     // JEF too big: written all the same
 
 // PES, called by the PES header step of the first pass after
 // ReadHeaderExtents: hoopCode 4, 5 or 6 and hoopRotated.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "ConversionResults.h"
 #include "KeyedCollection.h"
 
 namespace com {
@@ -22,6 +23,7 @@ struct PcsCoordinateTables {
 
 struct ModuleState {
   std::string errorMessage;       // the diagnostics text, "|"-separated items
+  ConversionError lastError;      // the last error a conversion member trapped
   std::string workFolder;         // temporary files of every conversion
   int32_t platformId = 0;         // 1 = the family whose sector layer needs the controller vector
   int16_t maxStitchLen = 0;       // longest move in 0.1 mm

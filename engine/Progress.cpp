@@ -1,5 +1,6 @@
 #include "Progress.h"
 
+#include "CallByName.h"
 #include "Dispatch.h"
 #include "ModuleState.h"
 #include "Variant.h"

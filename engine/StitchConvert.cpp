@@ -6,6 +6,7 @@
 #include "Conversion.h"
 #include "ConversionColours.h"
 #include "DesignSourceCheck.h"
+#include "ConversionResults.h"
 #include "DstTextHeader.h"
 #include "FileSystem.h"
 #include "FormatSteps.h"
@@ -291,11 +292,11 @@ int16_t StitchConvert(const StitchConvertRequest& request, std::string* resolved
   m.hoopSize.clear();
   if (request.sourcePath.empty() || request.destPath.empty()) {
     m.errorMessage = "Invalid file";
-    return 1;
+    return kInvalidPath;
   }
   // A code that names no format has nothing to read or write: like the
   // second conversion step without a source.
-  if (request.sourceCode == kNoFormat || request.destCode == kNoFormat) return 2;
+  if (request.sourceCode == kNoFormat || request.destCode == kNoFormat) return kNoSourceToConvert;
 
   Conversion c;
   c.sourceCode = c.originalSourceCode = request.sourceCode;

@@ -16,9 +16,10 @@ struct StitchConvertRequest {
   bool centreFlag = false;      // centre the design (QEP source only)
 };
 
-// Returns the EngineResultCode: 0, 1 for an empty path, 2 for a code that
-// names no format, -100/-101/-17005 for the refusals, or the number of the
-// runtime error that ended the conversion (the destination is then deleted).
+// Returns a result of ConversionResults.h: kConverted, kInvalidPath for an
+// empty path, kNoSourceToConvert for a code that names no format, a refusal
+// (kHoopRefused, kJefTooBig, kPcsRangeRefusal), or the number of the runtime
+// error that ended the conversion (the destination is then deleted).
 // `resolvedSourcePath`, when given, receives the source path as opened.
 // Not re-entrant (module state); never raises.
 int16_t StitchConvert(const StitchConvertRequest& request, std::string* resolvedSourcePath = nullptr);

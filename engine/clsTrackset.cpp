@@ -107,6 +107,7 @@ void clsTrackset::HoopSize(const std::string&) {}  // accepted and ignored: the 
 std::string clsTrackset::SourceDesign() { return sourceDesign_; }
 void clsTrackset::SourceDesign(const std::string& value) { sourceDesign_ = value; }
 std::string clsTrackset::ErrorMessage() { return Module().errorMessage; }
+ConversionError _clsTrackset::LastError() const { return Module().lastError; }
 void clsTrackset::AppPathOverride(const std::string& value) { Module().workFolder = value; }
 std::string clsTrackset::DestinationDesign() { return destinationDesign_; }
 void clsTrackset::DestinationDesign(const std::string& value) { destinationDesign_ = value; }

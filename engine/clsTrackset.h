@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 
+#include "ConversionResults.h"
 #include "MemberTable.h"
 
 namespace engine {
@@ -68,6 +69,10 @@ class _clsTrackset : public com::IDispatch {
   virtual int32_t CompressFileExtern(const std::string& SourceFile, const std::string& DestinationFile) = 0;
   virtual std::string DecompressMemExtern(const std::string& SourceStr) = 0;  // byte arrays
   virtual std::string CompressMemExtern(const std::string& SourceStr) = 0;
+
+  // Not a member of the automation interface: C++ callers read the last error
+  // a conversion member trapped here instead of searching ErrorMessage.
+  ConversionError LastError() const;
 };
 
 // The members of _clsTrackset in interface order, for late-bound calls and

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "ConversionResults.h"
 #include "FileSystem.h"
 #include "RuntimeError.h"
 #include "Strings.h"
@@ -73,17 +74,17 @@ std::string WithoutTrailingSlash(std::string path) {
 
 std::string BatchResultText(int32_t result, const std::string& source, const std::string& target) {
   switch (result) {
-    case 0: return "Converted Successfully";
-    case 53: return "Error: File not found";
-    case 55: return "Error: File already open";
-    case 61: return "Disk Full";
-    case 71: return std::string("Disc not ready or faulty") + kCrLf + kCrLf + "Please replace disk.";
-    case 76:
-    case -17008: return "Error: Connot create file, path not found, " + target;
-    case -17007:
-    case -17005:
-    case -100: return "Error: Design too big to fit in Hoop";
-    case -101: return "Error: Design may be too big to fit in largest Hoop.  Double check design.";
+    case engine::kConverted: return "Converted Successfully";
+    case rt::kFileNotFound: return "Error: File not found";
+    case rt::kFileAlreadyOpen: return "Error: File already open";
+    case rt::kDiskFull: return "Disk Full";
+    case rt::kDiskNotReady: return std::string("Disc not ready or faulty") + kCrLf + kCrLf + "Please replace disk.";
+    case rt::kPathNotFound:
+    case engine::kEarlierPathNotFound: return "Error: Connot create file, path not found, " + target;
+    case engine::kEarlierRangeRefusal:
+    case engine::kPcsRangeRefusal:
+    case engine::kHoopRefused: return "Error: Design too big to fit in Hoop";
+    case engine::kJefTooBig: return "Error: Design may be too big to fit in largest Hoop.  Double check design.";
     default: {
       std::string text = result >= kFirstRuntimeErrorNumber ? ": " + rt::ErrorText(result) : std::string();
       return "Error:" + std::to_string(result) + ", reading Design: " + source + text;
@@ -235,9 +236,9 @@ void FolderConversion::ConvertOne(const ListedDesign& design) {
   if (!design.refused && clash.empty()) {
     result = services_.convert(design.source, target);
     targetNames_.Remember(target);
-    if (result == 0 || result == -101) writtenTargets_.insert(rt::LCase(target));
+    if (engine::DesignWritten(result)) writtenTargets_.insert(rt::LCase(target));
   }
-  if (clash.empty() && result == 0) ++convertedCount_;
+  if (clash.empty() && result == engine::kConverted) ++convertedCount_;
   else ++errorCount_;
   ++processedCount_;
   if (services_.progress) services_.progress(processedCount_, fileCount_);

@@ -4,7 +4,7 @@
 #include "Conversion.h"
 #include "FormatSteps.h"
 #include "Numbers.h"
-#include "jef.h"
+#include "TwoByteRecords.h"
 
 namespace engine::formats {
 

@@ -13,6 +13,35 @@
 #include "TwoByteSource.h"
 #include "jef.h"
 
+namespace engine::jef {
+
+namespace {
+
+constexpr char kDateDigits[] = "20020207223337";
+constexpr int32_t kHoopBounds[] = {303, 680, 103, 480, 303, 680, 103, 480};
+
+}  // namespace
+
+std::string Header(int sourceColours, int32_t hoopCode) {
+  std::string h(static_cast<size_t>(HeaderSize(sourceColours)), '\0');
+  auto put = [&](int at, const std::string& bytes) { h.replace(static_cast<size_t>(at), bytes.size(), bytes); };
+  put(kFirstRecordOffset, Int32ToBytes(HeaderSize(sourceColours)));
+  put(kFlagOffset, Int32ToBytes(10));
+  put(kDateOffset, kDateDigits);
+  put(kHoopCodeOffset, Int32ToBytes(hoopCode));
+  put(kFillOffset, std::string(kFillSize, '\xFF'));
+  for (size_t i = 0; i < std::size(kHoopBounds); ++i)
+    put(kHoopBoundsOffset + 4 * static_cast<int>(i), Int32ToBytes(kHoopBounds[i]));
+  return h;
+}
+
+int ThreadNumberOf(const std::string& threadNumbers, int i) {
+  if (i < 1 || static_cast<size_t>(i) > threadNumbers.size()) return kDefaultThread;
+  return static_cast<unsigned char>(threadNumbers[static_cast<size_t>(i) - 1]);
+}
+
+}  // namespace engine::jef
+
 namespace engine::formats {
 
 namespace {

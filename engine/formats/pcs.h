@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ConversionResults.h"
 #include "PcsCoordinateTables.h"
 #include "ReadMove.h"
 
@@ -16,7 +17,6 @@ class BinaryFile;
 
 namespace engine::formats {
 
-constexpr int16_t kPcsRangeRefusal = -17005;
 constexpr size_t kPcsRecordSize = 9;
 constexpr int kPcsSlots = 16;
 constexpr int64_t kPcsPaletteOffset = 4;

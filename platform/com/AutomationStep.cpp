@@ -4,6 +4,7 @@
 #include <charconv>
 #include <limits>
 
+#include "CallByName.h"
 #include "Strings.h"
 
 namespace com {

@@ -1,7 +1,5 @@
 #include "Dispatch.h"
 
-#include "Variant.h"
-
 namespace com {
 
 namespace {
@@ -35,23 +33,6 @@ void RaiseFailedCall(HResult hr, const ExceptionInfo& exception) {
     case kNoSuchInterface: rt::Raise(number, "Class does not support Automation or does not support expected interface");
     default: rt::Raise(number);
   }
-}
-
-Variant CallByName(IDispatch& object, std::string_view name, uint16_t kinds, std::span<Variant> args) {
-  ExceptionInfo exception;
-  DispId id = 0;
-  HResult hr = object.GetIdOfName(name, &id);
-  if (Failed(hr)) RaiseFailedCall(hr, exception);
-  Variant result;
-  hr = object.Invoke(id, kinds, args, &result, &exception);
-  if (Failed(hr)) RaiseFailedCall(hr, exception);
-  return result;
-}
-
-Variant GetProperty(IDispatch& object, std::string_view name) { return CallByName(object, name, kPropertyGet, {}); }
-
-void LetProperty(IDispatch& object, std::string_view name, Variant value) {
-  CallByName(object, name, kPropertyLet, std::span<Variant>(&value, 1));
 }
 
 }  // namespace com

@@ -53,9 +53,4 @@ ExceptionInfo ExceptionOf(const rt::RuntimeError& error, std::string source = {}
 // result is kException, else the one the result stands for.
 [[noreturn]] void RaiseFailedCall(HResult hr, const ExceptionInfo& exception);
 
-// Calls a member by name and raises the runtime error of a failure.
-Variant CallByName(IDispatch& object, std::string_view name, uint16_t kinds, std::span<Variant> args);
-Variant GetProperty(IDispatch& object, std::string_view name);
-void LetProperty(IDispatch& object, std::string_view name, Variant value);
-
 }  // namespace com

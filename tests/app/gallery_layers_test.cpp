@@ -436,7 +436,7 @@ class Layers : public Views {
   void ShowPanelFor(const std::string& name) {
     SelectByName(name);
     window->Toolbar1->Click(kTbColourLayers);
-    ASSERT_TRUE(window->ColourLayersShown);
+    ASSERT_TRUE(window->ColourLayersShown());
   }
   const ThumbnailCell& Row(int i) const { return *window->LayerRows()[static_cast<size_t>(i)].VorlaLayers; }
 };

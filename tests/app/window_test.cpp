@@ -104,7 +104,7 @@ TEST_F(Window, FirstStartWithoutSettings) {
   EXPECT_TRUE(window->isVisible());
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(window->WhichButton(), 3);
-  EXPECT_EQ(window->ThumbBackColour, 0xFFFFFFu);
+  EXPECT_EQ(window->ThumbBackColour(), 0xFFFFFFu);
   EXPECT_FALSE(window->Toolbar1->Value(kTbUnit));
   EXPECT_EQ(window->ViewStyle, 0);
   EXPECT_FALSE(window->frColourLayers->isVisible());
@@ -118,7 +118,7 @@ TEST_F(Window, FirstStartWithoutSettings) {
   EXPECT_TRUE(fs::is_directory(Program().userDataFolder));
   EXPECT_EQ(fs::status(Program().userDataFolder).permissions() & fs::perms::all, fs::perms::owner_all);
   // With no stored folder the tree shows the home folder.
-  EXPECT_EQ(window->CurrentFolder, window->FolderView1->ItemPathFor(""));
+  EXPECT_EQ(window->CurrentFolder(), window->FolderView1->ItemPathFor(""));
 }
 
 TEST_F(Window, StartLinesSettingsAndLoadingStepsAreLoggedInOrder) {
@@ -162,11 +162,11 @@ TEST_F(Window, StoredSettingsAreRestored) {
   Store("ImportExport", "WhichFormat", std::to_string(dst));
 
   Start();
-  EXPECT_EQ(window->CurrentFolder, folder);
+  EXPECT_EQ(window->CurrentFolder(), folder);
   EXPECT_EQ(window->WhichButton(), 2);
   EXPECT_TRUE(window->Toolbar1->Value(kTbUnit));
-  EXPECT_TRUE(window->ColourLayersShown);
-  EXPECT_EQ(window->ThumbBackColour, 255u);
+  EXPECT_TRUE(window->ColourLayersShown());
+  EXPECT_EQ(window->ThumbBackColour(), 255u);
   EXPECT_EQ(window->Picture3->property("leftTwips").toInt(), 7999);
   EXPECT_EQ(window->cbFileTypes->ListIndex(), dst);
   // The grid shows what the restored entry names, not every format.
@@ -188,7 +188,7 @@ TEST_F(Window, StoredValuesOutsideTheirRangeAreIgnored) {
   EXPECT_TRUE(Logged("Error loading form detected."));
   EXPECT_TRUE(Logged("Error Number: 380"));
   EXPECT_TRUE(Logged("Loading form complete."));
-  EXPECT_FALSE(window->RestoringSettings);
+  EXPECT_FALSE(window->RestoringSettings());
   EXPECT_EQ(window->cbFileTypes->ListIndex(), -1);
   EXPECT_EQ(window->SelectedFormatCode(), -1);
   EXPECT_EQ(window->File1.ListCount(), 3);
@@ -263,7 +263,7 @@ TEST_F(Window, SelectingAFolderShowsItsDesigns) {
   std::string folder = SampleCopies();
   window->txtFileName->setText("old.dst");
   window->FolderView1->SelectPath(folder);
-  EXPECT_EQ(window->CurrentFolder, folder);
+  EXPECT_EQ(window->CurrentFolder(), folder);
   EXPECT_EQ(Stored("ImportExport", "Folder"), folder);
   EXPECT_TRUE(window->txtFileName->text().isEmpty());
   EXPECT_EQ(window->mnuConvrtAllDesigns->text().toStdString(), "Convert all designs in folder 'samples copy'");
@@ -506,7 +506,7 @@ TEST_F(Window, AShownFolderThatVanishesIsSaidToBeGone) {
   scratch.Touch("parent/a/other.dst", "design");
   Store("ImportExport", "Folder", shown);
   Start();
-  ASSERT_EQ(window->CurrentFolder, shown);
+  ASSERT_EQ(window->CurrentFolder(), shown);
   ASSERT_EQ(window->File1.ListCount(), 1);
   QElapsedTimer waited;
   waited.start();
@@ -517,7 +517,7 @@ TEST_F(Window, AShownFolderThatVanishesIsSaidToBeGone) {
   while (window->StatusBar1->PanelText(1).empty() && waited.elapsed() < 5000)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   EXPECT_EQ(window->StatusBar1->PanelText(1), "Folder not found: " + shown);
-  EXPECT_EQ(window->CurrentFolder, shown);  // not the neighbour
+  EXPECT_EQ(window->CurrentFolder(), shown);  // not the neighbour
   EXPECT_EQ(window->File1.ListCount(), 0);
   EXPECT_EQ(Stored("ImportExport", "Folder"), shown);
 }
@@ -560,11 +560,11 @@ TEST_F(Window, BackgroundColourChooser) {
     return 0x00FF00u;
   };
   window->ChangeThumbnailBackColour();
-  EXPECT_EQ(window->ThumbBackColour, 0x00FF00u);
+  EXPECT_EQ(window->ThumbBackColour(), 0x00FF00u);
   EXPECT_EQ(Stored("WinImportExport", "TNBackGroundColour"), std::to_string(0x00FF00));
   forms::Dialogs().colour = [](forms::ColourValue) { return std::nullopt; };
   window->ChangeThumbnailBackColour();
-  EXPECT_EQ(window->ThumbBackColour, 0x00FF00u);
+  EXPECT_EQ(window->ThumbBackColour(), 0x00FF00u);
 }
 
 }  // namespace
@@ -712,7 +712,7 @@ TEST_F(Window, AGoneFolderIsShownAsItsNearestExistingParent) {
   std::string a = scratch.Make("a");
   Store("ImportExport", "Folder", a + "/b/c");
   Start();
-  EXPECT_EQ(window->CurrentFolder, a);
+  EXPECT_EQ(window->CurrentFolder(), a);
   EXPECT_EQ(window->FolderView1->SelectedPath(), a);
 }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "CallByName.h"
 #include "ClassFactory.h"
 #include "Counter.h"
 #include "TypeLibrary.h"

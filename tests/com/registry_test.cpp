@@ -4,6 +4,7 @@
 
 #include "AutomationStep.h"
 #include "BinaryFile.h"
+#include "CallByName.h"
 #include "CreateObject.h"
 #include "FileSystem.h"
 #include "Registry.h"

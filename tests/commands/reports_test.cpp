@@ -155,13 +155,14 @@ TEST(TransformReport, EveryResultOfTheTable) {
   }
 }
 
-// The engine's second step records its failures under its own prefix: those
-// are failures to write the destination.
-TEST(FailedStep, TheSecondStepsItemsMeanWriting) {
-  EXPECT_EQ(FailedStepOf("|RT SRC File: a|About to SC|WTTD Error Number: 70|WTTD Error Message: x"),
-            FailedStep::Writing);
-  EXPECT_EQ(FailedStepOf("|RT SRC File: a|RT Error Number: 70|RT Error Message: x"), FailedStep::Reading);
-  EXPECT_EQ(FailedStepOf("Invalid file"), FailedStep::Reading);
+// The engine's last-error record names the step that failed: only a failure
+// of the second step is a failure to write the destination.
+TEST(FailedStep, TheSecondStepsErrorMeansWriting) {
+  using engine::ConversionStep;
+  EXPECT_EQ(FailedStepOf({ConversionStep::Writing, 70, "x"}), FailedStep::Writing);
+  EXPECT_EQ(FailedStepOf({ConversionStep::Reading, 70, "x"}), FailedStep::Reading);
+  EXPECT_EQ(FailedStepOf({ConversionStep::Member, 70, "x"}), FailedStep::Reading);
+  EXPECT_EQ(FailedStepOf({}), FailedStep::Reading);
   EXPECT_EQ(ConversionReport(70, "rose.dst", "/t/rose.QEP", FailedStep::Writing).status,
             "Error:70, could not write the destination /t/rose.QEP: Permission denied");
   EXPECT_EQ(TransformReport(70, "rose.dst", FailedStep::Writing).status,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -195,6 +196,45 @@ TEST_F(RoadTest, AMissingSourceAddsTheFirstStepsErrorItems) {
   EXPECT_EQ(engine::Module().errorMessage, StartItems(Path("missing.qcd"), Path("out.qep")) +
                                                FirstStepItems(Path("missing.qcd")) +
                                                "|RT Error Number: 53|RT Error Message: File not found");
+}
+
+// The last-error record names the step whose error items the text carries,
+// with the same number and text; every member starts it afresh, and a failure
+// the converter reports itself leaves it empty, as it adds no error items.
+TEST_F(RoadTest, TheLastErrorRecordMatchesTheErrorItems) {
+  using engine::ConversionStep;
+  QepBuilder().Stitch(10, 10).WriteTo(Path("in.qep"));
+  QepBuilder().Stitch(32767, 0).Stitch(-32768, 0).WriteTo(Path("overflow.qep"));
+  struct Case {
+    const char* name;
+    std::function<int16_t()> run;
+    ConversionStep step;
+    const char* prefix;
+  };
+  const Case cases[] = {
+      {"missing source", [&] { return engine::ConvertDesign(Path("missing.qcd"), Path("out.qep")); },
+       ConversionStep::Reading, "RT"},
+      {"converted", [&] { return engine::ConvertDesign(Path("in.qep"), Path("out.dst")); }, ConversionStep::None, ""},
+      {"destination folder missing", [&] { return engine::ConvertDesign(Path("in.qep"), Path("missing/out.dst")); },
+       ConversionStep::Writing, "WTTD"},
+      {"transform", [&] { return engine::TransformDesign(engine::Transform::Centre, Path("in.qep"), Path("in.qep")); },
+       ConversionStep::None, ""},
+      {"converter's own failure", [&] { return engine::ConvertDesign(Path("overflow.qep"), Path("out.qep")); },
+       ConversionStep::None, ""},
+  };
+  for (const Case& k : cases) {
+    int16_t result = k.run();
+    const engine::ConversionError& last = engine::Module().lastError;
+    EXPECT_EQ(last.step, k.step) << k.name;
+    if (k.step == ConversionStep::None) {
+      EXPECT_EQ(last.number, 0) << k.name;
+      continue;
+    }
+    EXPECT_EQ(last.number, result) << k.name;
+    std::string items = std::string("|") + k.prefix + " Error Number: " + std::to_string(result) + "|" + k.prefix +
+                        " Error Message: " + last.text;
+    EXPECT_NE(engine::Module().errorMessage.find(items), std::string::npos) << k.name << engine::Module().errorMessage;
+  }
 }
 
 // A script may convert before the desktop program ever ran and made the folder.

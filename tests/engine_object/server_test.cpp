@@ -12,6 +12,7 @@
 
 #include "../com/TestSupport.h"
 #include "BinaryFile.h"
+#include "CallByName.h"
 #include "CreateObject.h"
 #include "FileSystem.h"
 #include "Registry.h"

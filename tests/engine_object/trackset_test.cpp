@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "../com/TestSupport.h"
+#include "CallByName.h"
 #include "FileSystem.h"
 #include "ModuleState.h"
 #include "PcsCoordinateTables.h"

@@ -226,9 +226,9 @@ TEST_F(Pcs, RecordsOfAStitchAtTheCentre) {
 TEST_F(Pcs, PositionsOutsideTheRangeLeaveNoFile) {
   for (auto [x, y] : {std::pair{601, 0}, {0, 576}}) {
     QepBuilder().Stitch(100, 0).Stitch(x, y).WriteTo(Path("far.qep"));
-    EXPECT_EQ(Convert(engine::kQep, "far.qep", engine::kPcs, "far.pcs"), kPcsRangeRefusal);
+    EXPECT_EQ(Convert(engine::kQep, "far.qep", engine::kPcs, "far.pcs"), engine::kPcsRangeRefusal);
     EXPECT_FALSE(rt::FileExists(Path("far.pcs")));
-    EXPECT_EQ(Convert(engine::kQep, "far.qep", engine::kPcm, "far.pcm"), kPcsRangeRefusal);
+    EXPECT_EQ(Convert(engine::kQep, "far.qep", engine::kPcm, "far.pcm"), engine::kPcsRangeRefusal);
     EXPECT_FALSE(rt::FileExists(Path("far.pcm")));
   }
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "CallByName.h"
 #include "ControlTestApp.h"
 #include "CreateObject.h"
 #include "HoopthumbDispatch.h"
