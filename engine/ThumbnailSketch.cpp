@@ -154,6 +154,7 @@ void DrawSketch(PictureBox& canvas, const ThumbnailSketch& sketch, int block, co
   const auto mapX = [&fit](double v) { return fit.X(v); };
   const auto mapY = [&fit](double v) { return fit.Y(v); };
   const AxisPixels pixelsX(lowX, highX, drawn, mapX), pixelsY(lowY, highY, drawn, mapY);
+  bool painted = false;  // the pen's pixel is drawn
   bool first = true;
   for (const ThumbnailSketch::Run& run : sketch.Runs()) {
     const bool wanted = block == 0 || run.block == block;
@@ -163,9 +164,16 @@ void DrawSketch(PictureBox& canvas, const ThumbnailSketch& sketch, int block, co
       for (size_t i = run.begin; i < run.end; ++i) {
         if (points[i].leading && !fromCentre) continue;
         const long x = left + pixelsX.Of(points[i].x, mapX), y = top + pixelsY.Of(points[i].y, mapY);
+        // Most stitches of a long design end on the pixel the pen has just
+        // drawn: drawing it again changes nothing.
+        if (painted && points[i].draw && x == canvas.PenX() && y == canvas.PenY()) {
+          penSet = true;
+          continue;
+        }
         if (!points[i].draw) canvas.MoveTo(static_cast<int>(x), static_cast<int>(y));
         else if (penSet) canvas.LineTo(static_cast<int>(x), static_cast<int>(y), true);
         else canvas.SetPoint(static_cast<int>(x), static_cast<int>(y), true);  // a lone stitch shows
+        painted = points[i].draw;
         penSet = true;
       }
     }
