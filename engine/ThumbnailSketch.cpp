@@ -1,6 +1,7 @@
 #include "ThumbnailSketch.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -21,6 +22,32 @@ long Pixel(double v, double origin, double scale, double offset) {
 bool StartsAtCentre(const SketchFit& fit, int centreX, int centreY) {
   return std::labs(fit.X(0) - centreX) <= 1 && std::labs(fit.Y(0) - centreY) <= 1;
 }
+
+// The pixel of each design unit along one axis, worked out once for the
+// values the drawn points take: a long design has many points on few values,
+// and each value's pixel is the same every time.
+class AxisPixels {
+ public:
+  template <typename Map>
+  AxisPixels(int32_t low, int32_t high, size_t points, Map map) : low_(low) {
+    const int64_t span = int64_t{high} - low + 1;
+    if (span <= 0 || span > kMaxSpan || static_cast<size_t>(span) > points) return;
+    pixels_.resize(static_cast<size_t>(span));
+    for (int64_t i = 0; i < span; ++i) pixels_[static_cast<size_t>(i)] = map(static_cast<double>(low + i));
+  }
+  // The pixel of `v`, or `fallback` worked out when the table has none.
+  template <typename Map>
+  long Of(int32_t v, Map map) const {
+    const int64_t i = int64_t{v} - low_;
+    if (i >= 0 && i < static_cast<int64_t>(pixels_.size())) return pixels_[static_cast<size_t>(i)];
+    return map(static_cast<double>(v));
+  }
+
+ private:
+  static constexpr int64_t kMaxSpan = int64_t{1} << 20;
+  int32_t low_;
+  std::vector<long> pixels_;
+};
 
 }  // namespace
 
@@ -111,6 +138,23 @@ void DrawSketch(PictureBox& canvas, const ThumbnailSketch& sketch, int block, co
     canvas.MoveTo(left + centreX, top + centreY);
     penSet = true;
   }
+  // The range and number of the points this drawing takes.
+  int32_t lowX = INT32_MAX, highX = INT32_MIN, lowY = INT32_MAX, highY = INT32_MIN;
+  size_t drawn = 0;
+  for (const ThumbnailSketch::Run& run : sketch.Runs()) {
+    if (block != 0 && run.block != block) continue;
+    for (size_t i = run.begin; i < run.end; ++i) {
+      lowX = std::min(lowX, points[i].x);
+      highX = std::max(highX, points[i].x);
+      lowY = std::min(lowY, points[i].y);
+      highY = std::max(highY, points[i].y);
+    }
+    drawn += run.end - run.begin;
+  }
+  const auto mapX = [&fit](double v) { return fit.X(v); };
+  const auto mapY = [&fit](double v) { return fit.Y(v); };
+  const AxisPixels pixelsX(lowX, highX, drawn, mapX), pixelsY(lowY, highY, drawn, mapY);
+  bool painted = false;  // the pen's pixel is drawn
   bool first = true;
   for (const ThumbnailSketch::Run& run : sketch.Runs()) {
     const bool wanted = block == 0 || run.block == block;
@@ -119,10 +163,17 @@ void DrawSketch(PictureBox& canvas, const ThumbnailSketch& sketch, int block, co
       if (!first || run.block != 1 || run.begin != 0) penSet = false;
       for (size_t i = run.begin; i < run.end; ++i) {
         if (points[i].leading && !fromCentre) continue;
-        const long x = left + fit.X(points[i].x), y = top + fit.Y(points[i].y);
+        const long x = left + pixelsX.Of(points[i].x, mapX), y = top + pixelsY.Of(points[i].y, mapY);
+        // Most stitches of a long design end on the pixel the pen has just
+        // drawn: drawing it again changes nothing.
+        if (painted && points[i].draw && x == canvas.PenX() && y == canvas.PenY()) {
+          penSet = true;
+          continue;
+        }
         if (!points[i].draw) canvas.MoveTo(static_cast<int>(x), static_cast<int>(y));
         else if (penSet) canvas.LineTo(static_cast<int>(x), static_cast<int>(y), true);
         else canvas.SetPoint(static_cast<int>(x), static_cast<int>(y), true);  // a lone stitch shows
+        painted = points[i].draw;
         penSet = true;
       }
     }

@@ -110,43 +110,48 @@ bool StitchWriter::First(const Record& r, std::string& out) {
 
 StitchWriter::Output StitchWriter::Write(const Record& r) {
   Output out;
+  out.droppedColourChange = Append(r, out.bytes);
+  return out;
+}
+
+bool StitchWriter::Append(const Record& r, std::string& out) {
+  const size_t before = out.size();
   const long x = r.deltaX, y = -r.deltaY;  // PEC Y grows downwards
   const bool colourChange = r.kind == PecKind::ColourChange;
   if (colourChange && lastWasColourChange_) {
     // Two changes in a row start one block; the second one's move still counts.
     if (x != 0 || y != 0) Fold(x, y);
-    out.droppedColourChange = true;
-    return out;
+    return true;
   }
   lastWasColourChange_ = colourChange;
   bool handled = false;
-  if (!started_) handled = First(r, out.bytes);
+  if (!started_) handled = First(r, out);
   if (!handled) {
-    if (colourChange && r.code23) out.bytes.append(2, '\0');
+    if (colourChange && r.code23) out.append(2, '\0');
     switch (r.kind) {
       case PecKind::Jump:
         if (std::labs(sumX_ + x) < kFoldLimit && std::labs(sumY_ + y) < kFoldLimit)
           Fold(x, y);
         else
-          FlushWith(x, y, false, out.bytes);
+          FlushWith(x, y, false, out);
         break;
       case PecKind::ColourChange:
         if (pending_) {
           Fold(x, y);
           colourDeferred_ = true;
         } else {
-          Stitch(x, y, out.bytes);
-          ColourMark(out.bytes);
+          Stitch(x, y, out);
+          ColourMark(out);
         }
         break;
       case PecKind::Stitch:
-        if (pending_) FlushWith(x, y, true, out.bytes);
-        else Stitch(x, y, out.bytes);
+        if (pending_) FlushWith(x, y, true, out);
+        else Stitch(x, y, out);
         break;
     }
   }
-  byteCount_ += static_cast<int64_t>(out.bytes.size());
-  return out;
+  byteCount_ += static_cast<int64_t>(out.size() - before);
+  return false;
 }
 
 int StitchReader::Next() {

@@ -48,6 +48,8 @@ class StitchWriter {
   };
 
   Output Write(const Record& record);
+  // The same onto the end of `out`; true for a dropped second colour change.
+  bool Append(const Record& record, std::string& out);
 
   int32_t StartX() const { return startX_; }
   int32_t StartY() const { return startY_; }

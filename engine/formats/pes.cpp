@@ -1,7 +1,8 @@
-// PES designs, written in three passes over the source: the first measures
-// the design and chooses the hoop, the second writes the PES part (absolute
-// points in CSewSeg blocks), the third the PEC part (relative stitch coding,
-// thumbnails). The source side reads the PEC part, or the CSewSeg blocks while
+// PES designs, written in passes over the source: the first measures the
+// design and chooses the hoop, the second writes the PES part (absolute points
+// in CSewSeg blocks) and codes the PEC part (relative stitch coding) into
+// memory beside it, which follows the PES part with the thumbnails. Where the
+// PEC part would see other records than the PES part, a third pass writes it. The source side reads the PEC part, or the CSewSeg blocks while
 // a PES destination is being written.
 #include <algorithm>
 #include <array>
@@ -45,6 +46,10 @@ struct PesWriteState : FormatScratch {
   // The PEC part.
   int64_t stitchHeaderAt = 0;
   pec::StitchWriter stitches;
+  // The PEC stitches coded in the PES pass, while that pass sees the records
+  // the PEC pass would see (PecFollowsPesPass).
+  bool pecAlongside = false;
+  std::string pecStitchBytes;
 };
 
 struct PesReadState : FormatScratch {
@@ -150,7 +155,7 @@ void EncodePesPart(Conversion& c, PesWriteState& s) {
   WritePoint(c, s, point);
 }
 
-void EncodePecPart(Conversion& c, PesWriteState& s) {
+pec::StitchWriter::Record PecRecordOf(Conversion& c) {
   pec::StitchWriter::Record r;
   r.kind = c.recordType == kJump           ? pec::PecKind::Jump
            : c.recordType == kColourChange ? pec::PecKind::ColourChange
@@ -164,9 +169,41 @@ void EncodePecPart(Conversion& c, PesWriteState& s) {
   r.deltaY = c.deltaY;
   r.posX = c.posX;
   r.posY = c.posY;
-  pec::StitchWriter::Output out = s.stitches.Write(r);
+  return r;
+}
+
+void EncodePecPart(Conversion& c, PesWriteState& s) {
+  pec::StitchWriter::Output out = s.stitches.Write(PecRecordOf(c));
   if (out.droppedColourChange) c.colourCount = static_cast<int16_t>(c.colourCount - 1);
   c.dest.Write(out.bytes);
+}
+
+// The PEC part can be coded in the PES pass when the PEC pass would read the
+// same records at the same positions: not for a PES source (the PES pass reads
+// its CSewSeg blocks, the PEC pass its PEC part), nor for a turned design in
+// the large hoop (only the PEC pass turns it).
+bool PecFollowsPesPass(const Conversion& c) {
+  if (c.sourceCode == kPes) return false;
+  return !(c.hoopRotated && c.hoopCode != 5);
+}
+
+// A colour change that repeats its point is retyped by the PES step, which
+// the pieces of a halved move would carry on: such a design gets its own PEC
+// pass.
+void EncodeBothParts(Conversion& c, PesWriteState& s) {
+  if (s.pecAlongside && c.code23Pending) {
+    s.pecAlongside = false;
+    std::string().swap(s.pecStitchBytes);
+  }
+  if (!s.pecAlongside) {
+    EncodePesPart(c, s);
+    return;
+  }
+  const pec::StitchWriter::Record pecRecord = PecRecordOf(c);
+  EncodePesPart(c, s);
+  // The PES step has taken back a second colour change in a row; the PEC
+  // writer drops it too and the count stays as the PES step left it.
+  s.stitches.Append(pecRecord, s.pecStitchBytes);
 }
 
 void FinishMeasuring(Conversion& c) {
@@ -274,6 +311,9 @@ class PesFormat : public FormatSteps {
       ChoosePesHoop(c);
     } else if (c.pass == kPesPartPass) {
       c.dest.Write(pes::Header(c.hoopCode, c.hoopRotated));
+      s.stitches = pec::StitchWriter();
+      s.pecAlongside = PecFollowsPesPass(c);
+      s.pecStitchBytes.clear();
     } else {
       c.dest.Seek(c.dest.Length());
       s.stitches = pec::StitchWriter();
@@ -282,14 +322,22 @@ class PesFormat : public FormatSteps {
 
   void EncodeRecord(Conversion& c) const override {
     auto& s = c.Scratch<PesWriteState>();
-    if (c.pass == kPesPartPass) EncodePesPart(c, s);
+    if (c.pass == kPesPartPass) EncodeBothParts(c, s);
     if (c.pass == kPecPartPass) EncodePecPart(c, s);
   }
 
   bool FinishPass(Conversion& c) const override {
     auto& s = c.Scratch<PesWriteState>();
     if (c.pass == kMeasurePass) FinishMeasuring(c);
-    if (c.pass == kPesPartPass) FinishPesPart(c, s);
+    if (c.pass == kPesPartPass) {
+      FinishPesPart(c, s);
+      if (s.pecAlongside) {
+        c.dest.Seek(c.dest.Length());
+        c.dest.Write(s.pecStitchBytes);
+        FinishPecPart(c, s);
+        return false;
+      }
+    }
     if (c.pass == kPecPartPass) {
       FinishPecPart(c, s);
       return false;
