@@ -16,7 +16,6 @@ struct Format {
   int16_t code;
 };
 
-class RoundTrip : public OtherFormatsTest, public ::testing::WithParamInterface<Format> {};
 
 const std::string kRedBlueRed("\xFF\x00\x00\x00\x00\xFF\xFF\x00\x00", 9);
 
@@ -75,19 +74,30 @@ BlockStitches RelativeToFirst(BlockStitches blocks) {
   return blocks;
 }
 
+// design.qep written into the format of the test and read back: every
+// block's stitches come back where they were, in three blocks.
+class WrittenAndReadBack : public OtherFormatsTest, public ::testing::WithParamInterface<Format> {
+ protected:
+  void ExpectReadBackAsWritten() {
+    std::string written = std::string("design.") + GetParam().name;
+    ASSERT_EQ(Convert(engine::kQep, "design.qep", GetParam().code, written), 0) << engine::Module().errorMessage;
+    ASSERT_EQ(Convert(GetParam().code, written, engine::kQep, "back.qep"), 0) << engine::Module().errorMessage;
+    BlockStitches back = StitchPositions(QepBody(Path("back.qep")));
+    BlockStitches design = StitchPositions(QepBody(Path("design.qep")));
+    if (GetParam().code == engine::kPes) {
+      back = AsPesReadsBack(back);
+      design = RelativeToFirst(design);
+    }
+    EXPECT_EQ(back, design);
+    EXPECT_EQ(Int16At(ReadBytes(Path("back.qep")), 103), 3);
+  }
+};
+
+class RoundTrip : public WrittenAndReadBack {};
+
 TEST_P(RoundTrip, KeepsStitchPositionsAndColourBlocks) {
   ThreeColourDesign().WriteTo(Path("design.qep"));
-  std::string written = std::string("design.") + GetParam().name;
-  ASSERT_EQ(Convert(engine::kQep, "design.qep", GetParam().code, written), 0) << engine::Module().errorMessage;
-  ASSERT_EQ(Convert(GetParam().code, written, engine::kQep, "back.qep"), 0) << engine::Module().errorMessage;
-  BlockStitches back = StitchPositions(QepBody(Path("back.qep")));
-  BlockStitches design = StitchPositions(QepBody(Path("design.qep")));
-  if (GetParam().code == engine::kPes) {
-    back = AsPesReadsBack(back);
-    design = RelativeToFirst(design);
-  }
-  EXPECT_EQ(back, design);
-  EXPECT_EQ(Int16At(ReadBytes(Path("back.qep")), 103), 3);
+  ExpectReadBackAsWritten();
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, RoundTrip,
@@ -112,21 +122,11 @@ QepBuilder LongTravelDesign() {
   return b;
 }
 
-class LongTravels : public OtherFormatsTest, public ::testing::WithParamInterface<Format> {};
+class LongTravels : public WrittenAndReadBack {};
 
 TEST_P(LongTravels, ReadBackBlockByBlock) {
   LongTravelDesign().WriteTo(Path("design.qep"));
-  std::string written = std::string("design.") + GetParam().name;
-  ASSERT_EQ(Convert(engine::kQep, "design.qep", GetParam().code, written), 0) << engine::Module().errorMessage;
-  ASSERT_EQ(Convert(GetParam().code, written, engine::kQep, "back.qep"), 0) << engine::Module().errorMessage;
-  BlockStitches back = StitchPositions(QepBody(Path("back.qep")));
-  BlockStitches design = StitchPositions(QepBody(Path("design.qep")));
-  if (GetParam().code == engine::kPes) {
-    back = AsPesReadsBack(back);
-    design = RelativeToFirst(design);
-  }
-  EXPECT_EQ(back, design);
-  EXPECT_EQ(Int16At(ReadBytes(Path("back.qep")), 103), 3);
+  ExpectReadBackAsWritten();
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, LongTravels,
