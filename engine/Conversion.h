@@ -139,7 +139,7 @@ struct Conversion {
 
   // Output kinds.
   bool startColourWritten = false;
-  bool tapOutput = false;
+  bool headerlessOutput = false;  // a body of records without its header (TAP)
   bool wrapperOutput = false;
 
   // QEP and QCD display extents (0.1 mm scaled to a 640 x 480 display).

@@ -8,7 +8,9 @@
 
 #include "ByteHelpers.h"
 #include "FormatSteps.h"
+#include "ModuleState.h"
 #include "Numbers.h"
+#include "Pipeline.h"
 #include "QepFile.h"
 #include "RuntimeError.h"
 
@@ -106,13 +108,31 @@ ReadOutcome ReadCndFunction(Conversion& c, int16_t type) {
 
 bool IsCndFunction(int16_t type) { return (type >= kFirstCndFunctionType && type <= kCndColourChange) || type == kTrim; }
 
+constexpr std::string_view kQepFirstRecord("\x05\x00\x00\x00\x00", 5);
+
 class QepFormat : public FormatSteps {
  public:
   explicit constexpr QepFormat(bool keepsPalette) : keepsPalette_(keepsPalette) {}
   const char* Name() const override { return keepsPalette_ ? "QEP" : "QCD"; }
 
+  bool HasTextHeader() const override { return true; }
+
+  // A QEP source's palette is the design's: read once, before the first pass.
+  void OpenSource(Conversion& c) const override {
+    if (!keepsPalette_) return;
+    int16_t count = 0;
+    Module().sourcePalette = ReadQepPalette(c.source, count);
+    c.sourceColours = count;
+    c.source.Seek(0);
+  }
+
   // Every pass reads the records from the start again.
   void ReadSourceHeader(Conversion& c) const override { c.Scratch<QepReadState>() = QepReadState{}; }
+
+  // A centred QEP design starts with the jump to its centre.
+  bool StartsWithCurrentRecord(Conversion& c) const override {
+    return keepsPalette_ && c.centreFlag && MakeCentringJump(c);
+  }
 
   ReadOutcome ReadRecord(Conversion& c) const override {
     const std::string_view view = c.source.ReadView(kQepRecordSize);
@@ -146,6 +166,8 @@ class QepFormat : public FormatSteps {
     int16_t count = 0;
     return ReadQepPalette(c.source, count);
   }
+
+  void BeforeRecordLoop(Conversion& c) const override { c.dest.Write(kQepFirstRecord); }
 
   void EncodeRecord(Conversion& c) const override {
     // The record is put together in one number and stored at once, so the
