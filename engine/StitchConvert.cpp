@@ -153,8 +153,6 @@ void StartNextPass(Conversion& c) {
   c.lastX = c.lastY = 0;
   c.posX = c.posY = 0;
   c.maxPosX = c.minPosX = c.maxPosY = c.minPosY = 0;
-  c.displayMaxX = c.displayMinX = 320;
-  c.displayMaxY = c.displayMinY = 240;
   c.colourCount = 1;
   c.code23Pending = false;
   c.outRecord.clear();
