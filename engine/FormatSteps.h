@@ -50,6 +50,13 @@ enum class ReadOutcome {
   End,      // the end mark or the end of the file: the stream ends
 };
 
+// Where a destination keeps the design's palette (R, G, B a colour) and how
+// many colours it holds.
+struct PalettePlace {
+  int64_t offset;
+  int limit;
+};
+
 // The blank header the frame writes for most destinations that need one.
 inline constexpr int kBlankHeaderSize = 512;
 
@@ -73,6 +80,13 @@ class FormatSteps {
   // A body of another format's records without its header (TAP: DST): the
   // code the records are read and written as after the header steps.
   virtual int16_t BodyCode() const { return kNoFormat; }
+  // A destination that keeps the design's palette in its file.
+  virtual std::optional<PalettePlace> DesignPalettePlace() const { return std::nullopt; }
+  // A destination that keeps no colours gets a ColourOverrideFile beside it
+  // when the source's header holds the design's colours.
+  virtual bool GetsColourOverrideFile() const { return false; }
+  // A source whose header holds the design's colours (QEP, VST).
+  virtual bool HasHeaderPalette() const { return false; }
   // Passes a destination takes over the source, for the progress maximum.
   virtual int Passes() const { return 1; }
   // Whether the frame counts a destination's stitches per colour block.

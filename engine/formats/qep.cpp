@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "ByteHelpers.h"
+#include "DesignColours.h"
 #include "FormatSteps.h"
 #include "ModuleState.h"
 #include "Numbers.h"
@@ -122,6 +123,11 @@ class QepFormat : public FormatSteps {
   const char* Name() const override { return keepsPalette_ ? "QEP" : "QCD"; }
 
   bool HasTextHeader() const override { return true; }
+  std::optional<PalettePlace> DesignPalettePlace() const override {
+    if (!keepsPalette_) return std::nullopt;
+    return PalettePlace{kQepPaletteOffset, kQepPaletteLimit};
+  }
+  bool HasHeaderPalette() const override { return keepsPalette_; }
 
   // A QEP source's palette is the design's: read once, before the first pass.
   void OpenSource(Conversion& c) const override {

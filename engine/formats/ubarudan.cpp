@@ -26,6 +26,7 @@ constexpr std::string_view kUxxSignature("\xCA\x07\x01\x00\x01", 5);
 class UxxFormat : public FormatSteps {
  public:
   const char* Name() const override { return "U??"; }
+  bool GetsColourOverrideFile() const override { return true; }
   std::string BareNameExtension() const override { return ".DSB"; }
   // A wrapper destination takes the records from here.
   int64_t RecordsStartForWrapperOutput() const override { return kRecordsStartForWrapper; }
