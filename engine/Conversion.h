@@ -131,7 +131,6 @@ struct Conversion {
   int32_t lastX = 0, lastY = 0;
   bool code23Pending = false;
   bool trimPending = false;
-  int16_t machineCode = 0;         // of a colour change read from a QEP type-31 record (X - 11)
 
   // Needle selects read before the first stitch: they open no colour block,
   // but the colours of a sidecar or the default table still count them.
@@ -139,11 +138,8 @@ struct Conversion {
 
   // Output kinds.
   bool startColourWritten = false;
-  bool tapOutput = false;
+  bool headerlessOutput = false;  // a body of records without its header (TAP)
   bool wrapperOutput = false;
-
-  // QEP and QCD display extents (0.1 mm scaled to a 640 x 480 display).
-  int16_t displayMaxX = 320, displayMinX = 320, displayMaxY = 240, displayMinY = 240;
 
   // A header step sets this when its current record must pass the pipeline
   // before the record loop reads the next one (PES source, EMD destination).

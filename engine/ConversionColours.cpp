@@ -7,25 +7,18 @@
 #include "DesignColours.h"
 #include "FormatSteps.h"
 #include "Numbers.h"
-#include "QepFile.h"
 
 namespace engine {
 namespace {
 
-bool KeepsNoColours(int16_t destCode) {
-  switch (destCode) {
-    case kDst: case kDsb: case kDsz: case kKsm: case kExp: case k10o: case kUxx: return true;
-    default: return false;
-  }
-}
-
-bool HasHeaderPalette(int16_t sourceCode) { return sourceCode == kQep || sourceCode == kVst; }
+bool HasHeaderPalette(int16_t sourceCode) { return StepsOf(sourceCode).HasHeaderPalette(); }
 
 }  // namespace
 
 void WriteDesignPalette(Conversion& c) {
-  if (c.destCode != kQep && c.destCode != kVst) return;
-  int limit = c.destCode == kQep ? kQepPaletteLimit : kVstPaletteLimit;
+  const std::optional<PalettePlace> place = StepsOf(c.destCode).DesignPalettePlace();
+  if (!place) return;
+  int limit = place->limit;
   std::optional<std::string> colours = StepsOf(c.sourceCode).DesignPalette(c);
   if (!colours) {
     // A needle select before the first stitch opened no block but still took
@@ -40,11 +33,11 @@ void WriteDesignPalette(Conversion& c) {
   if (HasHeaderPalette(c.sourceCode)) limit = std::min(limit, kQepPaletteLimit);
   if (colours->size() > size_t(limit) * 3) colours->resize(size_t(limit) * 3);
   if (colours->empty()) return;
-  c.dest.WriteAt(c.destCode == kQep ? kQepPaletteOffset : kVstPaletteOffset, *colours);
+  c.dest.WriteAt(place->offset, *colours);
 }
 
 void WriteColourOverrideFile(Conversion& c) {
-  if (!KeepsNoColours(c.destCode) || !HasHeaderPalette(c.sourceCode)) return;
+  if (!StepsOf(c.destCode).GetsColourOverrideFile() || !HasHeaderPalette(c.sourceCode)) return;
   std::string palette = ReadHeaderPalette(c.sourceCode, c.source);
   ReplaceColourOverrideFile(c.sidecarDestPath, ColourOverrideBytes(palette, c.colourCount, c.startColourWritten));
 }

@@ -8,6 +8,15 @@ ReadOutcome FormatSteps::ReadRecord(Conversion&) const { return ReadOutcome::End
 
 void FormatSteps::EncodeRecord(Conversion&) const {}
 
+std::string FormatSteps::BareNameExtension() const {
+  const std::string letters = Name();
+  return letters.empty() ? std::string() : "." + letters;
+}
+
+void FormatSteps::WriteHeaderForWrappedSource(Conversion& c) const {
+  c.dest.Write(std::string(kBlankHeaderSize, ' '));
+}
+
 void RefuseConversion(Conversion& c, int16_t result) {
   c.result = result;
   throw ConversionRefused{result};

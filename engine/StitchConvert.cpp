@@ -10,12 +10,10 @@
 #include "DstTextHeader.h"
 #include "FileSystem.h"
 #include "FormatSteps.h"
-#include "HoopChecks.h"
 #include "ModuleState.h"
 #include "Numbers.h"
 #include "Pipeline.h"
 #include "Progress.h"
-#include "QepFile.h"
 #include "RuntimeError.h"
 #include "SourceHeaderCheck.h"
 #include "Strings.h"
@@ -24,120 +22,81 @@ namespace engine {
 
 namespace {
 
-constexpr int kBlankHeaderSize = 512;
-constexpr int kNoExtensionSourceStart = 358;      // an extensionless design's records
-constexpr int kNoExtensionBlankCount = 357;       // then one byte 01
-constexpr int kWrapperStartFromU = 256;
-constexpr int kWrapperStart = 512;
-constexpr int kWrapperZeroCount = 12;
 constexpr int kWrappedRecordsStart = 12;
-constexpr int kUxxHeaderHalf = 128;
 constexpr int kProgressEvery = 1000;
-constexpr int kPesPasses = 3;
 
-constexpr std::string_view kDstStartRecord("\x00\x00\x83", 3);
-constexpr std::string_view kKsmStartRecord("\x00\x00\x87", 3);
-constexpr std::string_view kT03StartRecord("\x81\x00\x00", 3);
-constexpr std::string_view kQepFirstRecord("\x05\x00\x00\x00\x00", 5);
-
-bool IsWrapper(int16_t code) { return code == kT01 || code == kT03 || code == kT04 || code == kT05; }
-
-// The DST-family code a wrapper's records are coded in.
-int16_t WrappedCode(int16_t wrapper) {
-  if (wrapper == kT01) return kDst;
-  if (wrapper == kT03) return kDsb;
-  return kDsz;
-}
-
-// Formats with a plain 512-byte header the frame writes blank and skips.
-bool HasPlainHeader(int16_t code) {
-  return code == kDst || code == kDsb || code == kDsz || code == kKsm || code == kQep || code == kQcd;
-}
-
-// The extension a bare name gets: the code's letters, DSB for U??, DSZ for
-// T04 and T05, a lone dot for an extensionless design.
-std::string ExtensionOfCode(int16_t code) {
-  if (code == kNoExtension) return ".";
-  if (code == kUxx) return ".DSB";
-  if (code == kT04 || code == kT05) return ".DSZ";
-  std::string letters = FormatExtensionOfCode(code);
-  return letters.empty() ? std::string() : "." + letters;
-}
+bool IsWrapper(const FormatSteps& steps) { return steps.WrappedCode() != kNoFormat; }
 
 // A path that is not full gets its format's extension, unless it is a
 // temporary file or already has it.
 std::string CompletedPath(const std::string& path, int16_t code) {
   if (!path.empty() && path[0] == '/') return path;
-  std::string extension = ExtensionOfCode(code);
+  std::string extension = StepsOf(code).BareNameExtension();
   if (extension.empty()) return path;
   if (path.size() >= 4 && path.compare(path.size() - 4, 4, ".TMP") == 0) return path;
   if (rt::EndsWithNoCase(path, extension)) return path;
   return path + extension;
 }
 
+// The place in the source over all passes: a pass after the first counts the
+// whole source once for every pass before it.
 void SetProgressValue(Conversion& c) {
-  int64_t position = c.source.Tell();
-  if (c.originalDestCode == kPes) position += (c.pass - 1) * c.sourceLength;
+  int64_t position = c.source.Tell() + (c.pass - 1) * c.sourceLength;
   SetProgressProperty("Value", rt::CLng(static_cast<double>(position)));
 }
 
-void ReadQepSourcePalette(Conversion& c) {
-  int16_t count = 0;
-  Module().sourcePalette = ReadQepPalette(c.source, count);
-  c.sourceColours = count;
-  c.source.Seek(0);
-}
-
+// A wrapper destination writes its header and takes the source's records
+// from where they start; a wrapper source's records follow its 12-byte
+// header. Both are then read and written as the records inside.
 void SetUpWrappers(Conversion& c) {
-  if (IsWrapper(c.destCode)) {
-    c.source.Seek(c.sourceCode == kUxx ? kWrapperStartFromU : kWrapperStart);
-    c.dest.Write(std::string(kWrapperZeroCount, '\0'));
-    c.dest.Write(c.destCode == kT01 ? kDstStartRecord : kT03StartRecord);
-    c.destCode = WrappedCode(c.destCode);
+  const FormatSteps& dest = StepsOf(c.destCode);
+  if (IsWrapper(dest)) {
+    c.source.Seek(StepsOf(c.sourceCode).RecordsStartForWrapperOutput());
+    c.dest.Write(dest.WrapperHeader());
+    c.destCode = dest.WrappedCode();
     c.wrapperOutput = true;
   }
-  if (IsWrapper(c.sourceCode)) {
+  const FormatSteps& source = StepsOf(c.sourceCode);
+  if (IsWrapper(source)) {
     c.source.Seek(kWrappedRecordsStart);
-    if (c.destCode == kUxx)
-      c.dest.Write(std::string(kUxxHeaderHalf, '0') + std::string(kUxxHeaderHalf, '\0'));
-    else if (c.destCode != kCnd && c.destCode != kExp)
-      c.dest.Write(std::string(kBlankHeaderSize, ' '));
-    c.sourceCode = WrappedCode(c.sourceCode);
+    StepsOf(c.destCode).WriteHeaderForWrappedSource(c);
+    c.sourceCode = source.WrappedCode();
   }
 }
 
 void RunHeaderSteps(Conversion& c, const FormatSteps& source, const FormatSteps& dest) {
   source.ReadSourceHeader(c);
   dest.WriteDestinationHeader(c);
-  if (c.destCode == kPes) CheckPesHoop(c);
-  if (HasPlainHeader(c.sourceCode)) c.source.Seek(c.source.Tell() + kBlankHeaderSize);
-  if (HasPlainHeader(c.destCode)) c.dest.Write(std::string(kBlankHeaderSize, ' '));
-  if (c.sourceCode == kTap) c.sourceCode = kDst;  // headerless DST from offset 0
-  if (c.destCode == kTap) {
-    c.tapOutput = true;
-    c.destCode = kDst;
+  if (source.HasTextHeader()) c.source.Seek(c.source.Tell() + kBlankHeaderSize);
+  if (dest.HasTextHeader()) c.dest.Write(std::string(kBlankHeaderSize, ' '));
+  if (source.BodyCode() != kNoFormat) c.sourceCode = source.BodyCode();
+  if (dest.BodyCode() != kNoFormat) {
+    c.headerlessOutput = true;
+    c.destCode = dest.BodyCode();
   }
+}
+
+// The headers of a source that is not bare: a wrapper on either side, a
+// source that sets the destination's header up itself, or both formats'
+// header steps; then the destination's start record.
+void SetUpHeaderPair(Conversion& c) {
+  StepsOf(c.destCode).WriteLeadingBytes(c);
+  const FormatSteps& source = StepsOf(c.sourceCode);
+  const FormatSteps& dest = StepsOf(c.destCode);
+  if (IsWrapper(dest) || IsWrapper(source)) SetUpWrappers(c);
+  else if (!source.SetUpInPlaceOfHeaderSteps(c)) RunHeaderSteps(c, source, dest);
+  const std::string_view start = StepsOf(c.destCode).StartRecord();
+  if (!start.empty()) c.dest.Write(start);
 }
 
 // The header set-up of every pass; true when a current record must pass the
 // pipeline before the first read.
 bool SetUpHeaders(Conversion& c) {
-  if (c.sourceCode == kNoExtension) {
-    c.dest.Write(std::string(kBlankHeaderSize, ' '));
-    c.source.Seek(kNoExtensionSourceStart);
-  } else {
-    if (c.destCode == kNoExtension) c.dest.Write(std::string(kNoExtensionBlankCount, ' ') + '\x01');
-    if (IsWrapper(c.destCode) || IsWrapper(c.sourceCode)) SetUpWrappers(c);
-    else if (c.sourceCode == kCnd && c.destCode != kCnd) c.dest.Write(std::string(kBlankHeaderSize, ' '));
-    else RunHeaderSteps(c, StepsOf(c.sourceCode), StepsOf(c.destCode));
-    if (c.destCode == kDst) c.dest.Write(kDstStartRecord);
-    if (c.destCode == kKsm) c.dest.Write(kKsmStartRecord);
-  }
-  if (c.destCode == kQep || c.destCode == kQcd) c.dest.Write(kQepFirstRecord);
+  if (!StepsOf(c.sourceCode).SetUpBareSource(c)) SetUpHeaderPair(c);
   c.recordCount = 2;
   c.stitchCount = 0;
   StepsOf(c.destCode).BeforeRecordLoop(c);
-  if (c.sourceCode == kQep && c.centreFlag && MakeCentringJump(c)) return true;
+  if (StepsOf(c.sourceCode).StartsWithCurrentRecord(c)) return true;
   bool feed = c.pipelineCurrentRecord;
   c.pipelineCurrentRecord = false;
   return feed;
@@ -148,11 +107,11 @@ void PassRecord(Conversion& c, const FormatSteps& dest) {
   dest.EncodeRecord(c);
 }
 
-void CountRound(Conversion& c) {
+void CountRound(Conversion& c, bool countsBlocks) {
   c.progressTick += 1;
   if (c.progressTick % kProgressEvery == 0 && ProgressReported()) SetProgressValue(c);
   c.stitchCount += 1;
-  if (c.destCode != kPes) {
+  if (countsBlocks) {
     if (c.colourCount < 0 || c.colourCount > kMaxColourBlocks) rt::Raise(rt::kSubscriptOutOfRange);
     c.colourStitchCounts[c.colourCount] += 1;
   }
@@ -163,9 +122,10 @@ void RunRecordLoop(Conversion& c, bool feedCurrentRecord) {
   const FormatSteps& source = StepsOf(c.sourceCode);
   const FormatSteps& dest = StepsOf(c.destCode);
   const int16_t& splitPending = c.module->splitPending;
+  const bool countsBlocks = dest.CountsColourBlockStitches();
   if (feedCurrentRecord) PassRecord(c, dest);
   for (;;) {
-    CountRound(c);
+    CountRound(c, countsBlocks);
     if (splitPending) {
       PassRecord(c, dest);
       continue;
@@ -179,8 +139,8 @@ void RunRecordLoop(Conversion& c, bool feedCurrentRecord) {
   dest.WriteEndRecord(c);
 }
 
-// Before the second and third PES pass: the source from its start, and every
-// per-pass total back at its start value.
+// Before another pass over the source (FinishPass asked for one): the source
+// from its start, and every per-pass total back at its start value.
 void StartNextPass(Conversion& c) {
   c.source.Close();
   c.source.Open(c.sourcePath, rt::BinaryFile::Mode::Read);
@@ -193,31 +153,18 @@ void StartNextPass(Conversion& c) {
   c.lastX = c.lastY = 0;
   c.posX = c.posY = 0;
   c.maxPosX = c.minPosX = c.maxPosY = c.minPosY = 0;
-  c.displayMaxX = c.displayMinX = 320;
-  c.displayMaxY = c.displayMinY = 240;
   c.colourCount = 1;
   c.code23Pending = false;
   c.outRecord.clear();
 }
 
-bool WritesDstTextHeader(const Conversion& c) {
-  if (c.wrapperOutput || c.tapOutput) return false;
-  return c.destCode == kDst || c.destCode == kDsb || c.destCode == kDsz || c.destCode == kKsm ||
-         c.destCode == kQep || c.destCode == kQcd;
-}
-
-bool GetsColourOverrideFile(const Conversion& c) {
-  bool threeByteOrExp = c.destCode == kDst || c.destCode == kDsb || c.destCode == kDsz || c.destCode == kKsm ||
-                        c.destCode == kExp || c.destCode == k10o || c.destCode == kUxx;
-  return threeByteOrExp && (c.sourceCode == kQep || c.sourceCode == kVst);
-}
-
 void FinishDesign(Conversion& c) {
   const FormatSteps& dest = StepsOf(c.destCode);
   dest.WriteTrailer(c);
-  if (WritesDstTextHeader(c)) WriteDstTextTrailer(c);
+  // A wrapper's or a headerless body's records have no text header of theirs.
+  if (dest.HasTextHeader() && !c.wrapperOutput && !c.headerlessOutput) WriteDstTextTrailer(c);
   WriteDesignPalette(c);
-  if (GetsColourOverrideFile(c)) WriteColourOverrideFile(c);
+  WriteColourOverrideFile(c);
 }
 
 // Records that spread far beyond every hoop are damage read as a design.
@@ -231,12 +178,10 @@ void Convert(Conversion& c) {
   c.source.Open(c.sourcePath, rt::BinaryFile::Mode::Read);
   c.dest.Open(c.destPath, rt::BinaryFile::Mode::Create);
   c.sourceLength = c.source.Length();
-  if (c.sourceCode == kQep) ReadQepSourcePalette(c);
+  StepsOf(c.sourceCode).OpenSource(c);
   c.progressTick = 1;
-  if (ProgressReported()) {
-    int passes = c.destCode == kPes ? kPesPasses : 1;
-    SetProgressProperty("Max", rt::CLng(static_cast<double>(c.sourceLength) * passes));
-  }
+  if (ProgressReported())
+    SetProgressProperty("Max", rt::CLng(static_cast<double>(c.sourceLength) * StepsOf(c.destCode).Passes()));
   for (;;) {
     bool feed = SetUpHeaders(c);
     RunRecordLoop(c, feed);
@@ -288,7 +233,7 @@ void AbandonConversion(Conversion& c) {
 int16_t StitchConvert(const StitchConvertRequest& request, std::string* resolvedSourcePath) {
   ModuleState& m = Module();
   m.errorMessage += "|Reached to SC";
-  m.pesAbsolute = request.destCode == kPes;
+  m.pesAbsolute = StepsOf(request.destCode).StartsAbsolute();
   m.hoopSize.clear();
   if (request.sourcePath.empty() || request.destPath.empty()) {
     m.errorMessage = "Invalid file";

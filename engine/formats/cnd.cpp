@@ -153,6 +153,15 @@ std::string QepRecordBytes(int type, double x, double y) {
 class CndFormat : public FormatSteps {
  public:
   const char* Name() const override { return "CND"; }
+  // Another format's header steps cannot follow a CND header: the other
+  // format gets a blank header, and under a wrapper source's records CND
+  // output has none.
+  bool SetUpInPlaceOfHeaderSteps(Conversion& c) const override {
+    if (c.destCode == kCnd) return false;
+    c.dest.Write(std::string(kBlankHeaderSize, ' '));
+    return true;
+  }
+  void WriteHeaderForWrappedSource(Conversion&) const override {}
 
   ReadOutcome ReadRecord(Conversion& c) const override {
     std::string bytes = c.source.Read(kCndRecordSize);

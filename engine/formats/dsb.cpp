@@ -74,6 +74,8 @@ struct DsbWriteState : FormatScratch {
 class DsbFormat : public FormatSteps {
  public:
   const char* Name() const override { return "DSB"; }
+  bool GetsColourOverrideFile() const override { return true; }
+  bool HasTextHeader() const override { return true; }
   ReadOutcome ReadRecord(Conversion& c) const override { return ReadDsbLayoutRecord(c); }
   void EncodeRecord(Conversion& c) const override { EncodeDsbLayoutRecord(c); }
   void WriteEndRecord(Conversion& c) const override { WriteTriple(c, kDsbEndRecord); }

@@ -256,6 +256,9 @@ void MarkTrims(Conversion& c) {
 class DstFormat : public FormatSteps {
  public:
   const char* Name() const override { return "DST"; }
+  bool GetsColourOverrideFile() const override { return true; }
+  bool HasTextHeader() const override { return true; }
+  std::string_view StartRecord() const override { return std::string_view("\x00\x00\x83", 3); }
 
   ReadOutcome ReadRecord(Conversion& c) const override {
     for (;;) {

@@ -106,6 +106,8 @@ bool DszStitchFollows(Conversion& c) {
 class DszFormat : public FormatSteps {
  public:
   const char* Name() const override { return "DSZ"; }
+  bool GetsColourOverrideFile() const override { return true; }
+  bool HasTextHeader() const override { return true; }
 
   ReadOutcome ReadRecord(Conversion& c) const override {
     std::optional<TripleRecord> record = ReadTriple(c);

@@ -65,6 +65,9 @@ namespace {
 class ExpFormat : public FormatSteps {
  public:
   const char* Name() const override { return "EXP"; }
+  bool GetsColourOverrideFile() const override { return true; }
+  // Under a wrapper source's records EXP output has no header at all.
+  void WriteHeaderForWrappedSource(Conversion&) const override {}
 
   ReadOutcome ReadRecord(Conversion& c) const override {
     ReadMove move;

@@ -143,6 +143,9 @@ struct KsmWriteState : FormatScratch {
 class KsmFormat : public FormatSteps {
  public:
   const char* Name() const override { return "KSM"; }
+  bool GetsColourOverrideFile() const override { return true; }
+  bool HasTextHeader() const override { return true; }
+  std::string_view StartRecord() const override { return std::string_view("\x00\x00\x87", 3); }
 
   // Every pass reads the records from the start again.
   void ReadSourceHeader(Conversion& c) const override { c.Scratch<KsmReadState>().reader = KsmReaderState{}; }

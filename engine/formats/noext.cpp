@@ -88,6 +88,9 @@ ReadResult ReadNoExtRecord(rt::BinaryFile& source, NoExtReaderState& state, Read
 
 namespace {
 
+constexpr int kNoExtSourceStart = 358;   // where an extensionless design's records start
+constexpr int kNoExtLeadingBlanks = 357;  // then one byte 01, before any other header
+
 struct NoExtScratch : FormatScratch {
   NoExtWriterState writer;
   NoExtReaderState reader;
@@ -97,6 +100,19 @@ struct NoExtScratch : FormatScratch {
 class NoExtFormat : public FormatSteps {
  public:
   const char* Name() const override { return "   "; }
+  std::string BareNameExtension() const override { return "."; }
+
+  // The records start at one place whatever the destination, which gets a
+  // blank header.
+  bool SetUpBareSource(Conversion& c) const override {
+    c.dest.Write(std::string(kBlankHeaderSize, ' '));
+    c.source.Seek(kNoExtSourceStart);
+    return true;
+  }
+
+  void WriteLeadingBytes(Conversion& c) const override {
+    c.dest.Write(std::string(kNoExtLeadingBlanks, ' ') + '\x01');
+  }
 
   ReadOutcome ReadRecord(Conversion& c) const override {
     ReadMove move;

@@ -53,6 +53,7 @@ namespace {
 class TenOFormat : public FormatSteps {
  public:
   const char* Name() const override { return "10O"; }
+  bool GetsColourOverrideFile() const override { return true; }
 
   ReadOutcome ReadRecord(Conversion& c) const override {
     std::optional<TripleRecord> record = ReadTriple(c);

@@ -257,6 +257,11 @@ void FinishPecPart(Conversion& c, PesWriteState& s) {
 class PesFormat : public FormatSteps {
  public:
   const char* Name() const override { return "PES"; }
+  // A measuring pass, the PES part and the PEC part.
+  int Passes() const override { return kPecPartPass; }
+  // The passes count the blocks themselves.
+  bool CountsColourBlockStitches() const override { return false; }
+  bool StartsAbsolute() const override { return true; }
 
   void ReadSourceHeader(Conversion& c) const override {
     auto& s = c.Scratch<PesReadState>();
@@ -318,6 +323,7 @@ class PesFormat : public FormatSteps {
       c.dest.Seek(c.dest.Length());
       s.stitches = pec::StitchWriter();
     }
+    CheckPesHoop(c);
   }
 
   void EncodeRecord(Conversion& c) const override {

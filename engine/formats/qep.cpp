@@ -7,8 +7,11 @@
 #include <cstring>
 
 #include "ByteHelpers.h"
+#include "DesignColours.h"
 #include "FormatSteps.h"
+#include "ModuleState.h"
 #include "Numbers.h"
+#include "Pipeline.h"
 #include "QepFile.h"
 #include "RuntimeError.h"
 
@@ -30,12 +33,22 @@ struct QepWriteState : FormatScratch {
   // The positions already taken into the display extents. The display value
   // only grows with the position, so a position inside them widens nothing.
   double seenMinX = HUGE_VAL, seenMaxX = -HUGE_VAL, seenMinY = HUGE_VAL, seenMaxY = -HUGE_VAL;
+  // The display extents the header keeps (0.1 mm scaled to a 640 x 480
+  // display), from its centre outwards.
+  int16_t displayMaxX = kDisplayCentreX, displayMinX = kDisplayCentreX;
+  int16_t displayMaxY = kDisplayCentreY, displayMinY = kDisplayCentreY;
+};
+
+struct QepReadState : FormatScratch {
+  bool cndJumpMode = false;
+  int16_t machineCode = 0;  // of a colour change read from a type-31 record (X - 11)
 };
 
 void ReadMachineFunction(Conversion& c, int16_t function) {
   c.deltaX = 0;
   c.deltaY = 0;
-  c.machineCode = 0;
+  QepReadState& s = c.Scratch<QepReadState>();
+  s.machineCode = 0;
   if (function == kQepFunctionTrim) {
     c.recordType = kTrim;
     c.trimPending = true;
@@ -45,7 +58,7 @@ void ReadMachineFunction(Conversion& c, int16_t function) {
     // Colour changes of a machine function were counted when they were read
     // into the QEP file; they do not open a block here.
     c.recordType = kColourChange;
-    c.machineCode = static_cast<int16_t>(function - kQepFunctionCode23);
+    s.machineCode = static_cast<int16_t>(function - kQepFunctionCode23);
     if (function == kQepFunctionCode23) c.code23Pending = true;
   } else {
     c.recordType = kStitch;
@@ -77,10 +90,6 @@ constexpr int16_t kCndLeaveJumpMode = 14;
 constexpr int16_t kCndEnterJumpMode = 18;
 constexpr int16_t kCndColourChange = 19;
 
-struct QepReadState : FormatScratch {
-  bool cndJumpMode = false;
-};
-
 // A CND function record stores its code bytes where a position would be:
 // going on to another format it carries no move. Its colour change opens a
 // block, its trim is a trim, and the needle positions between its jump-mode
@@ -106,13 +115,36 @@ ReadOutcome ReadCndFunction(Conversion& c, int16_t type) {
 
 bool IsCndFunction(int16_t type) { return (type >= kFirstCndFunctionType && type <= kCndColourChange) || type == kTrim; }
 
+constexpr std::string_view kQepFirstRecord("\x05\x00\x00\x00\x00", 5);
+
 class QepFormat : public FormatSteps {
  public:
   explicit constexpr QepFormat(bool keepsPalette) : keepsPalette_(keepsPalette) {}
   const char* Name() const override { return keepsPalette_ ? "QEP" : "QCD"; }
 
+  bool HasTextHeader() const override { return true; }
+  std::optional<PalettePlace> DesignPalettePlace() const override {
+    if (!keepsPalette_) return std::nullopt;
+    return PalettePlace{kQepPaletteOffset, kQepPaletteLimit};
+  }
+  bool HasHeaderPalette() const override { return keepsPalette_; }
+
+  // A QEP source's palette is the design's: read once, before the first pass.
+  void OpenSource(Conversion& c) const override {
+    if (!keepsPalette_) return;
+    int16_t count = 0;
+    Module().sourcePalette = ReadQepPalette(c.source, count);
+    c.sourceColours = count;
+    c.source.Seek(0);
+  }
+
   // Every pass reads the records from the start again.
   void ReadSourceHeader(Conversion& c) const override { c.Scratch<QepReadState>() = QepReadState{}; }
+
+  // A centred QEP design starts with the jump to its centre.
+  bool StartsWithCurrentRecord(Conversion& c) const override {
+    return keepsPalette_ && c.centreFlag && MakeCentringJump(c);
+  }
 
   ReadOutcome ReadRecord(Conversion& c) const override {
     const std::string_view view = c.source.ReadView(kQepRecordSize);
@@ -147,6 +179,8 @@ class QepFormat : public FormatSteps {
     return ReadQepPalette(c.source, count);
   }
 
+  void BeforeRecordLoop(Conversion& c) const override { c.dest.Write(kQepFirstRecord); }
+
   void EncodeRecord(Conversion& c) const override {
     // The record is put together in one number and stored at once, so the
     // copy into the file's buffer reads it back without a stall.
@@ -166,9 +200,10 @@ class QepFormat : public FormatSteps {
   }
 
   void WriteTrailer(Conversion& c) const override {
-    std::string fields = Int16ToBytes(c.displayMaxX) + Int16ToBytes(c.displayMinX) + Int16ToBytes(c.displayMaxY) +
-                         Int16ToBytes(c.displayMinY) + Int16ToBytes(c.colourCount) + Int32ToBytes(c.recordCount) +
-                         Int32ToBytes(c.Scratch<QepWriteState>().endPosition);
+    const QepWriteState& s = c.Scratch<QepWriteState>();
+    std::string fields = Int16ToBytes(s.displayMaxX) + Int16ToBytes(s.displayMinX) + Int16ToBytes(s.displayMaxY) +
+                         Int16ToBytes(s.displayMinY) + Int16ToBytes(c.colourCount) + Int32ToBytes(c.recordCount) +
+                         Int32ToBytes(s.endPosition);
     c.dest.WriteAt(kQepDisplayExtentsOffset, fields);
     c.dest.WriteAt(kQepZeroBytesOffset, std::string(kQepZeroBytesCount, '\0'));
   }
@@ -176,8 +211,8 @@ class QepFormat : public FormatSteps {
  private:
   static void WidenDisplayExtents(Conversion& c) {
     QepWriteState& s = c.Scratch<QepWriteState>();
-    WidenDisplayAxis(c.posX, kDisplayScaleX, kDisplayCentreX, s.seenMinX, s.seenMaxX, c.displayMinX, c.displayMaxX);
-    WidenDisplayAxis(c.posY, kDisplayScaleY, kDisplayCentreY, s.seenMinY, s.seenMaxY, c.displayMinY, c.displayMaxY);
+    WidenDisplayAxis(c.posX, kDisplayScaleX, kDisplayCentreX, s.seenMinX, s.seenMaxX, s.displayMinX, s.displayMaxX);
+    WidenDisplayAxis(c.posY, kDisplayScaleY, kDisplayCentreY, s.seenMinY, s.seenMaxY, s.displayMinY, s.displayMaxY);
   }
 
   static void WidenDisplayAxis(double position, double scale, int centre, double& seenMin, double& seenMax,

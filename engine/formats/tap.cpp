@@ -8,6 +8,7 @@ namespace {
 class TapFormat : public FormatSteps {
  public:
   const char* Name() const override { return "TAP"; }
+  int16_t BodyCode() const override { return kDst; }
   ReadOutcome ReadRecord(Conversion& c) const override { return DstSteps().ReadRecord(c); }
   void EncodeRecord(Conversion& c) const override { DstSteps().EncodeRecord(c); }
   void WriteEndRecord(Conversion& c) const override { DstSteps().WriteEndRecord(c); }

@@ -12,6 +12,8 @@ namespace engine::formats {
 namespace {
 
 constexpr int kUxxHeadFillLength = 128;
+constexpr int64_t kRecordsStartForWrapper = 256;
+constexpr int kUxxHeaderHalf = 128;
 constexpr char kUxxHeadFill = '0';
 constexpr int64_t kUxxMinXOffset = 128;  // Int16 |MinPosX|
 constexpr int64_t kUxxMinYOffset = 130;  // Int16 |MinPosY|
@@ -24,6 +26,14 @@ constexpr std::string_view kUxxSignature("\xCA\x07\x01\x00\x01", 5);
 class UxxFormat : public FormatSteps {
  public:
   const char* Name() const override { return "U??"; }
+  bool GetsColourOverrideFile() const override { return true; }
+  std::string BareNameExtension() const override { return ".DSB"; }
+  // A wrapper destination takes the records from here.
+  int64_t RecordsStartForWrapperOutput() const override { return kRecordsStartForWrapper; }
+  // Under a wrapper source's records: half a header of '0' and half of NUL.
+  void WriteHeaderForWrappedSource(Conversion& c) const override {
+    c.dest.Write(std::string(kUxxHeaderHalf, '0') + std::string(kUxxHeaderHalf, '\0'));
+  }
 
   void ReadSourceHeader(Conversion& c) const override {
     UxxExtents e = GetUxxExtents(c.source);

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "ByteHelpers.h"
+#include "DesignColours.h"
 #include "FormatSteps.h"
 #include "ModuleState.h"
 #include "MoveBytes.h"
@@ -128,6 +129,10 @@ VstHeaderFields HeaderFields(const Conversion& c, const std::string& name) {
 class VstFormat : public FormatSteps {
  public:
   const char* Name() const override { return "VST"; }
+  std::optional<PalettePlace> DesignPalettePlace() const override {
+    return PalettePlace{kVstPaletteOffset, kVstPaletteLimit};
+  }
+  bool HasHeaderPalette() const override { return true; }
 
   void ReadSourceHeader(Conversion& c) const override { c.source.Read(kVstHeaderSize); }
 

@@ -157,6 +157,7 @@ class SilentObject : public RecordingProgress {
 class ThreePassDestination : public engine::FormatSteps {
  public:
   const char* Name() const override { return "PES"; }
+  int Passes() const override { return 3; }
   bool FinishPass(engine::Conversion& c) const override { return c.pass < 3; }
 };
 
