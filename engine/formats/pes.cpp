@@ -20,7 +20,7 @@
 #include "QepFile.h"
 #include "ThumbnailBitmaps.h"
 #include "pec.h"
-#include "pes.h"
+#include "pes_layout.h"
 #include "pes_reader.h"
 
 namespace engine::formats {

@@ -1,7 +1,7 @@
 #include "pes_reader.h"
 
 #include "Numbers.h"
-#include "pes.h"
+#include "pes_layout.h"
 
 namespace engine::pes {
 

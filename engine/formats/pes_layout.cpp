@@ -1,4 +1,4 @@
-#include "pes.h"
+#include "pes_layout.h"
 
 #include <cmath>
 

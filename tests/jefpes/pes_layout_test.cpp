@@ -2,7 +2,7 @@
 
 #include "TestBytes.h"
 #include "ByteHelpers.h"
-#include "pes.h"
+#include "pes_layout.h"
 
 using namespace engine;
 
