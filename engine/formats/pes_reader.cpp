@@ -13,17 +13,19 @@ constexpr int kSecondVariantBlocks = 137;
 constexpr int kSeparatorMark = 0x80;  // second byte of the block separator 03 80
 constexpr int kJumpBlock = 1;
 
-int32_t U24(const std::string& b, size_t at) {
+// Little-endian numbers of the PES and PEC headers, where bytes past the end
+// of what was read count as 0 (the disc layouts' readers have no such rule).
+int32_t Unsigned24AtOrZero(const std::string& b, size_t at) {
   if (b.size() < at + 3) return 0;
   return static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8 |
          static_cast<unsigned char>(b[at + 2]) << 16;
 }
-int32_t U16(const std::string& b, size_t at) {
+int32_t UnsignedWordAtOrZero(const std::string& b, size_t at) {
   if (b.size() < at + 2) return 0;
   return static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8;
 }
-int16_t S16(const std::string& b, size_t at) { return static_cast<int16_t>(U16(b, at)); }
-int ByteOf(const std::string& b, size_t at) { return b.size() > at ? static_cast<unsigned char>(b[at]) : 0; }
+int16_t SignedWordAtOrZero(const std::string& b, size_t at) { return static_cast<int16_t>(UnsignedWordAtOrZero(b, at)); }
+int ByteAtOrZero(const std::string& b, size_t at) { return b.size() > at ? static_cast<unsigned char>(b[at]) : 0; }
 
 }  // namespace
 
@@ -37,13 +39,13 @@ PesReader::Start PesReader::ReadHeader(rt::BinaryFile& file, bool absolute) {
 
 PesReader::Start PesReader::ReadPecHeader() {
   const std::string head = file_->ReadAt(0, 32);
-  pecOffset_ = U24(head, kPecOffsetOffset);
+  pecOffset_ = Unsigned24AtOrZero(head, kPecOffsetOffset);
   const int64_t stitchHeader = static_cast<int64_t>(pecOffset_) + kPecHeaderSize;
   const std::string sh = file_->ReadAt(stitchHeader, kStitchHeaderSize);
-  const int64_t count = static_cast<int64_t>(U24(sh, kStitchHeaderCountOffset)) - kStitchCountExtra;
-  const int32_t width = U16(sh, kStitchHeaderWidthOffset), height = U16(sh, kStitchHeaderHeightOffset);
-  const int32_t startX = StartValue(ByteOf(sh, kStitchHeaderStartXOffset), ByteOf(sh, kStitchHeaderStartXOffset + 1));
-  const int32_t startY = StartValue(ByteOf(sh, kStitchHeaderStartYOffset), ByteOf(sh, kStitchHeaderStartYOffset + 1));
+  const int64_t count = static_cast<int64_t>(Unsigned24AtOrZero(sh, kStitchHeaderCountOffset)) - kStitchCountExtra;
+  const int32_t width = UnsignedWordAtOrZero(sh, kStitchHeaderWidthOffset), height = UnsignedWordAtOrZero(sh, kStitchHeaderHeightOffset);
+  const int32_t startX = StartValue(ByteAtOrZero(sh, kStitchHeaderStartXOffset), ByteAtOrZero(sh, kStitchHeaderStartXOffset + 1));
+  const int32_t startY = StartValue(ByteAtOrZero(sh, kStitchHeaderStartYOffset), ByteAtOrZero(sh, kStitchHeaderStartYOffset + 1));
 
   Start start;
   start.sourceRotated = head.size() >= kTurnedHeaderOffset + 3 &&
@@ -70,9 +72,9 @@ PesReader::Start PesReader::ReadSewSegHeader() {
   const std::string version = file_->ReadAt(kVersionOffset, 7);
   const int64_t first = version == "PES0001" ? kFirstVariantBlocks : kSecondVariantBlocks;
   const std::string block = file_->ReadAt(first, 6);
-  blockType_ = U16(block, 0);
-  colour_ = U16(block, 2);
-  blockBytesLeft_ = static_cast<int64_t>(U16(block, 4)) * 4;
+  blockType_ = UnsignedWordAtOrZero(block, 0);
+  colour_ = UnsignedWordAtOrZero(block, 2);
+  blockBytesLeft_ = static_cast<int64_t>(UnsignedWordAtOrZero(block, 4)) * 4;
   lastX_ = 0;
   lastY_ = 0;
   file_->Seek(first + 6);
@@ -99,19 +101,19 @@ bool PesReader::ReadSewSegRecord(Record& record) {
   for (;;) {
     const std::string point = file_->Read(4);
     if (point.size() < 4) return false;
-    if (ByteOf(point, 1) == kSeparatorMark) {
-      blockType_ = ByteOf(point, 2);
+    if (ByteAtOrZero(point, 1) == kSeparatorMark) {
+      blockType_ = ByteAtOrZero(point, 2);
       const std::string head = file_->Read(4);
       if (head.size() < 4) return false;
-      const int colour = U16(head, 0);
+      const int colour = UnsignedWordAtOrZero(head, 0);
       if (colour != colour_) record.type = 2;
       colour_ = colour;
-      blockBytesLeft_ = static_cast<int64_t>(U16(head, 2)) * 4;
+      blockBytesLeft_ = static_cast<int64_t>(UnsignedWordAtOrZero(head, 2)) * 4;
       continue;
     }
     if (blockBytesLeft_ < 4) return false;
     blockBytesLeft_ -= 4;
-    const int32_t x = S16(point, 0), y = -S16(point, 2);
+    const int32_t x = SignedWordAtOrZero(point, 0), y = -SignedWordAtOrZero(point, 2);
     if (record.type == 0 && blockType_ == kJumpBlock) record.type = 1;
     record.deltaX = static_cast<int16_t>(x - lastX_);
     record.deltaY = static_cast<int16_t>(y - lastY_);
