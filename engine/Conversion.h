@@ -92,11 +92,13 @@ struct Conversion {
   int16_t recordType = kStitch;
   int16_t prevRecordType = kStitch;
   int16_t deltaX = 0, deltaY = 0;
-  double posX = 0, posY = 0;       // absolute; absolute readers set these
+  // Positions are whole 0.1 mm: every reader sets them from whole numbers and
+  // every move is one, so the pipeline adds them as integers.
+  int64_t posX = 0, posY = 0;      // absolute; absolute readers set these
   // Running sums and extents.
   int16_t sumX = 0, sumY = 0;
   int16_t maxSumX = 0, minSumX = 0, maxSumY = 0, minSumY = 0;
-  double maxPosX = 0, minPosX = 0, maxPosY = 0, minPosY = 0;
+  int64_t maxPosX = 0, minPosX = 0, maxPosY = 0, minPosY = 0;
   int32_t endX = 0, endY = 0;
 
   // Counters.

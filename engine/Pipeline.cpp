@@ -115,7 +115,7 @@ void Widen(int16_t value, int16_t& low, int16_t& high) {
   if (value < low) low = value;
 }
 
-void Widen(double value, double& low, double& high) {
+void Widen(int64_t value, int64_t& low, int64_t& high) {
   if (value > high) high = value;
   if (value < low) low = value;
 }
@@ -128,8 +128,9 @@ void FollowPosition(Conversion& c) {
   Widen(c.posX, c.minPosX, c.maxPosX);
   Widen(c.posY, c.minPosY, c.maxPosY);
   c.recordCount += 1;
-  c.endX = rt::CLng(c.posX);
-  c.endY = rt::CLng(c.posY);
+  // Whole positions round to themselves: only the 32-bit range is checked.
+  c.endX = rt::CheckInt32(c.posX);
+  c.endY = rt::CheckInt32(c.posY);
 }
 
 // QCD holds CND records, whose function records decode to positions that are

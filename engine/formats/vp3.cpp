@@ -293,9 +293,9 @@ void PatchColourBlockLength(Conversion& c, const Vp3Scratch& s, int64_t end) {
   PatchLength(c, s.colourBlockAt + kVp3LengthInBlock, end);
 }
 
-std::string Extents(std::initializer_list<double> tenths) {
+std::string Extents(std::initializer_list<int64_t> tenths) {
   std::string out;
-  for (double v : tenths) out += Int32ToBytesBE(v * kVp3UnitsPerTenth);
+  for (int64_t v : tenths) out += Int32ToBytesBE(static_cast<double>(v) * kVp3UnitsPerTenth);
   return out;
 }
 
@@ -360,8 +360,8 @@ class Vp3Format : public FormatSteps {
     c.dest.WriteAt(kVp3ColourCountOffset, Int16ToBytesBE(c.colourCount));
     c.dest.WriteAt(kVp3DesignExtentsOffset, Extents({c.maxPosX, -c.minPosY, c.minPosX, -c.maxPosY}));
     c.dest.WriteAt(kVp3SettingsExtentsOffset,
-                   Extents({c.minPosX, c.maxPosX, -c.maxPosY, -c.minPosY, std::fabs(c.minPosX) + std::fabs(c.maxPosX),
-                            std::fabs(c.minPosY) + std::fabs(c.maxPosY)}));
+                   Extents({c.minPosX, c.maxPosX, -c.maxPosY, -c.minPosY, std::abs(c.minPosX) + std::abs(c.maxPosX),
+                            std::abs(c.minPosY) + std::abs(c.maxPosY)}));
     c.dest.Seek(end);
     return false;
   }

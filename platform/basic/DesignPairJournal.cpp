@@ -1,6 +1,5 @@
 #include "DesignPairJournal.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -14,6 +13,7 @@
 
 #include "BinaryFile.h"
 #include "FileSystem.h"
+#include "FolderNames.h"
 #include "PlatformNames.h"
 #include "RuntimeError.h"
 #include "Strings.h"
@@ -244,12 +244,13 @@ void SettleDesignPairOf(const std::string& designPath) {
 }
 
 void SettleDesignPairsIn(const std::string& folder) {
+  // Every design of a batch settles its folder first: only the names of the
+  // journal prefix are looked at, so a full folder costs each design no more
+  // than an empty one.
   std::vector<std::string> journals;
-  if (DIR* d = ::opendir(folder.empty() ? "." : PlatformPath(folder).c_str())) {
-    while (dirent* e = ::readdir(d))
-      if (IsDesignPairJournalName(e->d_name)) journals.push_back(InFolder(folder, e->d_name));
-    ::closedir(d);
-  }
+  ForEachFolderName(folder, kJournalPrefix, [&](const std::string& name) {
+    if (IsDesignPairJournalName(name)) journals.push_back(InFolder(folder, name));
+  });
   for (const std::string& journal : journals) SettleDesignPairJournal(journal);
 }
 

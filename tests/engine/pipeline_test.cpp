@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -165,6 +166,45 @@ TEST_F(PipelineTest, SumOverflowIsARuntimeError) {
   c.recordType = 0;
   c.deltaX = 100;
   EXPECT_THROW(engine::RunPipeline(c), rt::RuntimeError);
+}
+
+TEST_F(PipelineTest, EndPositionsReachTheLimitsOfThe32BitRangeAndNoFurther) {
+  struct Case {
+    int64_t startX, startY;
+    int dx, dy;
+    bool overflows;
+  };
+  const Case cases[] = {
+      {2147483646, 0, 1, 0, false},    // lands on the largest end position
+      {2147483647, 0, 1, 0, true},     // one past it
+      {0, -2147483647, 0, 1, false},   // Y grows downwards: +1 up takes it to the smallest
+      {0, -2147483648LL, 0, 1, true},
+      {-2147483647, 0, -1, 0, false},
+      {-2147483648LL, 0, -1, 0, true},
+  };
+  for (const Case& k : cases) {
+    Conversion d;
+    d.destCode = engine::kQep;
+    d.sourceCode = engine::kQep;
+    d.posX = k.startX;
+    d.posY = k.startY;
+    d.deltaX = static_cast<int16_t>(k.dx);
+    d.deltaY = static_cast<int16_t>(k.dy);
+    if (k.overflows) {
+      try {
+        engine::RunPipeline(d);
+        ADD_FAILURE() << k.startX << "," << k.startY << " did not overflow";
+      } catch (const rt::RuntimeError& e) {
+        EXPECT_EQ(e.number(), rt::kOverflow);
+      }
+    } else {
+      engine::RunPipeline(d);
+      EXPECT_EQ(d.endX, k.startX + k.dx);
+      EXPECT_EQ(d.endY, k.startY - k.dy);
+      EXPECT_EQ(d.maxPosX, std::max<int64_t>(0, d.posX));
+      EXPECT_EQ(d.minPosY, std::min<int64_t>(0, d.posY));
+    }
+  }
 }
 
 }  // namespace
