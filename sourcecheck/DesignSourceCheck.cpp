@@ -7,14 +7,6 @@ namespace sourcecheck {
 
 namespace {
 
-// DesignFormatCode.
-enum : int16_t {
-  kDst = 0, kDsb = 1, kDsz = 2, kKsm = 3, kQep = 4, kT01 = 5, kCnd = 6, kExp = 7, kQcd = 8, kT03 = 9,
-  k10o = 10, kNoExtension = 11, kVst = 12, kXxx = 13, kEmd = 14, kJef = 15, kSew = 16, kUxx = 17,
-  kPes = 18, kPcm = 19, kPcs = 20, kHus = 21, kVip = 22, kShv = 23, kTap = 24, kT04 = 25, kT05 = 26,
-  kVp3 = 27, kFormatCount = 28
-};
-
 // Where the records of each format begin.
 constexpr int64_t kPlainHeaderSize = 512;  // DST, DSB, DSZ, KSM, QEP, QCD
 constexpr int64_t kWrapperHeaderSize = 12;  // T01, T03, T04, T05

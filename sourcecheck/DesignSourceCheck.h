@@ -9,7 +9,7 @@
 // merely short, or ends without its end record, passes: it is what the file
 // holds.
 //
-// Formats are named by the engine's DesignFormatCode (DST 0 ... VP3 27).
+// Formats are named by the engine's DesignFormatCode (below).
 // Every function is pure and safe to call from any thread.
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +17,15 @@
 #include <string>
 
 namespace sourcecheck {
+
+// The engine's DesignFormatCode of each format, which the engine checks
+// against its own list when it is built.
+enum DesignFormatCode : int16_t {
+  kDst = 0, kDsb = 1, kDsz = 2, kKsm = 3, kQep = 4, kT01 = 5, kCnd = 6, kExp = 7, kQcd = 8, kT03 = 9,
+  k10o = 10, kNoExtension = 11, kVst = 12, kXxx = 13, kEmd = 14, kJef = 15, kSew = 16, kUxx = 17,
+  kPes = 18, kPcm = 19, kPcs = 20, kHus = 21, kVip = 22, kShv = 23, kTap = 24, kT04 = 25, kT05 = 26,
+  kVp3 = 27, kFormatCount = 28
+};
 
 // The bytes of the file at `offset`, at most `count`, short at its end.
 using ReadAt = std::function<std::string(int64_t offset, size_t count)>;

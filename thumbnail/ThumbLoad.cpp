@@ -17,8 +17,12 @@ namespace {
 // The engine's DesignFormatCode of each reader index, by which the damaged
 // file rules the engine refuses a source with are found.
 int16_t EngineFormatCode(ThumbFormatIndex index) {
-  static constexpr int16_t kCodes[] = {12, 4, 7, 0, 13, 15, 16, 14, 17, 10, 19, 20, 18,
-                                       23, 24, 3, 1, 2, 5, 9, 25, 26, 21, 22, 27};
+  using namespace sourcecheck;
+  // In ThumbFormatIndex order, from kThumbVst to kThumbVp3.
+  static constexpr int16_t kCodes[] = {kVst, kQep, kExp, kDst, kXxx, kJef, kSew, kEmd, kUxx,
+                                       k10o, kPcm, kPcs, kPes, kShv, kTap, kKsm, kDsb, kDsz,
+                                       kT01, kT03, kT04, kT05, kHus, kVip, kVp3};
+  static_assert(std::size(kCodes) == kThumbVp3 + 1, "one code for every reader index");
   if (index < 0 || static_cast<size_t>(index) >= std::size(kCodes)) return -1;
   return kCodes[index];
 }
