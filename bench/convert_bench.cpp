@@ -79,7 +79,7 @@ void BM_ConvertToQcd(benchmark::State& state) {
   Scene& s = TheScene();
   double convert = 0, copies = 0;
   for (auto _ : state) {
-    convert += Seconds([&] { benchmark::DoNotOptimize(engine::ConvertDesign(s.design, s.folder + "/out.qcd")); });
+    convert += Seconds([&] { benchmark::DoNotOptimize(engine::ConvertDesign(engine::Module(), s.design, s.folder + "/out.qcd")); });
     state.PauseTiming();
     copies += Seconds([&] { CopyThreeTimes(s); });
     state.ResumeTiming();
@@ -94,7 +94,7 @@ void BM_RotateInPlace(benchmark::State& state) {
   double turn = 0, copies = 0;
   for (auto _ : state) {
     turn += Seconds([&] {
-      benchmark::DoNotOptimize(engine::TransformDesign(engine::Transform::RotateCW90, target, target));
+      benchmark::DoNotOptimize(engine::TransformDesign(engine::Module(), engine::Transform::RotateCW90, target, target));
     });
     state.PauseTiming();
     copies += Seconds([&] { CopyThreeTimes(s); });

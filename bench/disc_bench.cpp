@@ -66,7 +66,7 @@ Scene& TheScene() {
 void BM_ConvertToDst(benchmark::State& state) {
   Scene& s = TheScene();
   for (auto _ : state)
-    if (engine::StitchConvertFiles(s.design, s.folder + "/design.dst") != 0) state.SkipWithError("conversion failed");
+    if (engine::StitchConvertFiles(engine::Module(), s.design, s.folder + "/design.dst") != 0) state.SkipWithError("conversion failed");
 }
 BENCHMARK(BM_ConvertToDst)->Unit(benchmark::kMillisecond);
 
@@ -75,8 +75,8 @@ BENCHMARK(BM_ConvertToDst)->Unit(benchmark::kMillisecond);
 void BM_ConvertThereAndBack(benchmark::State& state) {
   Scene& s = TheScene();
   for (auto _ : state)
-    if (engine::StitchConvertFiles(s.design, s.folder + "/design.dsb") != 0 ||
-        engine::StitchConvertFiles(s.folder + "/design.dsb", s.folder + "/again.qep") != 0)
+    if (engine::StitchConvertFiles(engine::Module(), s.design, s.folder + "/design.dsb") != 0 ||
+        engine::StitchConvertFiles(engine::Module(), s.folder + "/design.dsb", s.folder + "/again.qep") != 0)
       state.SkipWithError("conversion failed");
 }
 BENCHMARK(BM_ConvertThereAndBack)->Unit(benchmark::kMillisecond);

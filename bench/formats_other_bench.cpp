@@ -63,7 +63,7 @@ void ConvertLarge(benchmark::State& state, int16_t destCode, const char* dest) {
   request.sourcePath = folder.Path("large.qep");
   request.destPath = folder.Path(dest);
   for (auto _ : state)
-    if (engine::StitchConvert(request) != 0) state.SkipWithError("conversion failed");
+    if (engine::StitchConvert(engine::Module(), request) != 0) state.SkipWithError("conversion failed");
   state.SetItemsProcessed(state.iterations() * kStitches);
 }
 

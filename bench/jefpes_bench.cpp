@@ -54,7 +54,7 @@ const Files& TheFiles() {
 }
 
 int16_t Convert(const std::string& from, const std::string& to) {
-  return engine::StitchConvertFiles(from, to);
+  return engine::StitchConvertFiles(engine::Module(), from, to);
 }
 
 void BM_CopyQep(benchmark::State& state) {

@@ -46,7 +46,7 @@ class BenchFolder {
   std::string File(const std::string& name) const { return path_ + "/" + name; }
 
   static int16_t Convert(const std::string& from, const std::string& to) {
-    return engine::StitchConvertFiles(from, to);
+    return engine::StitchConvertFiles(engine::Module(), from, to);
   }
 
  private:

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "ModuleState.h"
 #include "Numbers.h"
 #include "RuntimeError.h"
 #include "Strings.h"
@@ -72,9 +71,8 @@ std::string FormatExtensionOfCode(int16_t code) {
   return "";
 }
 
-int16_t PaletteComponent(int component, int colour) {
+int16_t PaletteComponent(const std::string& palette, int component, int colour) {
   if (component < 1 || component > 3) return 0;
-  const std::string& palette = Module().sourcePalette;
   long index = 3L * colour - (3 - component);  // 1-based character position
   // As the runtime's Asc of a character outside the text: invalid argument.
   if (colour < 1 || index > static_cast<long>(palette.size())) rt::Raise(rt::kInvalidArgument);

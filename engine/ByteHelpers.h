@@ -44,6 +44,6 @@ std::string FormatExtensionOfCode(int16_t code);
 // Component 1 (red), 2 (green) or 3 (blue) of colour `colour` (from 1) of the
 // source palette; another component gives 0 (the runtime's empty value), a
 // colour outside the palette raises 5.
-int16_t PaletteComponent(int component, int colour);
+int16_t PaletteComponent(const std::string& palette, int component, int colour);
 
 }  // namespace engine

@@ -61,10 +61,12 @@ size_t ScratchSlot() {
 inline constexpr int kMaxColourBlocks = 300;  // ColourStitchCounts holds 0..300
 
 struct Conversion {
-  // This thread's engine state and drawing canvas, found once when the
-  // conversion starts: code that runs for every record reads them from here
-  // rather than looking up the thread's copy each time.
-  ModuleState* module = &Module();
+  explicit Conversion(ModuleState& engineState) : module(&engineState) {}
+
+  // The engine state of the object that asked for the conversion (settings
+  // such as the longest move; the results it reads afterwards, such as the
+  // hoop text) and the drawing canvas.
+  ModuleState* module;
   ThumbnailState* thumbnails = &Thumbnails();
 
   // Arguments. The header set-up rewrites wrapper and TAP codes.
@@ -77,11 +79,12 @@ struct Conversion {
   bool centreFlag = false;
   int16_t originalSourceCode = kNoFormat;  // before the rewrites (a T01 source stays 5 here)
   int16_t originalDestCode = kNoFormat;
-  // Where the colour sidecars go, copied from the module state at the start so
-  // a step never reads paths left by another operation.
+  // Where the colour sidecars come from and go, and the design the header
+  // fields name: the caller's files, not the temporary ones converted.
   std::string sidecarSourcePath;   // the caller's source design (override colours of it)
   std::string sidecarDestPath;     // ColourOverrideFile beside it
   std::string colDestPath;         // ColFile beside it
+  std::string designName;          // the caller's destination (VST, PES and SHV name fields)
 
   // The open files. Steps read and write them through rt::BinaryFile (buffered).
   rt::BinaryFile source;
@@ -117,6 +120,7 @@ struct Conversion {
   int16_t headerWidth = 0, headerHeight = 0;
   int16_t plusX = 0, minusX = 0, plusY = 0, minusY = 0;
   int16_t sourceColours = 0;
+  std::string sourcePalette;       // 3 bytes a colour, from a QEP source header
 
   // Hoops (PES, JEF) and turns.
   int16_t hoopCode = 0;
@@ -126,6 +130,7 @@ struct Conversion {
 
   // PES passes (1, 2, 3; 1 for every other destination).
   int pass = 1;
+  bool pesAbsolute = false;        // the first PES pass reads a PES source's positions as they stand
   bool pesFirstPass = true;
   int16_t passOffsetX = 0, passOffsetY = 0;
 
@@ -150,7 +155,9 @@ struct Conversion {
   int32_t progressTick = 1;
   int16_t result = 0;
 
-  // Long-move split (the pipeline's own arithmetic).
+  // Long-move split (the pipeline's own arithmetic). While splitPending is
+  // set the frame feeds the pieces of the current move back in.
+  int16_t splitPending = 0;
   int16_t ownType = 0;
   int16_t pieceCount = 0, pieceIndex = 0;
   int16_t stepX = 0, stepY = 0, restX = 0, restY = 0;

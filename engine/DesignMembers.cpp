@@ -27,7 +27,7 @@ namespace {
 constexpr size_t kCopyBlock = size_t{1} << 20;
 constexpr double kSecondsPerDay = 86400.0;
 
-void AddItem(const std::string& item) { Module().errorMessage += item; }
+void AddItem(ModuleState& m, const std::string& item) { m.errorMessage += item; }
 
 // The prefix a step's error items carry in the diagnostics text.
 const char* PrefixOf(ConversionStep step) {
@@ -42,17 +42,17 @@ const char* PrefixOf(ConversionStep step) {
 
 // A trapped error goes both into the diagnostics text, as two items, and
 // into the last-error record that callers read without parsing the text.
-void AddErrorItems(ConversionStep step, int32_t number, const std::string& description) {
+void AddErrorItems(ModuleState& m, ConversionStep step, int32_t number, const std::string& description) {
   const std::string prefix = PrefixOf(step);
-  AddItem("|" + prefix + " Error Number: " + std::to_string(number));
-  AddItem("|" + prefix + " Error Message: " + description);
-  Module().lastError = {step, number, description};
+  AddItem(m, "|" + prefix + " Error Number: " + std::to_string(number));
+  AddItem(m, "|" + prefix + " Error Message: " + description);
+  m.lastError = {step, number, description};
 }
 
 // Runs `body`; a runtime error adds the step's two items, runs `cleanUp` and
 // gives the error's number.
 template <typename Body, typename CleanUp>
-int16_t Trapped(ConversionStep step, Body&& body, CleanUp&& cleanUp) {
+int16_t Trapped(ModuleState& m, ConversionStep step, Body&& body, CleanUp&& cleanUp) {
   int32_t number = 0;
   std::string description;
   try {
@@ -68,7 +68,7 @@ int16_t Trapped(ConversionStep step, Body&& body, CleanUp&& cleanUp) {
     cleanUp();
   } catch (...) {
   }
-  AddErrorItems(step, number, description);
+  AddErrorItems(m, step, number, description);
   return static_cast<int16_t>(number);
 }
 
@@ -105,8 +105,7 @@ void WaitLettingMessagesRun(int milliseconds) {
   }
 }
 
-void RestoreControllerVector() {
-  ModuleState& m = Module();
+void RestoreControllerVector(const ModuleState& m) {
   sector::SectorController& controller = sector::Controller();
   controller.RestoreVector32({m.savedVectorFirst, m.savedVectorSecond});
   WaitLettingMessagesRun(controller.SettleMillisecondsAfterRestore());
@@ -183,20 +182,20 @@ StepCodes CodesOf(Transform transform) {
 }
 
 // Both steps through the QEP pivot, then the pivot is removed.
-int16_t RunBothSteps(const std::string& source, const std::string& destination, StepCodes codes) {
-  int16_t result = ImportDesignFile(source, TempQepPath());
+int16_t RunBothSteps(ModuleState& m, const std::string& source, const std::string& destination, StepCodes codes) {
+  int16_t result = ImportDesignFile(m, source, TempQepPath(m));
   if (result == kConverted) {
-    Module().finalDestination = destination;
-    result = ExportDesignFile(TempQepPath(), destination, codes.rotateCode, codes.flipCode, codes.centreFlag);
+    ExportOptions options{codes.rotateCode, codes.flipCode, codes.centreFlag, source, destination};
+    result = ExportDesignFile(m, TempQepPath(m), destination, options);
   }
-  rt::RemoveIfExists(TempQepPath());
+  rt::RemoveIfExists(TempQepPath(m));
   return result;
 }
 
 // The members' error handlers leave no pivot behind.
-void RemovePivot() {
+void RemovePivot(const ModuleState& m) {
   try {
-    rt::RemoveIfExists(TempQepPath());
+    rt::RemoveIfExists(TempQepPath(m));
   } catch (const rt::RuntimeError&) {
   }
 }
@@ -205,20 +204,17 @@ void RemovePivot() {
 
 void SetPairMomentHook(std::function<void(PairMoment)> hook) { PairMomentHook() = std::move(hook); }
 
-std::string TempQepPath() { return Module().workFolder + "/~temp.qep"; }
-std::string TempTmpPath() { return Module().workFolder + "/$TEMP.TMP"; }
+std::string TempQepPath(const ModuleState& m) { return m.workFolder + "/~temp.qep"; }
+std::string TempTmpPath(const ModuleState& m) { return m.workFolder + "/$TEMP.TMP"; }
 
-int16_t ImportDesignFile(const std::string& source, const std::string& destination) {
+int16_t ImportDesignFile(ModuleState& m, const std::string& source, const std::string& destination) {
   return Trapped(
-      ConversionStep::Reading,
+      m, ConversionStep::Reading,
       [&]() -> int16_t {
-        ModuleState& m = Module();
-        m.sidecarSourcePath = source;
-        m.sidecarDestPath = destination;
         int16_t sourceCode = FormatCodeOfFile(source);
         int16_t destCode = FormatCodeOfFile(destination);
-        AddItem("|RT SRC File: " + source);
-        AddItem("|RT DST File: " + destination);
+        AddItem(m, "|RT SRC File: " + source);
+        AddItem(m, "|RT DST File: " + destination);
         // A missing source fails before anything is deleted or created.
         if (!rt::FileExists(source)) rt::Raise(rt::kFileNotFound);
         rt::SettleDesignPairOf(source);  // its sidecars are read with it
@@ -227,28 +223,27 @@ int16_t ImportDesignFile(const std::string& source, const std::string& destinati
         rt::RemoveIfExists(destination);
         if (SameExtension(source, destination)) {
           rt::CopyFile(source, destination);
-          AddItem("|RT: Files same format, exiting");
+          AddItem(m, "|RT: Files same format, exiting");
           return kConverted;
         }
-        rt::RemoveIfExists(TempTmpPath());
-        CopyInBlocks(source, TempTmpPath());
-        StitchConvertRequest request{sourceCode, destCode, TempTmpPath(), destination};
-        int16_t result = StitchConvert(request);
-        rt::RemoveIfExists(TempTmpPath());
+        rt::RemoveIfExists(TempTmpPath(m));
+        CopyInBlocks(source, TempTmpPath(m));
+        StitchConvertRequest request{sourceCode, destCode, TempTmpPath(m), destination};
+        request.sidecarSourcePath = source;
+        request.sidecarDestPath = request.colDestPath = request.designName = destination;
+        int16_t result = StitchConvert(m, request);
+        rt::RemoveIfExists(TempTmpPath(m));
         return result;
       },
-      [] { rt::RemoveIfExists(TempTmpPath()); });
+      [&m] { rt::RemoveIfExists(TempTmpPath(m)); });
 }
 
-int16_t ExportDesignFile(const std::string& source, const std::string& destination, int32_t rotateCode,
-                         int32_t flipCode, bool centreFlag) {
+int16_t ExportDesignFile(ModuleState& m, const std::string& source, const std::string& destination,
+                         const ExportOptions& options) {
   return Trapped(
-      ConversionStep::Writing,
+      m, ConversionStep::Writing,
       [&]() -> int16_t {
-        ModuleState& m = Module();
-        m.colDestPath = destination;
-        m.sidecarDestPath = destination;
-        if (m.platformId == 1) RestoreControllerVector();
+        if (m.platformId == 1) RestoreControllerVector(m);
         if (source.empty()) return kNoSourceToConvert;
         int16_t sourceCode = FormatCodeOfFile(source);
         int16_t destCode = FormatCodeOfFile(destination);
@@ -263,56 +258,60 @@ int16_t ExportDesignFile(const std::string& source, const std::string& destinati
         // temporaries go.
         rt::SettleDesignPairsIn(rt::FolderOf(destination));
         if (!destination.empty()) rt::RemoveStaleTemporaries(rt::FolderOf(destination));
-        AddItem("|About to SC");
+        AddItem(m, "|About to SC");
         rt::MakeDataFolder(m.workFolder);
         // The sidecars follow the design: they replace the old ones only once
         // the design has replaced the destination.
         PendingSidecars sidecars;
-        StitchConvertRequest request{sourceCode, destCode, source, TempTmpPath(), rotateCode, flipCode, centreFlag};
-        int16_t result = StitchConvert(request);
+        StitchConvertRequest request{sourceCode,         destCode,          source, TempTmpPath(m),
+                                     options.rotateCode, options.flipCode, options.centreFlag};
+        request.sidecarSourcePath = options.coloursOf;
+        request.sidecarDestPath = request.colDestPath = destination;
+        request.designName = options.designName.empty() ? destination : options.designName;
+        int16_t result = StitchConvert(m, request);
         if (!DesignWritten(result)) return result;
         sidecars.CheckPlacesAreFree();
-        PutPairInPlace(TempTmpPath(), destination, sidecars);
-        rt::RemoveIfExists(TempTmpPath());
+        PutPairInPlace(TempTmpPath(m), destination, sidecars);
+        rt::RemoveIfExists(TempTmpPath(m));
         return result;
       },
-      [] { rt::RemoveIfExists(TempTmpPath()); });
+      [&m] { rt::RemoveIfExists(TempTmpPath(m)); });
 }
 
-int16_t ConvertDesign(const std::string& sourceDesign, const std::string& destinationDesign) {
-  EngineOperation operation(WorkFolderErrors::Keep);
-  ModuleState& m = Module();
+int16_t ConvertDesign(ModuleState& m, const std::string& sourceDesign, const std::string& destinationDesign) {
+  EngineOperation operation(m, WorkFolderErrors::Keep);
   try {
     m.progressOn = false;
     m.lastError = {};
     m.errorMessage = "|CD src: " + sourceDesign;
-    AddItem("|CD dst: " + destinationDesign);
+    AddItem(m, "|CD dst: " + destinationDesign);
     // The per-user data folder the engine's folder is made from, also when
     // APPDATA is unset and the desktop's data folder stands in for it.
-    AddItem("|CD Environ App Data Folder: " + rt::AppDataFolder());
-    AddItem("|Actual App Path Used: " + m.workFolder);
+    AddItem(m, "|CD Environ App Data Folder: " + rt::AppDataFolder());
+    AddItem(m, "|Actual App Path Used: " + m.workFolder);
     // Without its work folder no design can be converted; nothing is touched.
     if (int32_t number = operation.WorkFolderErrorNumber()) {
-      AddErrorItems(ConversionStep::Member, number, operation.WorkFolderErrorText());
+      AddErrorItems(m, ConversionStep::Member, number, operation.WorkFolderErrorText());
       return static_cast<int16_t>(number);
     }
-    return RunBothSteps(sourceDesign, destinationDesign, {0, 0, false});
+    return RunBothSteps(m, sourceDesign, destinationDesign, {0, 0, false});
   } catch (const rt::RuntimeError& error) {
-    AddErrorItems(ConversionStep::Member, error.number(), error.description());
-    RemovePivot();
+    AddErrorItems(m, ConversionStep::Member, error.number(), error.description());
+    RemovePivot(m);
     return kMemberTrapped;
   }
 }
 
-int16_t TransformDesign(Transform transform, const std::string& sourceDesign, const std::string& destinationDesign) {
-  EngineOperation operation(WorkFolderErrors::Keep);
-  Module().lastError = {};
+int16_t TransformDesign(ModuleState& m, Transform transform, const std::string& sourceDesign,
+                        const std::string& destinationDesign) {
+  EngineOperation operation(m, WorkFolderErrors::Keep);
+  m.lastError = {};
   if (int32_t number = operation.WorkFolderErrorNumber()) return static_cast<int16_t>(number);
   try {
-    Module().progressOn = false;
-    return RunBothSteps(sourceDesign, destinationDesign, CodesOf(transform));
+    m.progressOn = false;
+    return RunBothSteps(m, sourceDesign, destinationDesign, CodesOf(transform));
   } catch (const rt::RuntimeError&) {
-    RemovePivot();
+    RemovePivot(m);
     return kMemberTrapped;
   }
 }

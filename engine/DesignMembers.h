@@ -9,25 +9,39 @@
 
 namespace engine {
 
+struct ModuleState;
+
 enum class Transform { RotateCW90, RotateCCW90, FlipHorizontally, FlipVertically, Centre };
 
-int16_t ConvertDesign(const std::string& sourceDesign, const std::string& destinationDesign);
-int16_t TransformDesign(Transform transform, const std::string& sourceDesign, const std::string& destinationDesign);
+// `engine` is the state of the engine object whose member runs.
+int16_t ConvertDesign(ModuleState& engine, const std::string& sourceDesign, const std::string& destinationDesign);
+int16_t TransformDesign(ModuleState& engine, Transform transform, const std::string& sourceDesign,
+                        const std::string& destinationDesign);
 
 // First step: the source design into a QEP file (a QEP source is copied).
-int16_t ImportDesignFile(const std::string& source, const std::string& destination);
+// The source's sidecars colour it.
+int16_t ImportDesignFile(ModuleState& engine, const std::string& source, const std::string& destination);
+
+// The second step's own arguments besides its two files.
+struct ExportOptions {
+  int32_t rotateCode = 0;  // 0 none, 1 clockwise 90, 2 counter-clockwise 90
+  int32_t flipCode = 0;    // 0 none, 1 mirror X, 2 mirror Y
+  bool centreFlag = false;
+  std::string coloursOf;   // the design whose sidecars colour the source (the first step's source)
+  std::string designName;  // the design the header fields name; empty: the destination
+};
 // Second step: a QEP file into the destination design, which is replaced only
-// when the conversion has succeeded. rotateCode 0/1/2, flipCode 0/1/2.
-int16_t ExportDesignFile(const std::string& source, const std::string& destination, int32_t rotateCode,
-                         int32_t flipCode, bool centreFlag);
+// when the conversion has succeeded.
+int16_t ExportDesignFile(ModuleState& engine, const std::string& source, const std::string& destination,
+                         const ExportOptions& options);
 
 // Test seam: the moments of putting a converted design and its sidecars in
 // place, where a test stops the process to see that the pair survives.
 enum class PairMoment { BeforeDesignRename, BetweenRenames };
 void SetPairMomentHook(std::function<void(PairMoment)> hook);
 
-// The temporary files of the two steps, in WorkFolder.
-std::string TempQepPath();
-std::string TempTmpPath();
+// The temporary files of the two steps, in the engine's WorkFolder.
+std::string TempQepPath(const ModuleState& engine);
+std::string TempTmpPath(const ModuleState& engine);
 
 }  // namespace engine

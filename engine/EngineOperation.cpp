@@ -31,8 +31,7 @@ std::string WaitText(double seconds) {
 // take the temporary files either: the operation fails naming the folder. The
 // disc members list discs without the folder: for them a folder that cannot
 // be made goes without the lock, and their steps fail on their own.
-void LockWorkFolder(rt::FileLock& lock, WorkFolderErrors errors) {
-  const std::string& folder = Module().workFolder;
+void LockWorkFolder(const std::string& folder, rt::FileLock& lock, WorkFolderErrors errors) {
   try {
     rt::MakeDataFolder(folder);
   } catch (const rt::RuntimeError&) {
@@ -64,25 +63,25 @@ double WorkFolderWaitSeconds() {
   return seconds < kLongestWaitSeconds ? seconds : kLongestWaitSeconds;
 }
 
-EngineOperation::EngineOperation(WorkFolderErrors errors) {
-  if (Module().busy)
+EngineOperation::EngineOperation(ModuleState& engine, WorkFolderErrors errors) : engine_(engine) {
+  if (engine_.busy)
     rt::Raise(rt::kInvalidArgument, "The conversion engine is busy with another design operation");
-  Module().busy = true;
+  engine_.busy = true;
   try {
-    LockWorkFolder(workFolderLock_, errors);
+    LockWorkFolder(engine_.workFolder, workFolderLock_, errors);
   } catch (const rt::RuntimeError& error) {
     if (errors == WorkFolderErrors::Raise) {
-      Module().busy = false;
+      engine_.busy = false;
       throw;
     }
     errorNumber_ = error.number();
     errorText_ = error.description();
   } catch (...) {
-    Module().busy = false;
+    engine_.busy = false;
     throw;
   }
 }
 
-EngineOperation::~EngineOperation() { Module().busy = false; }
+EngineOperation::~EngineOperation() { engine_.busy = false; }
 
 }  // namespace engine

@@ -15,6 +15,8 @@
 
 namespace engine {
 
+struct ModuleState;
+
 // The lock file in WorkFolder.
 inline constexpr char kWorkFolderLockName[] = "hoopconv.lock";
 // How long a caller waits for the work folder when HOOPCONV_LOCK_WAIT (seconds)
@@ -34,7 +36,7 @@ class EngineOperation {
   // that cannot be made or written, or that another caller keeps longer than
   // WorkFolderWaitSeconds, is error 70 (or the error of the failed making),
   // its text naming the folder: raised, or kept for WorkFolderError.
-  explicit EngineOperation(WorkFolderErrors errors = WorkFolderErrors::Raise);
+  explicit EngineOperation(ModuleState& engine, WorkFolderErrors errors = WorkFolderErrors::Raise);
   ~EngineOperation();
   EngineOperation(const EngineOperation&) = delete;
   EngineOperation& operator=(const EngineOperation&) = delete;
@@ -44,6 +46,7 @@ class EngineOperation {
   const std::string& WorkFolderErrorText() const { return errorText_; }
 
  private:
+  ModuleState& engine_;
   rt::FileLock workFolderLock_;
   int32_t errorNumber_ = 0;
   std::string errorText_;

@@ -23,10 +23,10 @@ void RefuseConversion(Conversion& c, int16_t result) {
 }
 
 void RefuseConversion(Conversion& c, int16_t result, const std::string& diagnostics) {
-  ReplaceDiagnostics(diagnostics);
+  ReplaceDiagnostics(c, diagnostics);
   RefuseConversion(c, result);
 }
 
-void ReplaceDiagnostics(const std::string& text) { Module().errorMessage = text; }
+void ReplaceDiagnostics(Conversion& c, const std::string& text) { c.module->errorMessage = text; }
 
 }  // namespace engine

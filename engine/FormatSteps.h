@@ -32,7 +32,7 @@
 //    destination and returns the error's number. A refusal (-100 for the PES and
 //    SEW hoops, -17005 for PCS/PCM range) is RefuseConversion(c, code[, text]);
 //    a JEF design too big for the hoops sets c.result = -101 and
-//    ReplaceDiagnostics("Design to big for hoops") and carries on.
+//    ReplaceDiagnostics(c, "Design to big for hoops") and carries on.
 //  - Outside input: a step never reads outside what it has read; counts and
 //    offsets taken from a file are checked against the file's length.
 #include <cstdint>
@@ -165,6 +165,6 @@ struct ConversionRefused {
 [[noreturn]] void RefuseConversion(Conversion& c, int16_t result);
 [[noreturn]] void RefuseConversion(Conversion& c, int16_t result, const std::string& diagnostics);
 // The converter's refusals replace the whole diagnostics text.
-void ReplaceDiagnostics(const std::string& text);
+void ReplaceDiagnostics(Conversion& c, const std::string& text);
 
 }  // namespace engine

@@ -63,7 +63,7 @@ void CheckPesHoop(Conversion& c) {
   const int16_t w = c.headerWidth, h = c.headerHeight;
   if ((w > 2000 || h > 3000) && (w > 3000 || h > 2000))
     RefuseConversion(c, kHoopRefused, "PES Design to big for hoops: " + SizeText(c));
-  std::string& hoopSize = Module().hoopSize;
+  std::string& hoopSize = c.module->hoopSize;
   hoopSize = PesHoopText(c.hoopCode, c.hoopRotated);
   if (c.hoopCode == kPesHoop160x260 &&
       ((c.hoopRotated && (w > 2600 || h > 1600)) || (!c.hoopRotated && (w > 1600 || h > 2600))))
@@ -83,7 +83,7 @@ void CheckJefHoop(Conversion& c) {
   const int16_t w = c.headerWidth, h = c.headerHeight;
   if (w > kJefMaxWidth || h > kJefMaxHeight) {
     c.result = kJefTooBig;
-    ReplaceDiagnostics("Design to big for hoops");
+    ReplaceDiagnostics(c, "Design to big for hoops");
   }
   c.hoopCode = kJefLargestHoop;
   for (const HoopLimit& hoop : kJefHoops)

@@ -30,12 +30,12 @@ void StartSplit(Conversion& c) {
   c.restY = rt::CheckInt16(c.deltaY - static_cast<long long>(n) * c.stepY);
   c.deltaX = c.stepX;
   c.deltaY = c.stepY;
-  c.module->splitPending = 1;
+  c.splitPending = 1;
   c.pieceIndex = 0;
 }
 
 void SplitLongMove(Conversion& c) {
-  if (c.module->splitPending) {
+  if (c.splitPending) {
     c.recordType = kJump;
     c.pieceIndex += 1;
     if (c.pieceIndex != c.pieceCount) {
@@ -46,7 +46,7 @@ void SplitLongMove(Conversion& c) {
     c.deltaX = c.restX;
     c.deltaY = c.restY;
     c.recordType = c.ownType;
-    c.module->splitPending = 0;
+    c.splitPending = 0;
     // The rounding of the steps can leave a last piece just over the
     // threshold (362 in steps of 120 leaves 122): cut that piece again, so no
     // machine is ever sent a move it cannot make.
@@ -65,10 +65,9 @@ int16_t HalfToEven(int16_t d) {
 
 // PES output writes long forms, so a long move only needs halving.
 void HalvePesMove(Conversion& c) {
-  ModuleState& m = *c.module;
-  if (!m.splitPending && !BeyondThreshold(c.deltaX) && !BeyondThreshold(c.deltaY)) return;
-  if (m.splitPending) {
-    m.splitPending = 0;
+  if (!c.splitPending && !BeyondThreshold(c.deltaX) && !BeyondThreshold(c.deltaY)) return;
+  if (c.splitPending) {
+    c.splitPending = 0;
     c.deltaX = c.restX;
     c.deltaY = c.restY;
     c.recordType = c.ownType;
@@ -80,7 +79,7 @@ void HalvePesMove(Conversion& c) {
   // Neither rest can leave the 16-bit range: it is the other half.
   c.restX = static_cast<int16_t>(c.deltaX - c.halfX);
   c.restY = static_cast<int16_t>(c.deltaY - c.halfY);
-  m.splitPending = 1;
+  c.splitPending = 1;
   c.deltaX = c.halfX;
   c.deltaY = c.halfY;
 }
@@ -107,7 +106,7 @@ void TransformMove(Conversion& c) {
   if (c.sourceRotated) TurnCounterClockwise(c);
   if (c.sewRotated) TurnCounterClockwise(c);
   // In the first two PES passes (PesAbsolute) only hoop 5 turns; the third turns every turned design.
-  if (c.hoopRotated && (c.hoopCode == 5 || !c.module->pesAbsolute)) TurnClockwise(c);
+  if (c.hoopRotated && (c.hoopCode == 5 || !c.pesAbsolute)) TurnClockwise(c);
 }
 
 void Widen(int16_t value, int16_t& low, int16_t& high) {

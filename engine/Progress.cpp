@@ -7,10 +7,10 @@
 
 namespace engine {
 
-bool ProgressReported() { return Module().progressOn && Module().progressObject != nullptr; }
+bool ProgressReported(const ModuleState& engine) { return engine.progressOn && engine.progressObject != nullptr; }
 
-void SetProgressProperty(const std::string& name, int32_t value) {
-  com::LetProperty(*Module().progressObject, name, com::Variant::Long(value));
+void SetProgressProperty(ModuleState& engine, const std::string& name, int32_t value) {
+  com::LetProperty(*engine.progressObject, name, com::Variant::Long(value));
 }
 
 }  // namespace engine

@@ -6,10 +6,12 @@
 
 namespace engine {
 
+struct ModuleState;
+
 // True when the caller asked for progress and gave an object.
-bool ProgressReported();
-// Sets property `name` of the module's progress object; a failed call raises
+bool ProgressReported(const ModuleState& engine);
+// Sets property `name` of the caller's progress object; a failed call raises
 // the runtime error it carries.
-void SetProgressProperty(const std::string& name, int32_t value);
+void SetProgressProperty(ModuleState& engine, const std::string& name, int32_t value);
 
 }  // namespace engine

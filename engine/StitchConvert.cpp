@@ -42,7 +42,7 @@ std::string CompletedPath(const std::string& path, int16_t code) {
 // whole source once for every pass before it.
 void SetProgressValue(Conversion& c) {
   int64_t position = c.source.Tell() + (c.pass - 1) * c.sourceLength;
-  SetProgressProperty("Value", rt::CLng(static_cast<double>(position)));
+  SetProgressProperty(*c.module, "Value", rt::CLng(static_cast<double>(position)));
 }
 
 // A wrapper destination writes its header and takes the source's records
@@ -109,7 +109,7 @@ void PassRecord(Conversion& c, const FormatSteps& dest) {
 
 void CountRound(Conversion& c, bool countsBlocks) {
   c.progressTick += 1;
-  if (c.progressTick % kProgressEvery == 0 && ProgressReported()) SetProgressValue(c);
+  if (c.progressTick % kProgressEvery == 0 && ProgressReported(*c.module)) SetProgressValue(c);
   c.stitchCount += 1;
   if (countsBlocks) {
     if (c.colourCount < 0 || c.colourCount > kMaxColourBlocks) rt::Raise(rt::kSubscriptOutOfRange);
@@ -121,7 +121,7 @@ void CountRound(Conversion& c, bool countsBlocks) {
 void RunRecordLoop(Conversion& c, bool feedCurrentRecord) {
   const FormatSteps& source = StepsOf(c.sourceCode);
   const FormatSteps& dest = StepsOf(c.destCode);
-  const int16_t& splitPending = c.module->splitPending;
+  const int16_t& splitPending = c.splitPending;
   const bool countsBlocks = dest.CountsColourBlockStitches();
   if (feedCurrentRecord) PassRecord(c, dest);
   for (;;) {
@@ -180,8 +180,8 @@ void Convert(Conversion& c) {
   c.sourceLength = c.source.Length();
   StepsOf(c.sourceCode).OpenSource(c);
   c.progressTick = 1;
-  if (ProgressReported())
-    SetProgressProperty("Max", rt::CLng(static_cast<double>(c.sourceLength) * StepsOf(c.destCode).Passes()));
+  if (ProgressReported(*c.module))
+    SetProgressProperty(*c.module, "Max", rt::CLng(static_cast<double>(c.sourceLength) * StepsOf(c.destCode).Passes()));
   for (;;) {
     bool feed = SetUpHeaders(c);
     RunRecordLoop(c, feed);
@@ -204,7 +204,7 @@ int16_t SourceError(const Conversion& c) {
     CheckSourceHeader(c.originalSourceCode, source);
     return 0;
   } catch (const rt::RuntimeError& error) {
-    Module().errorMessage += "|SC Error Number: " + std::to_string(error.number()) +
+    c.module->errorMessage += "|SC Error Number: " + std::to_string(error.number()) +
                              "|SC Error Message: " + error.description();
     return static_cast<int16_t>(error.number());
   }
@@ -230,10 +230,8 @@ void AbandonConversion(Conversion& c) {
 
 }  // namespace
 
-int16_t StitchConvert(const StitchConvertRequest& request, std::string* resolvedSourcePath) {
-  ModuleState& m = Module();
+int16_t StitchConvert(ModuleState& m, const StitchConvertRequest& request, std::string* resolvedSourcePath) {
   m.errorMessage += "|Reached to SC";
-  m.pesAbsolute = StepsOf(request.destCode).StartsAbsolute();
   m.hoopSize.clear();
   if (request.sourcePath.empty() || request.destPath.empty()) {
     m.errorMessage = "Invalid file";
@@ -243,7 +241,8 @@ int16_t StitchConvert(const StitchConvertRequest& request, std::string* resolved
   // second conversion step without a source.
   if (request.sourceCode == kNoFormat || request.destCode == kNoFormat) return kNoSourceToConvert;
 
-  Conversion c;
+  Conversion c(m);
+  c.pesAbsolute = StepsOf(request.destCode).StartsAbsolute();
   c.sourceCode = c.originalSourceCode = request.sourceCode;
   c.destCode = c.originalDestCode = request.destCode;
   c.sourcePath = CompletedPath(request.sourcePath, request.sourceCode);
@@ -252,10 +251,10 @@ int16_t StitchConvert(const StitchConvertRequest& request, std::string* resolved
   c.rotateCode = request.rotateCode;
   c.flipCode = request.flipCode;
   c.centreFlag = request.centreFlag;
-  c.sidecarSourcePath = m.sidecarSourcePath;
-  c.sidecarDestPath = m.sidecarDestPath;
-  c.colDestPath = m.colDestPath;
-  m.splitPending = 0;
+  c.sidecarSourcePath = request.sidecarSourcePath;
+  c.sidecarDestPath = request.sidecarDestPath;
+  c.colDestPath = request.colDestPath;
+  c.designName = request.designName;
 
   // A source that names no file fails before the destination is touched.
   if (!rt::FileExists(c.sourcePath)) return rt::kFileNotFound;
@@ -275,13 +274,15 @@ int16_t StitchConvert(const StitchConvertRequest& request, std::string* resolved
   return c.result;
 }
 
-int16_t StitchConvertFiles(const std::string& from, const std::string& to) {
+int16_t StitchConvertFiles(ModuleState& engine, const std::string& from, const std::string& to) {
   StitchConvertRequest request;
   request.sourceCode = FormatCodeOfFile(from);
   request.destCode = FormatCodeOfFile(to);
   request.sourcePath = from;
   request.destPath = to;
-  return StitchConvert(request);
+  request.sidecarSourcePath = from;
+  request.sidecarDestPath = request.colDestPath = request.designName = to;
+  return StitchConvert(engine, request);
 }
 
 }  // namespace engine

@@ -61,7 +61,6 @@ int16_t clsTrackset::FormatDisc(int16_t FormatType) { return disc::FormatDisc(Fo
 
 int16_t clsTrackset::WriteToDisc(const std::string& SourceFile, const std::string& DestFile, int16_t FormatType,
                                  com::IDispatch* PB) {
-  Module().finalDestination = DestFile;
   ProgressForCall progress(PB);
   return disc::WriteToDisc(SourceFile, DestFile, FormatType);
 }
@@ -93,9 +92,9 @@ bool clsTrackset::Format720() { return disc::Format720(); }
 
 int16_t clsTrackset::MaxStitchLen() { return Module().maxStitchLen; }
 
-// The converter sets the flag from the destination at every start, so this
-// value never reaches a conversion.
-void clsTrackset::PESAbosulte(bool value) { Module().pesAbsolute = value; }
+// The converter sets the flag from the destination at every start, so a
+// caller's value never reaches a conversion.
+void clsTrackset::PESAbosulte(bool) {}
 
 void clsTrackset::MaxStitchLen(int16_t value) {
   bool allowed = value >= kShortestAllowedMove && value <= kLongestAllowedMove;
@@ -112,19 +111,19 @@ void clsTrackset::AppPathOverride(const std::string& value) { Module().workFolde
 std::string clsTrackset::DestinationDesign() { return destinationDesign_; }
 void clsTrackset::DestinationDesign(const std::string& value) { destinationDesign_ = value; }
 
-int16_t clsTrackset::ConvertDesign() { return engine::ConvertDesign(sourceDesign_, destinationDesign_); }
+int16_t clsTrackset::ConvertDesign() { return engine::ConvertDesign(Module(), sourceDesign_, destinationDesign_); }
 int16_t clsTrackset::RotateDesignCW90() {
-  return TransformDesign(Transform::RotateCW90, sourceDesign_, destinationDesign_);
+  return TransformDesign(Module(), Transform::RotateCW90, sourceDesign_, destinationDesign_);
 }
-int16_t clsTrackset::CentreDesign() { return TransformDesign(Transform::Centre, sourceDesign_, destinationDesign_); }
+int16_t clsTrackset::CentreDesign() { return TransformDesign(Module(), Transform::Centre, sourceDesign_, destinationDesign_); }
 int16_t clsTrackset::FlipDesignHorizontally() {
-  return TransformDesign(Transform::FlipHorizontally, sourceDesign_, destinationDesign_);
+  return TransformDesign(Module(), Transform::FlipHorizontally, sourceDesign_, destinationDesign_);
 }
 int16_t clsTrackset::FlipDesignVertically() {
-  return TransformDesign(Transform::FlipVertically, sourceDesign_, destinationDesign_);
+  return TransformDesign(Module(), Transform::FlipVertically, sourceDesign_, destinationDesign_);
 }
 int16_t clsTrackset::RotateDesignCCW90() {
-  return TransformDesign(Transform::RotateCCW90, sourceDesign_, destinationDesign_);
+  return TransformDesign(Module(), Transform::RotateCCW90, sourceDesign_, destinationDesign_);
 }
 
 bool clsTrackset::BarudanStartColour() { return Module().barudanStartColour; }

@@ -31,11 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rt::BinaryFile f(source, rt::BinaryFile::Mode::Create);
   f.Write(std::string(reinterpret_cast<const char*>(data), size));
   f.Close();
-  engine::StitchConvert({engine::kQep, engine::kQcd, source, qcd});
-  engine::StitchConvert({engine::kQep, engine::kQep, source, qep, 1, 2, true});
+  engine::StitchConvert(engine::Module(), {engine::kQep, engine::kQcd, source, qcd});
+  engine::StitchConvert(engine::Module(), {engine::kQep, engine::kQep, source, qep, 1, 2, true});
   for (const std::string& out : others) {
-    engine::Module().sidecarDestPath = out;
-    engine::StitchConvert({engine::kQep, engine::FormatCodeOfFile(out), source, out});
+    engine::StitchConvertRequest request{engine::kQep, engine::FormatCodeOfFile(out), source, out};
+    request.sidecarDestPath = request.colDestPath = request.designName = out;
+    engine::StitchConvert(engine::Module(), request);
     rt::RemoveIfExists(out);
   }
   rt::RemoveIfExists(qcd);

@@ -48,6 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   request.destCode = 4;
   request.sourcePath = scratch.source;
   request.destPath = scratch.dest;
-  engine::StitchConvert(request);
+  engine::StitchConvert(engine::Module(), request);
   return 0;
 }

@@ -38,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   engine::Module() = engine::ModuleState{};
   engine::Module().workFolder = Folder() + "/work";
   engine::Module().maxStitchLen = 50;
-  engine::StitchConvert({vip ? engine::kVip : engine::kHus, engine::kQep, source, Folder() + "/out.qep"});
+  engine::StitchConvert(engine::Module(),
+                        {vip ? engine::kVip : engine::kHus, engine::kQep, source, Folder() + "/out.qep"});
   return 0;
 }

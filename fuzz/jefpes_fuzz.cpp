@@ -28,7 +28,7 @@ void Convert(const std::string& from, int16_t fromCode, const std::string& to, i
   request.destCode = toCode;
   request.sourcePath = from;
   request.destPath = to;
-  engine::StitchConvert(request);
+  engine::StitchConvert(engine::Module(), request);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   engine::Module() = engine::ModuleState{};
   engine::Module().maxStitchLen = 50;
   engine::Module().workFolder = Folder();
-  engine::StitchConvertFiles(source, destination);
+  engine::StitchConvertFiles(engine::Module(), source, destination);
   std::filesystem::remove(source);
   std::filesystem::remove(destination);
   return 0;

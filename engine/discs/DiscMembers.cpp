@@ -75,7 +75,7 @@ class DiscCall {
     for (auto& medium : locked_) medium->Unlock();
     locked_.clear();
   }
-  EngineOperation operation_;
+  EngineOperation operation_{Module()};
   std::vector<std::shared_ptr<sector::DiscMedium>> locked_;
 };
 

@@ -35,7 +35,7 @@ constexpr size_t kNameOffset = 1;
 constexpr size_t kNameBytes = 11;
 
 void RemoveTempSidecars() {
-  for (const char* ext : {"RGB", "COL"}) rt::RemoveIfExists(SidecarPathOf(TempTmpPath(), ext));
+  for (const char* ext : {"RGB", "COL"}) rt::RemoveIfExists(SidecarPathOf(TempTmpPath(Module()), ext));
 }
 
 std::string Justified(const std::string& text, size_t width) {
@@ -84,15 +84,15 @@ DiscRecordsResult ConvertForDisc(const std::string& sourceFile, int16_t destCode
   int16_t sourceCode = FormatCodeOfFile(sourceFile);
   if (sourceCode == kNoFormat) return {kNothingToWrite, {}};
   ModuleState& m = Module();
-  m.sidecarSourcePath = sourceFile;
-  m.sidecarDestPath = TempTmpPath();
-  m.colDestPath = TempTmpPath();
-  rt::RemoveIfExists(TempTmpPath());
-  int16_t result = StitchConvert({sourceCode, destCode, sourceFile, TempTmpPath()});
+  rt::RemoveIfExists(TempTmpPath(m));
+  StitchConvertRequest request{sourceCode, destCode, sourceFile, TempTmpPath(m)};
+  request.sidecarSourcePath = sourceFile;
+  request.sidecarDestPath = request.colDestPath = TempTmpPath(m);
+  int16_t result = StitchConvert(m, request);
   RemoveTempSidecars();
   rt::DoEvents();
   if (result != kDiscDone) return {result, {}};
-  std::string file = rt::ReadWholeFile(TempTmpPath());
+  std::string file = rt::ReadWholeFile(TempTmpPath(Module()));
   // A file without a single record is no design a machine can sew.
   if (file.size() < kTextHeaderBytes + kSmallestRecord) return {kNothingToWrite, {}};
   return {kDiscDone, std::move(file)};
@@ -101,17 +101,17 @@ DiscRecordsResult ConvertForDisc(const std::string& sourceFile, int16_t destCode
 int16_t ConvertFromDisc(const std::string& records, const std::string& textHeader, int16_t sourceCode,
                         const std::string& destName) {
   ModuleState& m = Module();
-  WriteTemporaryFile(TempTmpPath(), textHeader + records);
-  m.sidecarSourcePath = TempTmpPath();
-  m.sidecarDestPath = destName;
-  m.colDestPath = destName;
+  WriteTemporaryFile(TempTmpPath(m), textHeader + records);
   RemoveTempSidecars();
   // The design becomes the format its name asks for (the desktop offers VST
   // and QEP); a name of no known format gets the engine's own QEP.
   int16_t destCode = FormatCodeOfFile(destName);
   if (destCode == kNoFormat) destCode = kQep;
-  int16_t result = StitchConvert({sourceCode, destCode, TempTmpPath(), destName});
-  rt::RemoveIfExists(TempTmpPath());
+  StitchConvertRequest request{sourceCode, destCode, TempTmpPath(m), destName};
+  request.sidecarSourcePath = TempTmpPath(m);
+  request.sidecarDestPath = request.colDestPath = request.designName = destName;
+  int16_t result = StitchConvert(m, request);
+  rt::RemoveIfExists(TempTmpPath(m));
   if (result != kDiscDone) rt::RemoveIfExists(destName);
   return result;
 }
@@ -250,7 +250,7 @@ void WriteTemporaryFile(const std::string& path, const std::string& bytes) {
 TempFileGuard::TempFileGuard() = default;
 TempFileGuard::~TempFileGuard() {
   try {
-    rt::RemoveIfExists(TempTmpPath());
+    rt::RemoveIfExists(TempTmpPath(Module()));
     RemoveTempSidecars();
   } catch (...) {
   }

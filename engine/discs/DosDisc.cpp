@@ -221,7 +221,7 @@ int16_t ReadDosDesign(const std::string& sourceName, const std::string& destName
   return Trapped(
       [&]() -> int16_t {
         std::optional<sector::DrivePath> file = DiscFileOf(sourceName);
-        if (!file) return ImportDesignFile(sourceName, destName);
+        if (!file) return ImportDesignFile(Module(), sourceName, destName);
         sector::DosVolume volume = VolumeOfDrive(file->drive);
         std::string bytes = volume.ReadFile(file->name);
         // The design's own colour sidecar comes along, under the copy's name.
@@ -230,7 +230,7 @@ int16_t ReadDosDesign(const std::string& sourceName, const std::string& destName
         for (const char* ext : kSidecarExtensions)
           if (volume.Find(SidecarOf(file->name, ext)))
             WriteTemporaryFile(SidecarOf(local, ext), volume.ReadFile(SidecarOf(file->name, ext)));
-        int16_t result = ImportDesignFile(local, destName);
+        int16_t result = ImportDesignFile(Module(), local, destName);
         if (result != kDiscDone) rt::RemoveIfExists(destName);
         removeLocal();
         return result;
@@ -244,9 +244,9 @@ int16_t WriteDosDesign(const std::string& sourceFile, const std::string& destFil
   return Trapped(
       [&]() -> int16_t {
         std::optional<sector::DrivePath> file = DiscFileOf(destFile);
-        if (!file) return ExportDesignFile(sourceFile, destFile, 0, 0, false);
+        if (!file) return ExportDesignFile(Module(), sourceFile, destFile, {0, 0, false, sourceFile, destFile});
         local = LocalFileNameFor(Module().workFolder, kLocalPrefix + file->name);
-        int16_t result = ExportDesignFile(sourceFile, local, 0, 0, false);
+        int16_t result = ExportDesignFile(Module(), sourceFile, local, {0, 0, false, sourceFile, destFile});
         // A failed conversion, or one that made nothing, leaves the disc untouched.
         if ((result != kDiscDone && result != kJefTooBig) || !rt::FileExists(local) || rt::FileLen(local) == 0) {
           removeLocal();

@@ -1,6 +1,5 @@
 #include "PcsCoordinateTables.h"
 
-#include "ModuleState.h"
 #include "Numbers.h"
 #include "RuntimeError.h"
 
@@ -44,6 +43,12 @@ int32_t Decode(bool built, int limit, PcsCoordinate c) {
   return static_cast<int32_t>(rt::RoundHalfEven(steps)) - limit;
 }
 
+// Like the thread tables, one set per engine thread, shared by its objects.
+PcsCoordinateTables& Tables() {
+  thread_local PcsCoordinateTables tables;
+  return tables;
+}
+
 // Building the tables marks them in use: a second engine object of the same
 // thread fails here as it always has, with the duplicate-key error.
 void MarkBuilt(bool& built) {
@@ -53,14 +58,15 @@ void MarkBuilt(bool& built) {
 
 }  // namespace
 
-void BuildPcsDecodeTables() { MarkBuilt(Module().pcsTables.decodeBuilt); }
-void BuildPcsEncodeTables() { MarkBuilt(Module().pcsTables.encodeBuilt); }
-void ClearPcsDecodeTables() { Module().pcsTables.decodeBuilt = false; }
-void ClearPcsEncodeTables() { Module().pcsTables.encodeBuilt = false; }
+void BuildPcsDecodeTables() { MarkBuilt(Tables().decodeBuilt); }
+void BuildPcsEncodeTables() { MarkBuilt(Tables().encodeBuilt); }
+void ClearPcsDecodeTables() { Tables().decodeBuilt = false; }
+void ClearPcsEncodeTables() { Tables().encodeBuilt = false; }
+const PcsCoordinateTables& PcsTablesInUse() { return Tables(); }
 
-bool EncodePcsX(int32_t position, PcsCoordinate& out) { return Encode(Module().pcsTables.encodeBuilt, kXLimit, position, out); }
-bool EncodePcsY(int32_t position, PcsCoordinate& out) { return Encode(Module().pcsTables.encodeBuilt, kYLimit, position, out); }
-int32_t DecodePcsX(PcsCoordinate c) { return Decode(Module().pcsTables.decodeBuilt, kXLimit, c); }
-int32_t DecodePcsY(PcsCoordinate c) { return Decode(Module().pcsTables.decodeBuilt, kYLimit, c); }
+bool EncodePcsX(int32_t position, PcsCoordinate& out) { return Encode(Tables().encodeBuilt, kXLimit, position, out); }
+bool EncodePcsY(int32_t position, PcsCoordinate& out) { return Encode(Tables().encodeBuilt, kYLimit, position, out); }
+int32_t DecodePcsX(PcsCoordinate c) { return Decode(Tables().decodeBuilt, kXLimit, c); }
+int32_t DecodePcsY(PcsCoordinate c) { return Decode(Tables().decodeBuilt, kYLimit, c); }
 
 }  // namespace engine

@@ -15,10 +15,17 @@ struct PcsCoordinate {
   bool operator==(const PcsCoordinate&) const = default;
 };
 
+// Whether the translations are in use by a live engine object of this thread.
+struct PcsCoordinateTables {
+  bool encodeBuilt = false;
+  bool decodeBuilt = false;
+};
+
 void BuildPcsDecodeTables();
 void BuildPcsEncodeTables();
 void ClearPcsDecodeTables();
 void ClearPcsEncodeTables();
+const PcsCoordinateTables& PcsTablesInUse();
 
 // The coordinate of a position; false when the position is outside the range
 // (the writer then refuses with -17005). Raises 5 when the tables are not built.

@@ -47,7 +47,7 @@ void GateColourChange(Conversion& c, ColourChangeGate& gate, DecodedRecord& deco
   if (decoded.recordType == kStitch) gate.begun = true;
 }
 
-int16_t EncodedType(const Conversion& c) { return c.module->splitPending ? int16_t(kJump) : c.recordType; }
+int16_t EncodedType(const Conversion& c) { return c.splitPending ? int16_t(kJump) : c.recordType; }
 
 void WriteTriple(Conversion& c, const TripleRecord& record) {
   const char bytes[] = {char(record.byte1), char(record.byte2), char(record.byte3)};

@@ -75,7 +75,7 @@ class ExpFormat : public FormatSteps {
   }
 
   void EncodeRecord(Conversion& c) const override {
-    c.dest.Write(EncodeExpRecord(c.recordType, c.deltaX, c.deltaY, c.module->splitPending != 0, c.trimPending));
+    c.dest.Write(EncodeExpRecord(c.recordType, c.deltaX, c.deltaY, c.splitPending != 0, c.trimPending));
   }
 };
 

@@ -69,7 +69,8 @@ HusVipColours& Colours() {
   return colours;
 }
 
-std::string WorkPath(const char* name) { return Module().workFolder + "/" + name; }
+// The section files live in the work folder of the engine that converts.
+std::string WorkPath(const Conversion& c, const char* name) { return c.module->workFolder + "/" + name; }
 
 void DeleteFileQuietly(const std::string& path) {
   try {
@@ -78,9 +79,9 @@ void DeleteFileQuietly(const std::string& path) {
   }
 }
 
-void DeleteSectionFiles() {
-  for (const char* name : kPlainSectionNames) DeleteFileQuietly(WorkPath(name));
-  for (const char* name : kCompressedSectionNames) DeleteFileQuietly(WorkPath(name));
+void DeleteSectionFiles(const Conversion& c) {
+  for (const char* name : kPlainSectionNames) DeleteFileQuietly(WorkPath(c, name));
+  for (const char* name : kCompressedSectionNames) DeleteFileQuietly(WorkPath(c, name));
 }
 
 void WriteFileBytes(const std::string& path, const std::string& bytes) {
@@ -128,7 +129,7 @@ class HusVipFormat : public FormatSteps {
 
   void ReadSourceHeader(Conversion& c) const override {
     c.sourceColours = BytesToInt16(c.source.ReadAt(kColourCountOffset, 2));
-    DeleteSectionFiles();
+    DeleteSectionFiles(c);
     SplitHusVipSections(c);
     SectionReadState& s = c.Scratch<SectionReadState>();
     // Each section holds one byte a record: expanded one byte further than
@@ -137,13 +138,13 @@ class HusVipFormat : public FormatSteps {
     const int64_t records = Int32At(c.source, kRecordCountOffset);
     const int32_t bound = static_cast<int32_t>(std::clamp<int64_t>(records + 1, 1, kLargestSection));
     for (size_t k = 0; k < kPlainSectionNames.size(); ++k) {
-      DecompressFileBounded(WorkPath(kCompressedSectionNames[k]), WorkPath(kPlainSectionNames[k]), bound);
-      DeleteFileQuietly(WorkPath(kCompressedSectionNames[k]));
-      std::string why = sourcecheck::HusVipSectionDamage(records, rt::FileLen(WorkPath(kPlainSectionNames[k])));
+      DecompressFileBounded(WorkPath(c, kCompressedSectionNames[k]), WorkPath(c, kPlainSectionNames[k]), bound);
+      DeleteFileQuietly(WorkPath(c, kCompressedSectionNames[k]));
+      std::string why = sourcecheck::HusVipSectionDamage(records, rt::FileLen(WorkPath(c, kPlainSectionNames[k])));
       if (!why.empty()) RaiseDamagedSource(c.originalSourceCode, why);
     }
     for (size_t k = 0; k < kPlainSectionNames.size(); ++k)
-      s.sections[k].Open(WorkPath(kPlainSectionNames[k]), rt::BinaryFile::Mode::Read);
+      s.sections[k].Open(WorkPath(c, kPlainSectionNames[k]), rt::BinaryFile::Mode::Read);
   }
 
   ReadOutcome ReadRecord(Conversion& c) const override {
@@ -181,14 +182,14 @@ class HusVipFormat : public FormatSteps {
     for (rt::BinaryFile& file : c.Scratch<SectionReadState>().sections) {
       if (file.IsOpen()) file.Close();
     }
-    DeleteSectionFiles();
+    DeleteSectionFiles(c);
   }
 
   void WriteDestinationHeader(Conversion& c) const override {
-    DeleteSectionFiles();
+    DeleteSectionFiles(c);
     SectionWriteState& s = c.Scratch<SectionWriteState>();
     for (size_t k = 0; k < kPlainSectionNames.size(); ++k)
-      s.sections[k].Open(WorkPath(kPlainSectionNames[k]), rt::BinaryFile::Mode::Create);
+      s.sections[k].Open(WorkPath(c, kPlainSectionNames[k]), rt::BinaryFile::Mode::Create);
   }
 
   void EncodeRecord(Conversion& c) const override {
@@ -209,22 +210,22 @@ class HusVipFormat : public FormatSteps {
 
     std::array<std::string, 3> packed;
     try {
-      for (size_t k = 0; k < packed.size(); ++k) packed[k] = CompressedSection(k);
+      for (size_t k = 0; k < packed.size(); ++k) packed[k] = CompressedSection(c, k);
     } catch (...) {
-      DeleteSectionFiles();
+      DeleteSectionFiles(c);
       throw;
     }
-    DeleteSectionFiles();
+    DeleteSectionFiles(c);
     c.dest.Write(Header(c, s.records, packed) + ColourTable(c) + packed[0] + packed[1] + packed[2]);
   }
 
  private:
   // A section that did not compress would make a design that reads short, so
   // a failed compression is an error of the conversion.
-  static std::string CompressedSection(size_t k) {
-    if (CompressFileStatus(WorkPath(kPlainSectionNames[k]), WorkPath(kCompressedSectionNames[k])) != 0)
+  static std::string CompressedSection(const Conversion& c, size_t k) {
+    if (CompressFileStatus(WorkPath(c, kPlainSectionNames[k]), WorkPath(c, kCompressedSectionNames[k])) != 0)
       rt::Raise(rt::kPathFileAccessError);
-    return rt::ReadWholeFile(WorkPath(kCompressedSectionNames[k]));
+    return rt::ReadWholeFile(WorkPath(c, kCompressedSectionNames[k]));
   }
 
   static void WriteSectionRecord(SectionWriteState& s, uint8_t attribute, int deltaX, int deltaY) {
@@ -248,7 +249,7 @@ class HusVipFormat : public FormatSteps {
       rt::Raise(rt::kInvalidArgument);
     const std::array<int64_t, 4> bounds = {offsets[0], offsets[1], offsets[2], length};
     for (size_t k = 0; k < kCompressedSectionNames.size(); ++k) {
-      WriteFileBytes(WorkPath(kCompressedSectionNames[k]),
+      WriteFileBytes(WorkPath(c, kCompressedSectionNames[k]),
                      ReadFileBytes(c.source, length, bounds[k], bounds[k + 1] - bounds[k]));
     }
     Colours().storedTable = ReadFileBytes(c.source, length, kind_.headerSize, colourCount * kind_.colourEntrySize);

@@ -237,11 +237,11 @@ void FinishPesPart(Conversion& c, PesWriteState& s) {
   c.dest.WriteAt(layout.sizeOffset, Int16ToBytes(std::fabs(c.minPosX) + std::fabs(c.maxPosX)) +
                                         Int16ToBytes(std::fabs(c.minPosY) + std::fabs(c.maxPosY)));
   c.dest.WriteAt(s.pointCountAt, Int16ToBytes(s.pointsInBlock));
-  const std::string& name = Module().finalDestination.empty() ? c.destPath : Module().finalDestination;
+  const std::string& name = c.designName.empty() ? c.destPath : c.designName;
   c.dest.WriteAt(pecOffset, pes::PecHeader(pes::PecLabelOf(name), threads));
   s.stitchHeaderAt = pecOffset + pes::kPecHeaderSize;
   c.dest.WriteAt(s.stitchHeaderAt, std::string(pes::kStitchHeaderSize, '\0'));
-  Module().pesAbsolute = false;
+  c.pesAbsolute = false;
 }
 
 void FinishPecPart(Conversion& c, PesWriteState& s) {
@@ -266,7 +266,7 @@ class PesFormat : public FormatSteps {
   void ReadSourceHeader(Conversion& c) const override {
     auto& s = c.Scratch<PesReadState>();
     s.reader = pes::PesReader();
-    const bool absolute = c.destCode == kPes && Module().pesAbsolute;
+    const bool absolute = c.destCode == kPes && c.pesAbsolute;
     const pes::PesReader::Start start = s.reader.ReadHeader(c.source, absolute);
     if (absolute) return;
     c.sourceRotated = start.sourceRotated;

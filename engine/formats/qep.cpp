@@ -133,7 +133,7 @@ class QepFormat : public FormatSteps {
   void OpenSource(Conversion& c) const override {
     if (!keepsPalette_) return;
     int16_t count = 0;
-    Module().sourcePalette = ReadQepPalette(c.source, count);
+    c.sourcePalette = ReadQepPalette(c.source, count);
     c.sourceColours = count;
     c.source.Seek(0);
   }

@@ -233,7 +233,7 @@ class ShvFormat : public FormatSteps {
   void WriteDestinationHeader(Conversion& c) const override {
     auto& s = c.Scratch<ShvScratch>();
     s.colours = std::clamp<int>(c.sourceColours, 0, kShvMaxColours);
-    c.dest.Write(ShvHeader(kShvCreatorText, ShvNameOfPath(Module().finalDestination), s.colours));
+    c.dest.Write(ShvHeader(kShvCreatorText, ShvNameOfPath(c.designName), s.colours));
     c.dest.Write(std::string(static_cast<size_t>(kShvColourEntrySize * s.colours), '\0'));
   }
 
@@ -248,7 +248,8 @@ class ShvFormat : public FormatSteps {
     c.dest.WriteAt(kShvStitchLengthOffset, Int32ToBytesBE(static_cast<double>(s.writer.total + 1)));
     std::string table;
     for (int i = 1; i <= s.colours; ++i) {
-      int16_t r = PaletteComponent(1, i), g = PaletteComponent(2, i), b = PaletteComponent(3, i);
+      const std::string& palette = c.sourcePalette;
+      int16_t r = PaletteComponent(palette, 1, i), g = PaletteComponent(palette, 2, i), b = PaletteComponent(palette, 3, i);
       int64_t units = static_cast<size_t>(i) <= s.writer.blockUnits.size() ? s.writer.blockUnits[i - 1] : 0;
       table += ShvColourEntry(units, threads::NearestShvThread(r, g, b));
     }

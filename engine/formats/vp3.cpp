@@ -264,13 +264,13 @@ struct Vp3Scratch : FormatScratch {
   Vp3ReaderState reader;
 };
 
-std::string ColourOfBlock(int block) {
-  return {static_cast<char>(PaletteComponent(1, block)), static_cast<char>(PaletteComponent(2, block)),
-          static_cast<char>(PaletteComponent(3, block))};
+std::string ColourOfBlock(const std::string& palette, int block) {
+  return {static_cast<char>(PaletteComponent(palette, 1, block)), static_cast<char>(PaletteComponent(palette, 2, block)),
+          static_cast<char>(PaletteComponent(palette, 3, block))};
 }
 
 void WriteColourAndStitchBlock(Conversion& c, Vp3Scratch& s, int block, double startX, double startY) {
-  std::string rgb = ColourOfBlock(block);
+  std::string rgb = ColourOfBlock(c.sourcePalette, block);
   s.colourBlockAt = c.dest.Tell();
   c.dest.Write(Vp3ColourBlock(static_cast<unsigned char>(rgb[0]), static_cast<unsigned char>(rgb[1]),
                               static_cast<unsigned char>(rgb[2]), static_cast<long>(startX * kVp3UnitsPerTenth),
@@ -320,7 +320,7 @@ class Vp3Format : public FormatSteps {
 
   void WriteDestinationHeader(Conversion& c) const override {
     auto& s = c.Scratch<Vp3Scratch>();
-    std::string producer = Module().vp3ProducerText.empty() ? DefaultVp3ProducerText() : Module().vp3ProducerText;
+    std::string producer = c.module->vp3ProducerText.empty() ? DefaultVp3ProducerText() : c.module->vp3ProducerText;
     c.dest.Write(Vp3LeadingBlocks(producer, c.sourceColours));
     WriteColourAndStitchBlock(c, s, 1, 0, 0);
   }

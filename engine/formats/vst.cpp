@@ -151,7 +151,7 @@ class VstFormat : public FormatSteps {
   }
 
   void WriteDestinationHeader(Conversion& c) const override {
-    c.Scratch<VstScratch>().name = FileNameOfPath(Module().finalDestination);
+    c.Scratch<VstScratch>().name = FileNameOfPath(c.designName);
     c.dest.Write(std::string(kVstHeaderSize, '\0'));
   }
 

@@ -97,9 +97,7 @@ class Window : public mainwindowtest::Fixture {
 };
 
 TEST_F(Window, FirstStartWithoutSettings) {
-  engine::Module().pesAbsolute = true;
   StartUpResult r = Start();
-  EXPECT_FALSE(engine::Module().pesAbsolute);
   ASSERT_TRUE(r.runMainLoop);
   EXPECT_TRUE(window->isVisible());
   EXPECT_TRUE(messages.empty());

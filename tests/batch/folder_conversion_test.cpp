@@ -138,7 +138,7 @@ TEST_F(Batch, AWorkFolderTheEngineCannotUseIsAnErrorForEveryDesign) {
   rt::FileLock other;
   ASSERT_TRUE(other.Acquire(work + "/" + engine::kWorkFolderLockName, 0));
   setenv("HOOPCONV_LOCK_WAIT", "0", 1);
-  services_.convert = [](const std::string& s, const std::string& t) { return engine::ConvertDesign(s, t); };
+  services_.convert = [](const std::string& s, const std::string& t) { return engine::ConvertDesign(engine::Module(), s, t); };
   conversion_ = std::make_unique<FolderConversion>(services_, (root_ / "data").string());
   Touch("a.dst");
   Touch("b.pes");

@@ -110,7 +110,7 @@ TEST_F(DosDiscTest, DetectionTellsAMissingDiscFromAnUnreadableOne) {
 TEST_F(DosDiscTest, ADesignGoesOntoTheDiscAndComesBackAsWritten) {
   std::string image = FormattedImage("a.imd");
   ASSERT_EQ(disc::WriteToDisc(kSample, "A:\\RANDOM1.DST", 3), 0);
-  ASSERT_EQ(engine::ExportDesignFile(kSample, Path("expected.dst"), 0, 0, false), 0);
+  ASSERT_EQ(engine::ExportDesignFile(engine::Module(), kSample, Path("expected.dst"), {0, 0, false, kSample}), 0);
   ASSERT_EQ(disc::ReadDisc(), 0);
   EXPECT_EQ(disc::Format(), "Tajima Disc");
   ASSERT_EQ(disc::ReadFromDisc(0, "A:\\RANDOM1.DST", Path("back.dst"), 3), 0);

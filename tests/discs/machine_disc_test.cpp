@@ -53,12 +53,12 @@ class MachineDiscTest : public DiscTest {
   std::string DesignOfLength(int16_t kind, long long length) {
     std::string probe = Path("probe.qep"), converted = Path("probe") + MachineExtension(kind);
     WriteZigZagQep(probe, 10);
-    EXPECT_EQ(engine::StitchConvertFiles(probe, converted), 0);
+    EXPECT_EQ(engine::StitchConvertFiles(engine::Module(), probe, converted), 0);
     long long overhead = rt::FileLen(converted) - 30;
     EXPECT_EQ((length - overhead) % 3, 0);
     std::string path = Path("design" + std::to_string(length) + ".qep");
     WriteZigZagQep(path, static_cast<int>((length - overhead) / 3));
-    EXPECT_EQ(engine::StitchConvertFiles(path, Path("check") + MachineExtension(kind)), 0);
+    EXPECT_EQ(engine::StitchConvertFiles(engine::Module(), path, Path("check") + MachineExtension(kind)), 0);
     EXPECT_EQ(rt::FileLen(Path("check") + MachineExtension(kind)), length);
     return path;
   }
@@ -106,8 +106,8 @@ TEST_F(MachineDiscTest, ASampleDesignGoesOntoEachKindAndComesBackStitchForStitch
   for (int16_t kind : {kFdr, kFmc, kZsk}) {
     Format(kind);
     std::string machine = Path("direct") + MachineExtension(kind), expected = Path("expected.qep");
-    ASSERT_EQ(engine::StitchConvertFiles(kSample, machine), 0);
-    ASSERT_EQ(engine::StitchConvertFiles(machine, expected), 0);
+    ASSERT_EQ(engine::StitchConvertFiles(engine::Module(), kSample, machine), 0);
+    ASSERT_EQ(engine::StitchConvertFiles(engine::Module(), machine, expected), 0);
     ASSERT_EQ(disc::WriteToDisc(kSample, "RANDOM1", kind), 0) << kind;
     ASSERT_EQ(disc::ReadDisc(), 0) << kind;
     std::vector<std::string> entries = disctest::ListedEntries(disc::Files());
@@ -140,8 +140,8 @@ TEST_F(MachineDiscTest, DesignsFillingTheirRecordsExactlyLeaveNoEmptyRecord) {
     for (int r = 1; r < 128; ++r) liveRecords += static_cast<uint8_t>(directory[r * 32]) != 0xE5;
     EXPECT_EQ(liveRecords, blocks / 16);
     ASSERT_EQ(disc::ReadFromDisc(0, "", Path("back.qep"), kFmc), 0);
-    ASSERT_EQ(engine::StitchConvertFiles(design, Path("expected.dsb")), 0);
-    ASSERT_EQ(engine::StitchConvertFiles(Path("expected.dsb"), Path("expected.qep")), 0);
+    ASSERT_EQ(engine::StitchConvertFiles(engine::Module(), design, Path("expected.dsb")), 0);
+    ASSERT_EQ(engine::StitchConvertFiles(engine::Module(), Path("expected.dsb"), Path("expected.qep")), 0);
     EXPECT_TRUE(QepRecordsOf(Path("back.qep")) == QepRecordsOf(Path("expected.qep"))) << blocks;
     ForgetMedia();
   }
@@ -252,8 +252,8 @@ TEST_F(MachineDiscTest, AZskDesignCanFillTheWholeDisc) {
   EXPECT_NE(Sector(79, 1, 13), std::string(256, '\xE5'));
   EXPECT_EQ(disc::WriteToDisc(kSample, "", kZsk), 5) << "a full disc";
   std::string expected = Path("expected.dsz");
-  ASSERT_EQ(engine::StitchConvertFiles(design, expected), 0);
-  ASSERT_EQ(engine::StitchConvertFiles(expected, Path("expected.qep")), 0);
+  ASSERT_EQ(engine::StitchConvertFiles(engine::Module(), design, expected), 0);
+  ASSERT_EQ(engine::StitchConvertFiles(engine::Module(), expected, Path("expected.qep")), 0);
   ASSERT_EQ(disc::ReadFromDisc(0, "", Path("back.qep"), kZsk), 0);
   EXPECT_TRUE(QepRecordsOf(Path("back.qep")) == QepRecordsOf(Path("expected.qep")));
 }
@@ -329,7 +329,7 @@ TEST_F(MachineDiscTest, AReadBecomesTheFormatItsNameAsksFor) {
   ASSERT_EQ(disc::ReadDisc(), 0);
   ASSERT_EQ(disc::ReadFromDisc(0, "", Path("back.VST"), kFmc), 0);
   ASSERT_EQ(disc::ReadFromDisc(0, "", Path("back.qep"), kFmc), 0);
-  ASSERT_EQ(engine::StitchConvertFiles(Path("back.VST"), Path("via-vst.qep")), 0);
+  ASSERT_EQ(engine::StitchConvertFiles(engine::Module(), Path("back.VST"), Path("via-vst.qep")), 0);
   EXPECT_EQ(QepRecordsOf(Path("via-vst.qep")).size(), QepRecordsOf(Path("back.qep")).size());
   EXPECT_NE(rt::ReadWholeFile(Path("back.VST")).substr(0, 16), rt::ReadWholeFile(Path("back.qep")).substr(0, 16));
 }
@@ -350,20 +350,17 @@ TEST_F(MachineDiscTest, FdrBlocksSkipTheDirectoryTrack) {
   EXPECT_EQ(Sector(39, 1, 9).substr(0, 128), std::string(128, '0')) << "the design's header";
   // Block 164: track 41 head 0, logical sector 1 in physical sector 1.
   std::string second = Path("second.dsb");
-  ASSERT_EQ(engine::StitchConvertFiles(secondDesign, second), 0);
+  ASSERT_EQ(engine::StitchConvertFiles(engine::Module(), secondDesign, second), 0);
   EXPECT_EQ(Sector(41, 0, 1).substr(0, 64), rt::ReadWholeFile(second).substr(512 + 7 * 256, 64));
   ASSERT_EQ(disc::ReadFromDisc(1, "", Path("second.qep"), kFdr), 0);
-  ASSERT_EQ(engine::StitchConvertFiles(second, Path("expected.qep")), 0);
+  ASSERT_EQ(engine::StitchConvertFiles(engine::Module(), second, Path("expected.qep")), 0);
   EXPECT_TRUE(QepRecordsOf(Path("second.qep")) == QepRecordsOf(Path("expected.qep")));
 }
 
 TEST_F(MachineDiscTest, TransfersTouchNoOtherDesignsColourSidecar) {
-  // The sidecar paths of an earlier conversion step still in the engine.
+  // An earlier conversion's design and sidecar, beside the transfers' files.
   rt::WriteFileReplacing(Path("other.dst"), "design");
   rt::WriteFileReplacing(Path("other.RGB"), std::string("\x01\x02\x03\x00", 4));
-  engine::Module().sidecarSourcePath = Path("other.dst");
-  engine::Module().sidecarDestPath = Path("other.dst");
-  engine::Module().colDestPath = Path("other.dst");
   for (int16_t kind : {kFdr, kFmc, kZsk}) {
     Format(kind);
     ASSERT_EQ(disc::WriteToDisc(kSample, "SIDE", kind), 0);

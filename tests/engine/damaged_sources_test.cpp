@@ -24,7 +24,7 @@ class DamagedSources : public EngineTest {
   int16_t ConvertOntoOld(int16_t code, const std::string& bytes) {
     WriteBytes(Path("source"), bytes);
     WriteBytes(Path("old.qep"), kOldDesign);
-    int16_t result = StitchConvert(StitchConvertRequest{code, engine::kQep, Path("source"), Path("old.qep")});
+    int16_t result = StitchConvert(engine::Module(), StitchConvertRequest{code, engine::kQep, Path("source"), Path("old.qep")});
     if (result != 0) EXPECT_EQ(ReadBytes(Path("old.qep")), kOldDesign) << "format " << code;
     return result;
   }
@@ -116,7 +116,7 @@ TEST_F(DamagedSources, AValidHeaderWithoutStitchesIsAnEmptyDesign) {
 TEST_F(DamagedSources, ConvertDesignKeepsTheExistingDestination) {
   WriteBytes(Path("rose.pes"), std::string(40, '\0'));
   WriteBytes(Path("rose.dst"), kOldDesign);
-  EXPECT_EQ(engine::ConvertDesign(Path("rose.pes"), Path("rose.dst")), rt::kInvalidFileFormat);
+  EXPECT_EQ(engine::ConvertDesign(engine::Module(), Path("rose.pes"), Path("rose.dst")), rt::kInvalidFileFormat);
   EXPECT_EQ(ReadBytes(Path("rose.dst")), kOldDesign);
   EXPECT_TRUE(WorkFiles().empty());
   // The diagnostics say what is wrong with the file.

@@ -19,41 +19,36 @@ class FrameTest : public EngineTest {};
 
 TEST_F(FrameTest, AnEmptyPathReplacesTheTextAndOpensNothing) {
   engine::Module().errorMessage = "|before";
-  EXPECT_EQ(StitchConvert({engine::kQep, engine::kQep, "", Path("out.qep")}), 1);
+  EXPECT_EQ(StitchConvert(engine::Module(), {engine::kQep, engine::kQep, "", Path("out.qep")}), 1);
   EXPECT_EQ(engine::Module().errorMessage, "Invalid file");
-  EXPECT_EQ(StitchConvert({engine::kQep, engine::kQep, Path("in.qep"), ""}), 1);
+  EXPECT_EQ(StitchConvert(engine::Module(), {engine::kQep, engine::kQep, Path("in.qep"), ""}), 1);
   EXPECT_FALSE(rt::FileExists(Path("out.qep")));
 }
 
 TEST_F(FrameTest, AMissingSourceLeavesTheDestinationAlone) {
   WriteBytes(Path("out.qep"), "old design");
-  EXPECT_EQ(StitchConvert({engine::kQep, engine::kQep, Path("missing.qep"), Path("out.qep")}), rt::kFileNotFound);
+  EXPECT_EQ(StitchConvert(engine::Module(), {engine::kQep, engine::kQep, Path("missing.qep"), Path("out.qep")}), rt::kFileNotFound);
   EXPECT_EQ(ReadBytes(Path("out.qep")), "old design");
 }
 
 TEST_F(FrameTest, ACodeThatNamesNoFormatWritesNothing) {
   QepBuilder().Stitch(1, 1).WriteTo(Path("in.qep"));
-  EXPECT_EQ(StitchConvert({engine::kQep, engine::kNoFormat, Path("in.qep"), Path("out.xyz")}), 2);
+  EXPECT_EQ(StitchConvert(engine::Module(), {engine::kQep, engine::kNoFormat, Path("in.qep"), Path("out.xyz")}), 2);
   EXPECT_FALSE(rt::FileExists(Path("out.xyz")));
 }
 
-// The PES flag and the hoop text are the converter's: every start sets them
-// from the destination, whatever a caller or an earlier conversion left.
-TEST_F(FrameTest, EveryStartSetsThePesFlagAndEmptiesTheHoopText) {
+// The hoop text is the converter's: every start empties it, whatever an
+// earlier conversion left.
+TEST_F(FrameTest, EveryStartEmptiesTheHoopText) {
   QepBuilder().Extents(100, 100, 100, 100).Stitch(1, 1).WriteTo(Path("small.qep"));
-  engine::Module().pesAbsolute = true;  // as PESAbosulte let True leaves it
-  ASSERT_EQ(StitchConvert({engine::kQep, engine::kPes, Path("small.qep"), Path("out.pes")}), 0);
+  ASSERT_EQ(StitchConvert(engine::Module(), {engine::kQep, engine::kPes, Path("small.qep"), Path("out.pes")}), 0);
   EXPECT_EQ(engine::Module().hoopSize, "100mm x 100mm");
-  EXPECT_FALSE(engine::Module().pesAbsolute) << "a completed PES conversion ends False";
 
-  engine::Module().pesAbsolute = true;
-  ASSERT_EQ(StitchConvert({engine::kQep, engine::kDst, Path("small.qep"), Path("out.dst")}), 0);
+  ASSERT_EQ(StitchConvert(engine::Module(), {engine::kQep, engine::kDst, Path("small.qep"), Path("out.dst")}), 0);
   EXPECT_EQ(engine::Module().hoopSize, "");
-  EXPECT_FALSE(engine::Module().pesAbsolute);
 
   QepBuilder().Extents(1100, 1100, 1100, 1100).Stitch(1, 1).WriteTo(Path("big.qep"));
-  EXPECT_EQ(StitchConvert({engine::kQep, engine::kPes, Path("big.qep"), Path("out.pes")}), -100);
-  EXPECT_TRUE(engine::Module().pesAbsolute) << "a PES conversion that failed before its third pass";
+  EXPECT_EQ(StitchConvert(engine::Module(), {engine::kQep, engine::kPes, Path("big.qep"), Path("out.pes")}), -100);
   EXPECT_EQ(engine::Module().hoopSize, "");
   EXPECT_FALSE(rt::FileExists(Path("out.pes")));
 }
@@ -64,7 +59,7 @@ TEST_F(FrameTest, ThreeHundredColourBlocksConvertAndTheNextOneFails) {
     design.Stitch(1, 1);
     for (int i = 1; i < blocks; ++i) design.Record(2, 1, 1).Stitch(1, 1);
     design.WriteTo(Path("in.qep"));
-    int16_t result = StitchConvert({engine::kQep, engine::kQcd, Path("in.qep"), Path("out.qcd")});
+    int16_t result = StitchConvert(engine::Module(), {engine::kQep, engine::kQcd, Path("in.qep"), Path("out.qcd")});
     if (blocks == 300) {
       EXPECT_EQ(result, 0);
       EXPECT_EQ(Int16At(ReadBytes(Path("out.qcd")), 103), 300);
@@ -81,10 +76,10 @@ TEST_F(FrameTest, BareNamesGetTheirFormatsExtension) {
   auto saved = std::filesystem::current_path();
   std::filesystem::current_path(folder_);
   std::string resolved;
-  EXPECT_EQ(StitchConvert({engine::kQep, engine::kQep, "in", "out"}, &resolved), 0);
+  EXPECT_EQ(StitchConvert(engine::Module(), {engine::kQep, engine::kQep, "in", "out"}, &resolved), 0);
   EXPECT_EQ(resolved, "in.QEP");
-  EXPECT_EQ(StitchConvert({engine::kQep, engine::kQep, "in.qep", "kept.qep"}), 0);
-  EXPECT_EQ(StitchConvert({engine::kQep, engine::kQcd, "in.qep", "scratch.TMP"}), 0);
+  EXPECT_EQ(StitchConvert(engine::Module(), {engine::kQep, engine::kQep, "in.qep", "kept.qep"}), 0);
+  EXPECT_EQ(StitchConvert(engine::Module(), {engine::kQep, engine::kQcd, "in.qep", "scratch.TMP"}), 0);
   std::filesystem::current_path(saved);
   EXPECT_TRUE(rt::FileExists(Path("out.QEP")));
   EXPECT_TRUE(rt::FileExists(Path("kept.qep")));
@@ -114,9 +109,8 @@ TEST_F(FrameTest, ARuntimeErrorMidwayReturnsItsNumberAndRemovesTheDestination) {
   FailingEncoder failing;
   ScopedSteps swap(engine::kExp, failing);
   QepBuilder().Stitch(1, 1).Stitch(2, 2).Stitch(3, 3).Stitch(4, 4).WriteTo(Path("in.qep"));
-  EXPECT_EQ(StitchConvert({engine::kQep, engine::kExp, Path("in.qep"), Path("out.exp")}), rt::kDiskFull);
+  EXPECT_EQ(StitchConvert(engine::Module(), {engine::kQep, engine::kExp, Path("in.qep"), Path("out.exp")}), rt::kDiskFull);
   EXPECT_FALSE(rt::FileExists(Path("out.exp")));
-  EXPECT_EQ(engine::Module().splitPending, 0);
 }
 
 struct ProgressCall {
@@ -172,7 +166,7 @@ TEST_F(FrameTest, ProgressReportsMaxOnceAndValueEveryThousandRounds) {
   engine::Module().progressObject = &progress;
 
   progressCalls.clear();
-  ASSERT_EQ(StitchConvert({engine::kQep, engine::kQcd, Path("in.qep"), Path("out.qcd")}), 0);
+  ASSERT_EQ(StitchConvert(engine::Module(), {engine::kQep, engine::kQcd, Path("in.qep"), Path("out.qcd")}), 0);
   ASSERT_EQ(progressCalls.size(), 3u);
   EXPECT_EQ(progressCalls[0].name, "Max");
   EXPECT_EQ(progressCalls[0].value, length);
@@ -183,7 +177,7 @@ TEST_F(FrameTest, ProgressReportsMaxOnceAndValueEveryThousandRounds) {
   ThreePassDestination pes;
   ScopedSteps swap(engine::kPes, pes);
   progressCalls.clear();
-  ASSERT_EQ(StitchConvert({engine::kQep, engine::kPes, Path("in.qep"), Path("out.pes")}), 0);
+  ASSERT_EQ(StitchConvert(engine::Module(), {engine::kQep, engine::kPes, Path("in.qep"), Path("out.pes")}), 0);
   ASSERT_EQ(progressCalls.size(), 8u);  // the tick runs on through the passes
   EXPECT_EQ(progressCalls[0].value, 3 * length);
   for (size_t i = 2; i < progressCalls.size(); ++i) EXPECT_GT(progressCalls[i].value, progressCalls[i - 1].value);
@@ -191,7 +185,7 @@ TEST_F(FrameTest, ProgressReportsMaxOnceAndValueEveryThousandRounds) {
 
   engine::Module().progressObject = nullptr;  // no object: no calls
   progressCalls.clear();
-  ASSERT_EQ(StitchConvert({engine::kQep, engine::kQcd, Path("in.qep"), Path("out.qcd")}), 0);
+  ASSERT_EQ(StitchConvert(engine::Module(), {engine::kQep, engine::kQcd, Path("in.qep"), Path("out.qcd")}), 0);
   EXPECT_TRUE(progressCalls.empty());
 }
 
@@ -202,27 +196,27 @@ TEST_F(FrameTest, AFailedProgressCallEndsTheConversion) {
   engine::Module().progressOn = true;
   SilentObject silent;
   engine::Module().progressObject = &silent;
-  EXPECT_EQ(StitchConvert({engine::kQep, engine::kQcd, Path("in.qep"), Path("out.qcd")}), rt::kObjectDoesNotSupport);
+  EXPECT_EQ(StitchConvert(engine::Module(), {engine::kQep, engine::kQcd, Path("in.qep"), Path("out.qcd")}), rt::kObjectDoesNotSupport);
   EXPECT_FALSE(rt::FileExists(Path("out.qcd")));
 }
 
 TEST_F(FrameTest, CentringJumpComesFirstWhenTheDesignIsOffCentre) {
   QepBuilder().Extents(100, 300, 50, 50).Stitch(5, 0).WriteTo(Path("off.qep"));
-  ASSERT_EQ(StitchConvert({engine::kQep, engine::kQep, Path("off.qep"), Path("out.qep"), 0, 0, true}), 0);
+  ASSERT_EQ(StitchConvert(engine::Module(), {engine::kQep, engine::kQep, Path("off.qep"), Path("out.qep"), 0, 0, true}), 0);
   EXPECT_EQ(QepBody(Path("out.qep")), (std::vector<QepRecord>{{1, 100, 0}, {0, 105, 0}}));
 
   QepBuilder().Extents(100, 101, 50, 60).Stitch(5, 0).WriteTo(Path("near.qep"));
-  ASSERT_EQ(StitchConvert({engine::kQep, engine::kQep, Path("near.qep"), Path("out.qep"), 0, 0, true}), 0);
+  ASSERT_EQ(StitchConvert(engine::Module(), {engine::kQep, engine::kQep, Path("near.qep"), Path("out.qep"), 0, 0, true}), 0);
   EXPECT_EQ(QepBody(Path("out.qep")), (std::vector<QepRecord>{{1, 0, -5}, {0, 5, -5}}));
 
   QepBuilder().Extents(100, 101, 50, 51).Stitch(5, 0).WriteTo(Path("centred.qep"));
-  ASSERT_EQ(StitchConvert({engine::kQep, engine::kQep, Path("centred.qep"), Path("out.qep"), 0, 0, true}), 0);
+  ASSERT_EQ(StitchConvert(engine::Module(), {engine::kQep, engine::kQep, Path("centred.qep"), Path("out.qep"), 0, 0, true}), 0);
   EXPECT_EQ(QepBody(Path("out.qep")), (std::vector<QepRecord>{{0, 5, 0}}));
 }
 
 TEST_F(FrameTest, ALongCentringJumpIsSplit) {
   QepBuilder().Extents(0, 600, 0, 0).Stitch(0, 0).WriteTo(Path("in.qep"));
-  ASSERT_EQ(StitchConvert({engine::kQep, engine::kQep, Path("in.qep"), Path("out.qep"), 0, 0, true}), 0);
+  ASSERT_EQ(StitchConvert(engine::Module(), {engine::kQep, engine::kQep, Path("in.qep"), Path("out.qep"), 0, 0, true}), 0);
   std::vector<QepRecord> body = QepBody(Path("out.qep"));
   ASSERT_EQ(body.size(), 8u);  // six jumps of 42 and the last piece of 48, then the stitch
   EXPECT_EQ(body[5], (QepRecord{1, 252, 0}));

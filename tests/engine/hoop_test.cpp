@@ -10,7 +10,7 @@ namespace {
 using engine::Conversion;
 
 Conversion Design(int w, int h, int plusX, int minusX, int plusY, int minusY) {
-  Conversion c;
+  Conversion c{engine::Module()};
   c.headerWidth = static_cast<int16_t>(w);
   c.headerHeight = static_cast<int16_t>(h);
   c.plusX = static_cast<int16_t>(plusX);

@@ -41,7 +41,7 @@ class DesignPair : public EngineTest {
       engine::SetPairMomentHook([moment](engine::PairMoment now) {
         if (now == moment) ::kill(::getpid(), SIGKILL);
       });
-      engine::ConvertDesign(Path("in.qep"), Path("rose.dst"));
+      engine::ConvertDesign(engine::Module(), Path("in.qep"), Path("rose.dst"));
       _exit(0);
     }
     int status = 0;
@@ -51,13 +51,13 @@ class DesignPair : public EngineTest {
   // The next conversion into the folder, of another design.
   void ConvertAnotherDesign() {
     QepBuilder().Colours(1, std::string("\x00\x00\xff", 3)).Stitch(5, 5).WriteTo(Path("tulip.qep"));
-    ASSERT_EQ(engine::ConvertDesign(Path("tulip.qep"), Path("tulip.exp")), 0);
+    ASSERT_EQ(engine::ConvertDesign(engine::Module(), Path("tulip.qep"), Path("tulip.exp")), 0);
   }
   std::string Journal() const { return rt::DesignPairJournalPath(Path("rose.dst")); }
 };
 
 TEST_F(DesignPair, AKillBetweenTheRenamesIsCompletedByTheNextConversion) {
-  ASSERT_EQ(engine::ConvertDesign(Path("in.qep"), Path("wanted.dst")), 0);
+  ASSERT_EQ(engine::ConvertDesign(engine::Module(), Path("in.qep"), Path("wanted.dst")), 0);
   const std::string newDesign = ReadBytes(Path("wanted.dst"));
   ConvertKilledAt(engine::PairMoment::BetweenRenames);
   EXPECT_EQ(ReadBytes(Path("rose.dst")), newDesign);
@@ -102,7 +102,7 @@ TEST_F(DesignPair, AJournalThatDoesNotMatchIsDropped) {
 TEST_F(DesignPair, ASidecarNameTakenByAFolderStopsTheConversionFirst) {
   std::filesystem::remove(Path("rose.RGB"));
   std::filesystem::create_directory(Path("rose.rgb"));
-  EXPECT_EQ(engine::ConvertDesign(Path("in.qep"), Path("rose.dst")), rt::kPathFileAccessError);
+  EXPECT_EQ(engine::ConvertDesign(engine::Module(), Path("in.qep"), Path("rose.dst")), rt::kPathFileAccessError);
   EXPECT_EQ(ReadBytes(Path("rose.dst")), kOldDesign);
   EXPECT_TRUE(std::filesystem::is_directory(Path("rose.rgb")));
   EXPECT_FALSE(rt::FileExists(Journal()));

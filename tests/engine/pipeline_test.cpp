@@ -29,7 +29,7 @@ std::vector<Move> Pieces(Conversion& c, int type, int dx, int dy) {
   do {
     engine::RunPipeline(c);
     out.push_back({c.recordType, c.deltaX, c.deltaY});
-  } while (engine::Module().splitPending && out.size() < 10000);
+  } while (c.splitPending && out.size() < 10000);
   return out;
 }
 
@@ -42,7 +42,7 @@ class PipelineTest : public ::testing::Test {
     c.sourceCode = engine::kQep;
   }
   void TearDown() override { engine::Module() = engine::ModuleState{}; }
-  Conversion c;
+  Conversion c{engine::Module()};
 };
 
 struct SplitCase {
@@ -64,7 +64,7 @@ TEST_F(PipelineTest, LongMovesSplitIntoJumpsAndAPieceOfTheirOwnType) {
   for (const SplitCase& k : cases) {
     engine::Module().maxStitchLen = static_cast<int16_t>(k.maxLen);
     EXPECT_EQ(Pieces(c, k.type, k.dx, k.dy), k.expected) << k.dx << "," << k.dy << " with " << k.maxLen;
-    EXPECT_EQ(engine::Module().splitPending, 0);
+    EXPECT_EQ(c.splitPending, 0);
   }
 }
 
@@ -72,7 +72,7 @@ TEST_F(PipelineTest, NoPieceOfASplitExceedsTheThreshold) {
   for (int maxLen : {20, 50, 121})
     for (int d = 122; d <= 2000; d += 7) {
       engine::Module().maxStitchLen = static_cast<int16_t>(maxLen);
-      Conversion fresh;
+      Conversion fresh{engine::Module()};
       fresh.destCode = engine::kQep;
       int sumX = 0, sumY = 0;
       for (const Move& m : Pieces(fresh, 0, d, -d / 3)) {
@@ -98,7 +98,7 @@ TEST_F(PipelineTest, PesOutputHalvesLongMovesRoundingHalvesToEven) {
     if (d >= -121 && d <= 121) continue;
     const int half = static_cast<int>(std::nearbyint(d / 2.0));
     for (bool inX : {true, false}) {
-      Conversion fresh;
+      Conversion fresh{engine::Module()};
       fresh.destCode = engine::kPes;
       const std::vector<Move> expected = inX ? std::vector<Move>{{0, half, 0}, {0, d - half, 0}}
                                              : std::vector<Move>{{0, 0, half}, {0, 0, d - half}};
@@ -115,7 +115,7 @@ TEST_F(PipelineTest, RotationAndMirroring) {
       {1, 0, 10, 0, 0, -10}, {2, 0, 10, 0, 0, 10}, {0, 2, 3, 4, 3, -4}, {0, 1, 3, 4, -3, 4}, {1, 1, 3, 4, -4, -3},
   };
   for (const Case& k : cases) {
-    Conversion d;
+    Conversion d{engine::Module()};
     d.destCode = engine::kQep;
     d.rotateCode = k.rotate;
     d.flipCode = k.flip;
@@ -142,13 +142,13 @@ TEST_F(PipelineTest, PositionsSumsAndExtentsFollowTheMoves) {
 TEST_F(PipelineTest, TurnsRequestedByReadersAndHoops) {
   c.sourceRotated = true;  // counter-clockwise
   EXPECT_EQ(Pieces(c, 0, 10, 0), (std::vector<Move>{{0, 0, 10}}));
-  Conversion hoop;
+  Conversion hoop{engine::Module()};
   hoop.destCode = engine::kPes;
   hoop.hoopCode = 6;
   hoop.hoopRotated = true;
-  engine::Module().pesAbsolute = true;  // first PES passes: only hoop 5 turns
+  hoop.pesAbsolute = true;  // first PES passes: only hoop 5 turns
   EXPECT_EQ(Pieces(hoop, 0, 10, 0), (std::vector<Move>{{0, 10, 0}}));
-  engine::Module().pesAbsolute = false;
+  hoop.pesAbsolute = false;
   EXPECT_EQ(Pieces(hoop, 0, 10, 0), (std::vector<Move>{{0, 0, -10}}));
 }
 
@@ -183,7 +183,7 @@ TEST_F(PipelineTest, EndPositionsReachTheLimitsOfThe32BitRangeAndNoFurther) {
       {-2147483648LL, 0, -1, 0, true},
   };
   for (const Case& k : cases) {
-    Conversion d;
+    Conversion d{engine::Module()};
     d.destCode = engine::kQep;
     d.sourceCode = engine::kQep;
     d.posX = k.startX;

@@ -15,7 +15,7 @@ class QepTest : public EngineTest {
  protected:
   int16_t Convert(const std::string& from, const std::string& to, int16_t fromCode = engine::kQep,
                   int16_t toCode = engine::kQep) {
-    return StitchConvert(StitchConvertRequest{fromCode, toCode, from, to});
+    return StitchConvert(engine::Module(), StitchConvertRequest{fromCode, toCode, from, to});
   }
 };
 
@@ -58,7 +58,7 @@ TEST_F(QepTest, TextHeaderCarriesTotalsExtentsAndTheMachineTag) {
 }
 
 TEST_F(QepTest, RightAlignedNumbersKeepTheirLastDigits) {
-  engine::Conversion c;
+  engine::Conversion c{engine::Module()};
   c.sourcePath = "/x/a-long-name.qep";
   c.destPath = "/x/y.qep";
   c.stitchCount = 123456789;
@@ -155,16 +155,19 @@ TEST_F(QepTest, ThePaletteIsReadWithinTheHeaderWhateverTheCountSays) {
   for (const Case& k : std::vector<Case>{{2, 6}, {500, 384}, {-3, 0}, {0, 0}}) {
     QepBuilder().Colours(k.count, palette).Stitch(1, 1).WriteTo(Path("in.qep"));
     ASSERT_EQ(Convert(Path("in.qep"), Path("out.qcd"), engine::kQep, engine::kQcd), 0) << k.count;
-    EXPECT_EQ(engine::Module().sourcePalette.size(), k.paletteBytes) << k.count;
+    rt::BinaryFile in(Path("in.qep"), rt::BinaryFile::Mode::Read);
+    int16_t count = 0;
+    EXPECT_EQ(engine::ReadQepPalette(in, count).size(), k.paletteBytes) << k.count;
   }
   QepBuilder().Colours(2, palette).WriteTo(Path("in.qep"));
-  Convert(Path("in.qep"), Path("out.qcd"), engine::kQep, engine::kQcd);
-  EXPECT_EQ(engine::Module().sourcePalette, palette);
+  rt::BinaryFile in(Path("in.qep"), rt::BinaryFile::Mode::Read);
+  int16_t count = 0;
+  EXPECT_EQ(engine::ReadQepPalette(in, count), palette);
 }
 
 TEST_F(QepTest, HeaderExtentsOfQepAndVstSources) {
   QepBuilder().Extents(300, 200, 150, 250).Colours(7).WriteTo(Path("in.qep"));
-  engine::Conversion c;
+  engine::Conversion c{engine::Module()};
   c.sourceCode = engine::kQep;
   c.source.Open(Path("in.qep"), rt::BinaryFile::Mode::Read);
   c.source.Seek(300);
@@ -181,7 +184,7 @@ TEST_F(QepTest, HeaderExtentsOfQepAndVstSources) {
   vst.replace(36, 4, engine::Int32ToBytes(567));
   vst.replace(78, 2, engine::Int16ToBytes(3));
   WriteBytes(Path("in.vst"), vst);
-  engine::Conversion v;
+  engine::Conversion v{engine::Module()};
   v.sourceCode = engine::kVst;
   v.source.Open(Path("in.vst"), rt::BinaryFile::Mode::Read);
   engine::ReadHeaderExtents(v);

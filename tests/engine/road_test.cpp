@@ -40,13 +40,12 @@ class RoadTest : public EngineTest {
 
 TEST_F(RoadTest, QepSourceIsCopiedToThePivotAndConvertedOnce) {
   QepBuilder().Stitch(10, 10).WriteTo(Path("in.qep"));
-  ASSERT_EQ(engine::ConvertDesign(Path("in.qep"), Path("out.qcd")), 0);
+  ASSERT_EQ(engine::ConvertDesign(engine::Module(), Path("in.qep"), Path("out.qcd")), 0);
   EXPECT_EQ(engine::Module().errorMessage, StartItems(Path("in.qep"), Path("out.qcd")) +
                                                FirstStepItems(Path("in.qep")) +
                                                "|RT: Files same format, exiting|About to SC|Reached to SC");
   EXPECT_EQ(QepBody(Path("out.qcd")), (std::vector<QepRecord>{{0, 10, 10}}));
   EXPECT_TRUE(WorkFiles().empty());
-  EXPECT_EQ(engine::Module().finalDestination, Path("out.qcd"));
 }
 
 // The pivot of a same-format source may share the source's file: the road
@@ -55,8 +54,8 @@ TEST_F(RoadTest, APivotOfTheSourceLeavesTheSourceAsItWas) {
   QepBuilder().Stitch(10, 10).Stitch(-5, 7).WriteTo(Path("in.qep"));
   const std::string before = ReadBytes(Path("in.qep"));
   std::filesystem::permissions(Path("in.qep"), std::filesystem::perms::owner_read);
-  ASSERT_EQ(engine::ConvertDesign(Path("in.qep"), Path("out.dst")), 0);
-  ASSERT_EQ(engine::TransformDesign(engine::Transform::FlipVertically, Path("in.qep"), Path("turned.qep")), 0);
+  ASSERT_EQ(engine::ConvertDesign(engine::Module(), Path("in.qep"), Path("out.dst")), 0);
+  ASSERT_EQ(engine::TransformDesign(engine::Module(), engine::Transform::FlipVertically, Path("in.qep"), Path("turned.qep")), 0);
   EXPECT_EQ(ReadBytes(Path("in.qep")), before);
   EXPECT_EQ(std::filesystem::status(Path("in.qep")).permissions(), std::filesystem::perms::owner_read);
   EXPECT_EQ(std::filesystem::hard_link_count(Path("in.qep")), 1u);
@@ -66,7 +65,7 @@ TEST_F(RoadTest, APivotOfTheSourceLeavesTheSourceAsItWas) {
 
 TEST_F(RoadTest, OtherSourcesAreConvertedIntoThePivotFirst) {
   QepBuilder().Stitch(10, 10).WriteTo(Path("in.qcd"));
-  ASSERT_EQ(engine::ConvertDesign(Path("in.qcd"), Path("out.qep")), 0);
+  ASSERT_EQ(engine::ConvertDesign(engine::Module(), Path("in.qcd"), Path("out.qep")), 0);
   EXPECT_EQ(engine::Module().errorMessage, StartItems(Path("in.qcd"), Path("out.qep")) +
                                                FirstStepItems(Path("in.qcd")) +
                                                "|Reached to SC|About to SC|Reached to SC");
@@ -82,7 +81,7 @@ TEST_F(RoadTest, TheDataFolderItemShowsTheFolderUsedWhenAppDataIsUnset) {
   const std::string savedXdg = saved ? saved : "";
   unsetenv("APPDATA");
   setenv("XDG_DATA_HOME", Path("xdg").c_str(), 1);
-  engine::ConvertDesign(Path("in.qep"), Path("out.qcd"));
+  engine::ConvertDesign(engine::Module(), Path("in.qep"), Path("out.qcd"));
   if (saved) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
   else unsetenv("XDG_DATA_HOME");
   EXPECT_NE(engine::Module().errorMessage.find("|CD Environ App Data Folder: " + Path("xdg") + "|Actual App Path Used: "),
@@ -94,7 +93,7 @@ TEST_F(RoadTest, TheDataFolderItemShowsTheFolderUsedWhenAppDataIsUnset) {
 // is the pivot's name and the tag comes from the "P" that ends "$TEMP.TMP".
 TEST_F(RoadTest, ADstMadeByConvertDesignCarriesThePivotsLabelAndTheQepTag) {
   QepBuilder().Colours(1, std::string("\xff\x00\x00", 3)).Stitch(30, -20).Stitch(-10, 45).WriteTo(Path("in.qep"));
-  ASSERT_EQ(engine::ConvertDesign(Path("in.qep"), Path("out.dst")), 0);
+  ASSERT_EQ(engine::ConvertDesign(engine::Module(), Path("in.qep"), Path("out.dst")), 0);
   std::string out = ReadBytes(Path("out.dst"));
   ASSERT_GT(out.size(), 512u);
   EXPECT_EQ(out.substr(0, 94),
@@ -110,19 +109,19 @@ TEST_F(RoadTest, ADstMadeByConvertDesignCarriesThePivotsLabelAndTheQepTag) {
 
 TEST_F(RoadTest, TransformsKeepTheTextAndTurnTheDesignInPlace) {
   QepBuilder().Stitch(10, 0).Stitch(10, -20).WriteTo(Path("d.qep"));
-  ASSERT_EQ(engine::ConvertDesign(Path("d.qep"), Path("d.qep")), 0);
+  ASSERT_EQ(engine::ConvertDesign(engine::Module(), Path("d.qep"), Path("d.qep")), 0);
   std::string afterConvert = engine::Module().errorMessage;
-  ASSERT_EQ(engine::TransformDesign(engine::Transform::RotateCW90, Path("d.qep"), Path("d.qep")), 0);
+  ASSERT_EQ(engine::TransformDesign(engine::Module(), engine::Transform::RotateCW90, Path("d.qep"), Path("d.qep")), 0);
   EXPECT_EQ(QepBody(Path("d.qep")), (std::vector<QepRecord>{{0, 0, 10}, {0, 20, 10}}));
   EXPECT_EQ(engine::Module().errorMessage, afterConvert + FirstStepItems(Path("d.qep")) +
                                                "|RT: Files same format, exiting|About to SC|Reached to SC");
-  ASSERT_EQ(engine::TransformDesign(engine::Transform::RotateCCW90, Path("d.qep"), Path("d.qep")), 0);
+  ASSERT_EQ(engine::TransformDesign(engine::Module(), engine::Transform::RotateCCW90, Path("d.qep"), Path("d.qep")), 0);
   EXPECT_EQ(QepBody(Path("d.qep")), (std::vector<QepRecord>{{0, 10, 0}, {0, 10, -20}}));
-  ASSERT_EQ(engine::TransformDesign(engine::Transform::FlipHorizontally, Path("d.qep"), Path("d.qep")), 0);
+  ASSERT_EQ(engine::TransformDesign(engine::Module(), engine::Transform::FlipHorizontally, Path("d.qep"), Path("d.qep")), 0);
   EXPECT_EQ(QepBody(Path("d.qep")), (std::vector<QepRecord>{{0, -10, 0}, {0, -10, -20}}));
-  ASSERT_EQ(engine::TransformDesign(engine::Transform::FlipVertically, Path("d.qep"), Path("d.qep")), 0);
+  ASSERT_EQ(engine::TransformDesign(engine::Module(), engine::Transform::FlipVertically, Path("d.qep"), Path("d.qep")), 0);
   EXPECT_EQ(QepBody(Path("d.qep")), (std::vector<QepRecord>{{0, -10, 0}, {0, -10, 20}}));
-  ASSERT_EQ(engine::TransformDesign(engine::Transform::Centre, Path("d.qep"), Path("d.qep")), 0);
+  ASSERT_EQ(engine::TransformDesign(engine::Module(), engine::Transform::Centre, Path("d.qep"), Path("d.qep")), 0);
   // The header now reads +X 0, -X 10, +Y 0, -Y 20: a jump of (5, 10 up) first.
   EXPECT_EQ(QepBody(Path("d.qep")), (std::vector<QepRecord>{{1, 5, -10}, {0, -5, -10}, {0, -5, 10}}));
   EXPECT_TRUE(WorkFiles().empty());
@@ -153,7 +152,7 @@ TEST_F(RoadTest, ARefusalReplacesTheTextAndLeavesTheDestinationUntouched) {
   ScopedSteps swap(engine::kSew, sew);
   QepBuilder().Extents(475, 475, 475, 475).Stitch(1, 1).WriteTo(Path("big.qep"));
   WriteBytes(Path("out.sew"), "old design");
-  EXPECT_EQ(engine::ConvertDesign(Path("big.qep"), Path("out.sew")), -100);
+  EXPECT_EQ(engine::ConvertDesign(engine::Module(), Path("big.qep"), Path("out.sew")), -100);
   EXPECT_EQ(engine::Module().errorMessage, "SEW Design to big for hoops: H: 950, W: 950");
   EXPECT_EQ(ReadBytes(Path("out.sew")), "old design");
   EXPECT_TRUE(WorkFiles().empty());
@@ -163,7 +162,7 @@ TEST_F(RoadTest, AJefTooBigForTheHoopsIsWrittenWithAWarning) {
   HoopCheckedJef jef;
   ScopedSteps swap(engine::kJef, jef);
   QepBuilder().Extents(1200, 1200, 100, 100).Stitch(1, 1).WriteTo(Path("wide.qep"));
-  EXPECT_EQ(engine::ConvertDesign(Path("wide.qep"), Path("out.jef")), -101);
+  EXPECT_EQ(engine::ConvertDesign(engine::Module(), Path("wide.qep"), Path("out.jef")), -101);
   EXPECT_EQ(engine::Module().errorMessage, "Design to big for hoops");
   EXPECT_EQ(ReadBytes(Path("out.jef")), "j");
   EXPECT_TRUE(WorkFiles().empty());
@@ -184,7 +183,7 @@ TEST_F(RoadTest, FailuresLeaveTheOldDesignAndNoTemporaryFiles) {
       {"second-step conversion fails", Path("overflow.qep"), rt::kOverflow},
   };
   for (const Case& k : cases) {
-    EXPECT_EQ(engine::ConvertDesign(k.source, Path("out.qep")), k.result) << k.name;
+    EXPECT_EQ(engine::ConvertDesign(engine::Module(), k.source, Path("out.qep")), k.result) << k.name;
     EXPECT_EQ(ReadBytes(Path("out.qep")), "old design") << k.name;
     EXPECT_TRUE(WorkFiles().empty()) << k.name;
   }
@@ -192,7 +191,7 @@ TEST_F(RoadTest, FailuresLeaveTheOldDesignAndNoTemporaryFiles) {
 }
 
 TEST_F(RoadTest, AMissingSourceAddsTheFirstStepsErrorItems) {
-  EXPECT_EQ(engine::ConvertDesign(Path("missing.qcd"), Path("out.qep")), 53);
+  EXPECT_EQ(engine::ConvertDesign(engine::Module(), Path("missing.qcd"), Path("out.qep")), 53);
   EXPECT_EQ(engine::Module().errorMessage, StartItems(Path("missing.qcd"), Path("out.qep")) +
                                                FirstStepItems(Path("missing.qcd")) +
                                                "|RT Error Number: 53|RT Error Message: File not found");
@@ -212,14 +211,14 @@ TEST_F(RoadTest, TheLastErrorRecordMatchesTheErrorItems) {
     const char* prefix;
   };
   const Case cases[] = {
-      {"missing source", [&] { return engine::ConvertDesign(Path("missing.qcd"), Path("out.qep")); },
+      {"missing source", [&] { return engine::ConvertDesign(engine::Module(), Path("missing.qcd"), Path("out.qep")); },
        ConversionStep::Reading, "RT"},
-      {"converted", [&] { return engine::ConvertDesign(Path("in.qep"), Path("out.dst")); }, ConversionStep::None, ""},
-      {"destination folder missing", [&] { return engine::ConvertDesign(Path("in.qep"), Path("missing/out.dst")); },
+      {"converted", [&] { return engine::ConvertDesign(engine::Module(), Path("in.qep"), Path("out.dst")); }, ConversionStep::None, ""},
+      {"destination folder missing", [&] { return engine::ConvertDesign(engine::Module(), Path("in.qep"), Path("missing/out.dst")); },
        ConversionStep::Writing, "WTTD"},
-      {"transform", [&] { return engine::TransformDesign(engine::Transform::Centre, Path("in.qep"), Path("in.qep")); },
+      {"transform", [&] { return engine::TransformDesign(engine::Module(), engine::Transform::Centre, Path("in.qep"), Path("in.qep")); },
        ConversionStep::None, ""},
-      {"converter's own failure", [&] { return engine::ConvertDesign(Path("overflow.qep"), Path("out.qep")); },
+      {"converter's own failure", [&] { return engine::ConvertDesign(engine::Module(), Path("overflow.qep"), Path("out.qep")); },
        ConversionStep::None, ""},
   };
   for (const Case& k : cases) {
@@ -241,7 +240,7 @@ TEST_F(RoadTest, TheLastErrorRecordMatchesTheErrorItems) {
 TEST_F(RoadTest, AMissingWorkFolderIsMadeWithItsParentsForTheUserAlone) {
   engine::Module().workFolder = Path("fresh/data/Vorla");
   QepBuilder().Stitch(10, 10).WriteTo(Path("in.qep"));
-  ASSERT_EQ(engine::ConvertDesign(Path("in.qep"), Path("out.dst")), 0) << engine::Module().errorMessage;
+  ASSERT_EQ(engine::ConvertDesign(engine::Module(), Path("in.qep"), Path("out.dst")), 0) << engine::Module().errorMessage;
   for (const char* folder : {"fresh", "fresh/data", "fresh/data/Vorla"})
     EXPECT_EQ(std::filesystem::status(Path(folder)).permissions(), std::filesystem::perms::owner_all) << folder;
   EXPECT_EQ(QepBody(Path("in.qep")), (std::vector<QepRecord>{{0, 10, 10}}));
@@ -255,7 +254,7 @@ TEST_F(RoadTest, AWorkFolderThatCannotBeMadeFailsNamingTheFolder) {
   WriteBytes(Path("plain"), "a file, not a folder");
   for (const std::string& folder : {Path("plain/Vorla"), Path("plain")}) {
     engine::Module().workFolder = folder;
-    EXPECT_EQ(engine::ConvertDesign(Path("in.qep"), Path("out.dst")), rt::kPathNotFound) << folder;
+    EXPECT_EQ(engine::ConvertDesign(engine::Module(), Path("in.qep"), Path("out.dst")), rt::kPathNotFound) << folder;
     EXPECT_NE(engine::Module().errorMessage.find("|CD Error Number: 76|CD Error Message: Path not found: " + folder),
               std::string::npos)
         << engine::Module().errorMessage;
@@ -267,7 +266,7 @@ TEST_F(RoadTest, AWorkFolderThatCannotBeMadeFailsNamingTheFolder) {
 TEST_F(RoadTest, AFailedCopyLeavesTheDestinationAndRemovesTheTemporaryFile) {
   QepBuilder().Stitch(1, 1).WriteTo(Path("in.qep"));
   std::filesystem::create_directory(Path("folder.qcd"));  // cannot be replaced by a file
-  int16_t result = engine::ConvertDesign(Path("in.qep"), Path("folder.qcd"));
+  int16_t result = engine::ConvertDesign(engine::Module(), Path("in.qep"), Path("folder.qcd"));
   EXPECT_GT(result, 0);
   EXPECT_TRUE(std::filesystem::is_directory(Path("folder.qcd")));
   EXPECT_TRUE(WorkFiles().empty());
@@ -280,16 +279,16 @@ TEST_F(RoadTest, AReadOnlyDestinationIsReplaced) {
   QepBuilder().Stitch(1, 1).WriteTo(Path("in.qep"));
   WriteBytes(Path("out.qcd"), "old");
   std::filesystem::permissions(Path("out.qcd"), std::filesystem::perms::owner_read);
-  ASSERT_EQ(engine::ConvertDesign(Path("in.qep"), Path("out.qcd")), 0);
+  ASSERT_EQ(engine::ConvertDesign(engine::Module(), Path("in.qep"), Path("out.qcd")), 0);
   EXPECT_EQ(QepBody(Path("out.qcd")), (std::vector<QepRecord>{{0, 1, 1}}));
 }
 
 TEST_F(RoadTest, SecondStepWithoutAKnownFormatReturnsTwoAndWritesNothing) {
   QepBuilder().Stitch(1, 1).WriteTo(Path("in.qep"));
-  EXPECT_EQ(engine::ConvertDesign(Path("in.qep"), Path("out.abc")), 2);
+  EXPECT_EQ(engine::ConvertDesign(engine::Module(), Path("in.qep"), Path("out.abc")), 2);
   EXPECT_FALSE(rt::FileExists(Path("out.abc")));
-  EXPECT_EQ(engine::ExportDesignFile("", Path("out.qep"), 0, 0, false), 2);
-  EXPECT_EQ(engine::ExportDesignFile(Path("in.abc"), Path("out.qep"), 0, 0, false), 2);
+  EXPECT_EQ(engine::ExportDesignFile(engine::Module(), "", Path("out.qep"), {}), 2);
+  EXPECT_EQ(engine::ExportDesignFile(engine::Module(), Path("in.abc"), Path("out.qep"), {}), 2);
   EXPECT_TRUE(WorkFiles().empty());
 }
 
@@ -299,13 +298,13 @@ TEST_F(RoadTest, OperationsAreNotReentrant) {
   rt::Hooks hooks;
   hooks.doEvents = [&] {
     try {
-      engine::ConvertDesign(Path("in.qcd"), Path("other.qep"));
+      engine::ConvertDesign(engine::Module(), Path("in.qcd"), Path("other.qep"));
     } catch (const rt::RuntimeError& e) {
       refused = e.description().find("busy") != std::string::npos;
     }
   };
   rt::ScopedHooks scoped(hooks);
-  EXPECT_EQ(engine::ConvertDesign(Path("in.qcd"), Path("out.qep")), 0);
+  EXPECT_EQ(engine::ConvertDesign(engine::Module(), Path("in.qcd"), Path("out.qep")), 0);
   EXPECT_TRUE(refused);
   EXPECT_FALSE(rt::FileExists(Path("other.qep")));
   EXPECT_FALSE(engine::Module().busy);
@@ -320,13 +319,13 @@ TEST_F(RoadTest, AWorkFolderThatStaysBusyGivesAClearErrorAndNothingIsTouched) {
   rt::FileLock other;
   ASSERT_TRUE(other.Acquire(WorkPath(engine::kWorkFolderLockName), 0));
   setenv("HOOPCONV_LOCK_WAIT", "0.2", 1);
-  EXPECT_EQ(engine::ConvertDesign(Path("in.qep"), Path("out.dst")), rt::kPermissionDenied);
+  EXPECT_EQ(engine::ConvertDesign(engine::Module(), Path("in.qep"), Path("out.dst")), rt::kPermissionDenied);
   EXPECT_NE(engine::Module().errorMessage.find("|CD Error Number: 70|CD Error Message: The work folder " +
                                                engine::Module().workFolder +
                                                " is in use by another conversion; gave up after 0.2 seconds"),
             std::string::npos)
       << engine::Module().errorMessage;
-  EXPECT_EQ(engine::TransformDesign(engine::Transform::Centre, Path("in.qep"), Path("in.qep")), rt::kPermissionDenied);
+  EXPECT_EQ(engine::TransformDesign(engine::Module(), engine::Transform::Centre, Path("in.qep"), Path("in.qep")), rt::kPermissionDenied);
   unsetenv("HOOPCONV_LOCK_WAIT");
   EXPECT_EQ(ReadBytes(Path("out.dst")), "old");
   EXPECT_FALSE(rt::FileExists(Path("out.RGB")));
@@ -342,10 +341,10 @@ TEST_F(RoadTest, ThreadsWithEnginesOfTheirOwnTakeTurnsInOneWorkFolder) {
   auto convertMany = [&](const std::string& from, const std::string& to, int& wrong) {
     engine::Module().workFolder = work;  // the state of each thread is its own
     engine::Module().maxStitchLen = 50;
-    ASSERT_EQ(engine::ConvertDesign(from, to + ".first.dst"), 0);
+    ASSERT_EQ(engine::ConvertDesign(engine::Module(), from, to + ".first.dst"), 0);
     const std::string want = ReadBytes(to + ".first.dst");
     for (int i = 0; i < 40; ++i)
-      if (engine::ConvertDesign(from, to) != 0 || ReadBytes(to) != want) ++wrong;
+      if (engine::ConvertDesign(engine::Module(), from, to) != 0 || ReadBytes(to) != want) ++wrong;
   };
   int wrongA = 0, wrongB = 0;
   std::thread a(convertMany, Path("a.qep"), Path("a.dst"), std::ref(wrongA));
@@ -362,7 +361,7 @@ TEST_F(RoadTest, AFolderInPlaceOfTheDesignKeepsTheOldSidecar) {
   QepBuilder().Colours(1, std::string("\xff\x00\x00", 3)).Stitch(1, 1).WriteTo(Path("in.qep"));
   std::filesystem::create_directory(Path("rose.dst"));
   WriteBytes(Path("rose.rgb"), "user");
-  EXPECT_EQ(engine::ConvertDesign(Path("in.qep"), Path("rose.dst")), rt::kPathFileAccessError);
+  EXPECT_EQ(engine::ConvertDesign(engine::Module(), Path("in.qep"), Path("rose.dst")), rt::kPathFileAccessError);
   EXPECT_EQ(ReadBytes(Path("rose.rgb")), "user");
   std::set<std::string> names;
   for (auto& e : std::filesystem::directory_iterator(folder_)) names.insert(e.path().filename().string());
@@ -407,7 +406,7 @@ TEST_F(RoadTest, TheSecondStepRestoresTheControllerVectorAndWaitsAsTheDriveAsks)
   engine::Module().platformId = 1;
   engine::Module().savedVectorFirst = 7;
   engine::Module().savedVectorSecond = 9;
-  ASSERT_EQ(engine::ConvertDesign(Path("in.qep"), Path("out.qcd")), 0);
+  ASSERT_EQ(engine::ConvertDesign(engine::Module(), Path("in.qep"), Path("out.qcd")), 0);
   ASSERT_EQ(controller->restored.size(), 1u);
   EXPECT_EQ(controller->restored[0].first, 7);
   EXPECT_EQ(controller->restored[0].second, 9);
@@ -415,14 +414,14 @@ TEST_F(RoadTest, TheSecondStepRestoresTheControllerVectorAndWaitsAsTheDriveAsks)
   EXPECT_GT(pumped, 0);
 
   engine::Module().platformId = 2;  // no vector calls
-  ASSERT_EQ(engine::ConvertDesign(Path("in.qep"), Path("out.qcd")), 0);
+  ASSERT_EQ(engine::ConvertDesign(engine::Module(), Path("in.qep"), Path("out.qcd")), 0);
   EXPECT_EQ(controller->restored.size(), 1u);
   sector::SetController(std::move(previous));
 }
 
 TEST_F(RoadTest, ADestinationInAFolderThatIsNotThereIsPathNotFound) {
   enginetest::QepBuilder().Stitch(10, 10).WriteTo(Path("in.qep"));
-  EXPECT_EQ(engine::ConvertDesign(Path("in.qep"), Path("missing/out.dst")), rt::kPathNotFound);
+  EXPECT_EQ(engine::ConvertDesign(engine::Module(), Path("in.qep"), Path("missing/out.dst")), rt::kPathNotFound);
   EXPECT_NE(engine::Module().errorMessage.find("|WTTD Error Number: 76"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(Path("missing")));
   EXPECT_TRUE(WorkFiles().empty());

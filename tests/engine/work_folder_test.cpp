@@ -58,10 +58,10 @@ TEST_F(ReadOnlyWorkFolder, ConvertDesignAndTheTransformsReturn70NamingTheFolder)
   bool ran = RunAsOtherUser([&]() -> int {
     for (const Case& k : cases) {
       engine::Module().workFolder = k.workFolder;
-      if (engine::ConvertDesign(Path("in.qep"), Path("rose.dst")) != rt::kPermissionDenied) return 1;
+      if (engine::ConvertDesign(engine::Module(), Path("in.qep"), Path("rose.dst")) != rt::kPermissionDenied) return 1;
       if (engine::Module().errorMessage.find("|CD Error Number: 70") == std::string::npos) return 2;
       if (engine::Module().errorMessage.find(k.workFolder) == std::string::npos) return 3;
-      if (engine::TransformDesign(engine::Transform::RotateCW90, Path("rose.dst"), Path("rose.dst")) !=
+      if (engine::TransformDesign(engine::Module(), engine::Transform::RotateCW90, Path("rose.dst"), Path("rose.dst")) !=
           rt::kPermissionDenied)
         return 4;
       if (ReadBytes(Path("rose.dst")) != "old" || rt::FileExists(Path("rose.RGB"))) return 5;

@@ -55,13 +55,12 @@ TEST(ByteHelpers, FormatCodeOfFileReadsTheLastThreeCharactersWithoutCase) {
 }
 
 TEST(ByteHelpers, PaletteComponentNeverReadsOutsideTheSourcePalette) {
-  Module().sourcePalette = B({10, 20, 30, 40, 50, 250});
-  EXPECT_EQ(PaletteComponent(1, 1), 10);
-  EXPECT_EQ(PaletteComponent(3, 2), 250);
-  EXPECT_EQ(PaletteComponent(4, 1), 0);  // another component gives the empty value
-  EXPECT_EQ(comtest::ErrorNumberOf([] { PaletteComponent(1, 3); }), rt::kInvalidArgument);
-  EXPECT_EQ(comtest::ErrorNumberOf([] { PaletteComponent(2, 0); }), rt::kInvalidArgument);
-  Module().sourcePalette = B({1, 2});  // a palette cut short inside a colour
-  EXPECT_EQ(comtest::ErrorNumberOf([] { PaletteComponent(3, 1); }), rt::kInvalidArgument);
-  Module().sourcePalette.clear();
+  const std::string palette = B({10, 20, 30, 40, 50, 250});
+  EXPECT_EQ(PaletteComponent(palette, 1, 1), 10);
+  EXPECT_EQ(PaletteComponent(palette, 3, 2), 250);
+  EXPECT_EQ(PaletteComponent(palette, 4, 1), 0);  // another component gives the empty value
+  EXPECT_EQ(comtest::ErrorNumberOf([&] { PaletteComponent(palette, 1, 3); }), rt::kInvalidArgument);
+  EXPECT_EQ(comtest::ErrorNumberOf([&] { PaletteComponent(palette, 2, 0); }), rt::kInvalidArgument);
+  const std::string cutShort = B({1, 2});  // a palette cut short inside a colour
+  EXPECT_EQ(comtest::ErrorNumberOf([&] { PaletteComponent(cutShort, 3, 1); }), rt::kInvalidArgument);
 }

@@ -40,8 +40,8 @@ TEST_F(Trackset, CreationSetsTheDefaultsAndFillsTheTables) {
   ASSERT_EQ(m.vp3ProducerText.size(), 56u);
   EXPECT_EQ(m.vp3ProducerText.substr(0, 4), std::string("\0P\0r", 4));
   EXPECT_EQ(m.vp3ProducerText.substr(22, 12), std::string("\0 \0 \0 \0 \0 \0S", 12));
-  EXPECT_TRUE(m.pcsTables.decodeBuilt);
-  EXPECT_TRUE(m.pcsTables.encodeBuilt);
+  EXPECT_TRUE(engine::PcsTablesInUse().decodeBuilt);
+  EXPECT_TRUE(engine::PcsTablesInUse().encodeBuilt);
   EXPECT_EQ(t->SourceDesign(), "");
   EXPECT_EQ(t->DestinationDesign(), "");
 }
@@ -87,8 +87,7 @@ TEST_F(Trackset, WriteOnlyAndIgnoredProperties) {
   t->HoopSize("200x300");
   EXPECT_EQ(t->HoopSize(), "130mm x 180mm");
 
-  com::LetProperty(*t, "PESAbosulte", Variant::Boolean(true));
-  EXPECT_TRUE(engine::Module().pesAbsolute);
+  com::LetProperty(*t, "PESAbosulte", Variant::Boolean(true));  // accepted, a write-only property
   EXPECT_EQ(comtest::ErrorNumberOf([&] { com::GetProperty(*t, "PESAbosulte"); }), rt::kObjectDoesNotSupport);
 
   com::LetProperty(*t, "AppPathOverride", Variant::String(""));  // unchecked
@@ -149,7 +148,6 @@ TEST_F(Trackset, DiscReadsAndWritesHoldTheProgressObjectOnlyForTheCall) {
   engine::Module().progressOn = false;
   // Any object serves as the progress object; a source that does not exist fails.
   EXPECT_NE(t->WriteToDisc("/d/a.dst", "A:/A.DST", engine::OtherDOS, t.get()), 0);
-  EXPECT_EQ(engine::Module().finalDestination, "A:/A.DST");
   EXPECT_TRUE(engine::Module().progressOn);
   EXPECT_EQ(engine::Module().progressObject, nullptr);
 }

@@ -10,7 +10,6 @@ class OtherFormatsTest : public enginetest::EngineTest {
     EngineTest::SetUp();
     engine::BuildPcsDecodeTables();
     engine::BuildPcsEncodeTables();
-    engine::Module().finalDestination = Path("garden.shv");
   }
   void TearDown() override {
     engine::ClearPcsDecodeTables();
@@ -23,6 +22,9 @@ class OtherFormatsTest : public enginetest::EngineTest {
     r.destCode = to;
     r.sourcePath = Path(source);
     r.destPath = Path(dest);
-    return engine::StitchConvert(r);
+    // The sidecars and the name fields follow the files, as on the conversion road.
+    r.sidecarSourcePath = r.sourcePath;
+    r.sidecarDestPath = r.colDestPath = r.designName = r.destPath;
+    return engine::StitchConvert(engine::Module(), r);
   }
 };

@@ -79,9 +79,9 @@ TEST_F(Cnd, TheTwoStepRoadBetweenCndAndQcdAddsNoPieces) {
   QepBuilder().Stitch(10, 0).Record(1, 200, 0).Stitch(210, 100).Record(20, 210, 100).Stitch(0, 0).WriteTo(Path("j.qep"));
   ASSERT_EQ(Convert(engine::kQep, "j.qep", engine::kCnd, "j.cnd"), 0);
   ASSERT_EQ(Convert(engine::kCnd, "j.cnd", engine::kQcd, "direct.qcd"), 0);
-  ASSERT_EQ(engine::ConvertDesign(Path("j.cnd"), Path("road.qcd")), 0) << engine::Module().errorMessage;
+  ASSERT_EQ(engine::ConvertDesign(engine::Module(), Path("j.cnd"), Path("road.qcd")), 0) << engine::Module().errorMessage;
   EXPECT_EQ(QepBody(Path("road.qcd")), QepBody(Path("direct.qcd")));
-  ASSERT_EQ(engine::ConvertDesign(Path("road.qcd"), Path("back.cnd")), 0) << engine::Module().errorMessage;
+  ASSERT_EQ(engine::ConvertDesign(engine::Module(), Path("road.qcd"), Path("back.cnd")), 0) << engine::Module().errorMessage;
   EXPECT_EQ(ReadBytes(Path("back.cnd")), ReadBytes(Path("j.cnd")));
 }
 
@@ -94,7 +94,7 @@ TEST_F(Cnd, ADesignGoingToDstKeepsItsBlocksPositionsAndJumps) {
       .Record(2, 250, -40).Stitch(200, 20).Stitch(150, 60)
       .WriteTo(Path("d.qep"));
   ASSERT_EQ(Convert(engine::kQep, "d.qep", engine::kCnd, "d.cnd"), 0);
-  ASSERT_EQ(engine::ConvertDesign(Path("d.cnd"), Path("d.dst")), 0) << engine::Module().errorMessage;
+  ASSERT_EQ(engine::ConvertDesign(engine::Module(), Path("d.cnd"), Path("d.dst")), 0) << engine::Module().errorMessage;
   ASSERT_EQ(Convert(engine::kDst, "d.dst", engine::kQep, "back.qep"), 0);
   std::vector<QepRecord> back = QepBody(Path("back.qep"));
   std::vector<std::pair<int, int>> stitches;
@@ -114,8 +114,8 @@ TEST_F(Cnd, ADesignGoingToDstKeepsItsBlocksPositionsAndJumps) {
   EXPECT_GE(jumps, 2);
   EXPECT_EQ(Int16At(ReadBytes(Path("back.qep")), 103), 2);
   // Into QCD and back the file stays as it was.
-  ASSERT_EQ(engine::ConvertDesign(Path("d.cnd"), Path("d.qcd")), 0);
-  ASSERT_EQ(engine::ConvertDesign(Path("d.qcd"), Path("again.cnd")), 0);
+  ASSERT_EQ(engine::ConvertDesign(engine::Module(), Path("d.cnd"), Path("d.qcd")), 0);
+  ASSERT_EQ(engine::ConvertDesign(engine::Module(), Path("d.qcd"), Path("again.cnd")), 0);
   EXPECT_EQ(ReadBytes(Path("again.cnd")), ReadBytes(Path("d.cnd")));
 }
 
@@ -124,7 +124,7 @@ TEST_F(Cnd, ADesignGoingToDstKeepsItsBlocksPositionsAndJumps) {
 TEST_F(Cnd, EveryPesPassStartsOutOfJumpMode) {
   QepBuilder().Stitch(10, 0).Stitch(40, 30).Stitch(70, 0).Record(1, 140, 30).Record(1, 240, -50).WriteTo(Path("e.qep"));
   ASSERT_EQ(Convert(engine::kQep, "e.qep", engine::kCnd, "e.cnd"), 0);
-  ASSERT_EQ(engine::ConvertDesign(Path("e.cnd"), Path("e.pes")), 0) << engine::Module().errorMessage;
+  ASSERT_EQ(engine::ConvertDesign(engine::Module(), Path("e.cnd"), Path("e.pes")), 0) << engine::Module().errorMessage;
   ASSERT_EQ(Convert(engine::kPes, "e.pes", engine::kQep, "back.qep"), 0);
   std::vector<std::pair<int, int>> stitches;
   for (const auto& r : QepBody(Path("back.qep")))

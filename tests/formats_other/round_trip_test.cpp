@@ -153,7 +153,6 @@ TEST_F(OtherFormatsTest, ExtensionlessDesignsAreFoundByTheirPaddedNames) {
 
 TEST_F(OtherFormatsTest, EmdFromQepOpensWithTheDesignsFirstRecordAndKeepsItsColoursBeside) {
   ThreeColourDesign().WriteTo(Path("design.qep"));
-  engine::Module().colDestPath = Path("design.emd");
   ASSERT_EQ(Convert(engine::kQep, "design.qep", engine::kEmd, "design.emd"), 0);
   std::string emd = ReadBytes(Path("design.emd"));
   EXPECT_EQ(emd.substr(0, 6), std::string("JEMD0\0", 6));

@@ -44,7 +44,7 @@ std::string BuildContainer(const char* magic, size_t headerSize, int colours, co
 class HusVipTest : public EngineTest {
  protected:
   int16_t Convert(const std::string& from, const std::string& to, int16_t fromCode, int16_t toCode) {
-    return StitchConvert(StitchConvertRequest{fromCode, toCode, from, to});
+    return StitchConvert(engine::Module(), StitchConvertRequest{fromCode, toCode, from, to});
   }
   // A QEP design of two colours: 60 stitches, a colour change, 38 stitches.
   void WriteTwoColourQep(const std::string& path) {

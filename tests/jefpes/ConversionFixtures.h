@@ -92,7 +92,7 @@ inline void WriteQep(const std::string& path, const QepDesign& d) {
 // Converts with the engine's default longest move, as an engine object sets it.
 inline int16_t Convert(const std::string& from, const std::string& to) {
   engine::Module().maxStitchLen = 50;
-  return engine::StitchConvertFiles(from, to);
+  return engine::StitchConvertFiles(engine::Module(), from, to);
 }
 
 inline std::string ReadFile(const std::string& path) {

@@ -39,9 +39,6 @@ class ConversionTest : public enginetest::EngineTest {
   // The sidecars are looked for beside the source and written beside the
   // destination, as the conversion road does.
   int16_t Convert(const std::string& from, const std::string& to) {
-    engine::Module().sidecarSourcePath = from;
-    engine::Module().sidecarDestPath = to;
-    engine::Module().colDestPath = to;
-    return engine::StitchConvertFiles(from, to);
+    return engine::StitchConvertFiles(engine::Module(), from, to);
   }
 };

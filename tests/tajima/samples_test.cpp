@@ -86,13 +86,13 @@ string FirstDifferentRecord(const string& a, const string& b) {
 TEST_F(SamplesTest, DstConvertedTwiceOrTurnedFourTimesKeepsItsRecords) {
   for (const char* name : kDstSamples) {
     string once = Path("once.dst"), twice = Path("twice.dst");
-    ASSERT_EQ(engine::ConvertDesign(CopyOfSample(name), once), 0) << name;
-    ASSERT_EQ(engine::ConvertDesign(once, twice), 0) << name;
+    ASSERT_EQ(engine::ConvertDesign(engine::Module(), CopyOfSample(name), once), 0) << name;
+    ASSERT_EQ(engine::ConvertDesign(engine::Module(), once, twice), 0) << name;
     EXPECT_EQ(FirstDifferentRecord(twice, once), "") << name;
     string turned = Path("turned.dst");
     std::filesystem::copy_file(once, turned);
     for (int turn = 1; turn <= 4; ++turn) {
-      ASSERT_EQ(engine::TransformDesign(engine::Transform::RotateCW90, turned, turned), 0) << name;
+      ASSERT_EQ(engine::TransformDesign(engine::Module(), engine::Transform::RotateCW90, turned, turned), 0) << name;
       if (turn < 4) continue;
       EXPECT_EQ(FirstDifferentRecord(turned, once), "") << name;
       EXPECT_TRUE(ReadBytes(turned).substr(20, 492) == ReadBytes(once).substr(20, 492)) << name << ": header past the label";

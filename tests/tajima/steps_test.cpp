@@ -25,7 +25,6 @@ string Triples(std::initializer_list<TripleRecord> records) {
 class StepsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Module().splitPending = 0;
     engine::Module().barudanStartColour = false;
   }
   void TearDown() override { engine::Module().barudanStartColour = false; }
@@ -50,7 +49,7 @@ class StepsTest : public ::testing::Test {
   }
 
   TempFolder folder;
-  Conversion c;
+  Conversion c{engine::Module()};
 };
 
 TEST_F(StepsTest, KsmWritesJumpModeRecordsAroundRuns) {
@@ -77,7 +76,7 @@ TEST_F(StepsTest, DsbStartColourComesBeforeTheFirstRecordUnlessItIsAColourChange
   };
   const Case cases[] = {{true, 0, true}, {true, 1, true}, {true, 2, false}, {true, 24, false}, {false, 0, false}};
   for (const Case& k : cases) {
-    Conversion fresh;
+    Conversion fresh{engine::Module()};
     std::swap(c, fresh);
     engine::Module().barudanStartColour = k.option;
     OpenDest();
@@ -97,9 +96,9 @@ TEST_F(StepsTest, DstTrimFigureAndPiecesOfASplitMove) {
   const auto& dst = engine::formats::DstSteps();
   c.trimPending = true;
   Encode(dst, 20, 0, 0);
-  engine::Module().splitPending = 1;
+  c.splitPending = 1;
   Encode(dst, 0, 0, 42);  // a piece of a long stitch is a jump
-  engine::Module().splitPending = 0;
+  c.splitPending = 0;
   Encode(dst, 3, 5, 5);
   string expected;
   for (int16_t dy : {3, -3, 3, -3, 3, -3}) expected += engine::EncodeDstRecord(1, dy, 0).Bytes();
@@ -142,7 +141,7 @@ TEST_F(StepsTest, WrapperPaddingToWholeBlocks) {
   };
   const Case cases[] = {{512, 516, 43}, {516, 528, 44}, {12, 24, 2}};
   for (const Case& k : cases) {
-    Conversion fresh;
+    Conversion fresh{engine::Module()};
     std::swap(c, fresh);
     OpenDest(string(k.length, '\x01'));
     c.wrapperOutput = true;
@@ -153,7 +152,7 @@ TEST_F(StepsTest, WrapperPaddingToWholeBlocks) {
     EXPECT_EQ(bytes.substr(k.length), string(k.padded - k.length, '\0'));
   }
   // DSZ-layout wrappers (T04, T05) are not padded.
-  Conversion fresh;
+  Conversion fresh{engine::Module()};
   std::swap(c, fresh);
   OpenDest(string(512, '\x01'));
   c.wrapperOutput = true;

@@ -12,6 +12,7 @@
 #include "DesignMembers.h"
 #include "EngineTestSupport.h"
 #include "LookupTables.h"
+#include "Strings.h"
 #include "ThumbDesign.h"
 #include "ThumbFormat.h"
 
@@ -51,7 +52,7 @@ class DamagedDesigns : public EngineTest {
   int16_t Convert(const std::string& name, const std::string& bytes, const std::string& destination = "old.dst") {
     WriteBytes(Path(name), bytes);
     WriteBytes(Path(destination), kOldDesign);
-    int16_t result = engine::ConvertDesign(Path(name), Path(destination));
+    int16_t result = engine::ConvertDesign(engine::Module(), Path(name), Path(destination));
     if (result != 0) {
       EXPECT_EQ(ReadBytes(Path(destination)), kOldDesign) << name;
     }
@@ -95,7 +96,7 @@ TEST_F(DamagedDesigns, NoSampleNorAnyWritersOutputIsRefused) {
     for (const std::string& format : kEveryFormat) {
       const std::string written = "written." + format;
       // A design too big for a format's hoops or range is not written.
-      int16_t result = engine::ConvertDesign(Path("source." + ext), Path(written));
+      int16_t result = engine::ConvertDesign(engine::Module(), Path("source." + ext), Path(written));
       if (result == -100 || result == -17005) continue;
       ASSERT_TRUE(result == 0 || result == -101) << name << " -> " << format << ": " << result;
       const std::string bytes = ReadBytes(Path(written));
@@ -151,7 +152,7 @@ TEST_F(DamagedDesigns, DamagedFormsAreRefusedByTheEngineAndTheControlAlike) {
     cases.push_back({std::string(name) + " cut inside its first record", std::string("a.") + Ext(name),
                      Sample(name).substr(0, 1)});
   for (const char* ext : {"t01", "t03", "t04", "t05", "cnd"}) {
-    ASSERT_EQ(engine::ConvertDesign(Path("pivot.qep"), Path(std::string("own.") + ext)), 0) << ext;
+    ASSERT_EQ(engine::ConvertDesign(engine::Module(), Path("pivot.qep"), Path(std::string("own.") + ext)), 0) << ext;
     cases.push_back({std::string(ext) + " cut inside its first record", std::string("a.") + ext,
                      ReadBytes(Path(std::string("own.") + ext)).substr(0, std::string(ext) == "cnd" ? 4 : 14)});
   }

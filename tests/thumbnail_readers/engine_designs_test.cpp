@@ -152,7 +152,7 @@ TEST_F(EngineDesignsTest, EveryFormatTheEngineWritesLoadsAsTheQepDesign) {
   for (const Target& target : kTargets) {
     SCOPED_TRACE(target.extension);
     const std::string path = Path(std::string("design-") + target.extension + "." + target.extension);
-    ASSERT_EQ(engine::ConvertDesign(Path("source.qep"), path), 0) << engine::Module().errorMessage;
+    ASSERT_EQ(engine::ConvertDesign(engine::Module(), Path("source.qep"), path), 0) << engine::Module().errorMessage;
     CThumbDesign design;
     ASSERT_EQ(design.LoadThumbDesign(path), 0);
     EXPECT_EQ(design.DesignWidth(), source.DesignWidth());
@@ -198,7 +198,7 @@ TEST_F(EngineDesignsTest, ExtentsComeFromTheDesignsOwnPoints) {
   for (const char* extension : {"pcs", "pcm", "sew"}) {
     SCOPED_TRACE(extension);
     const std::string path = Path(std::string("small.") + extension);
-    ASSERT_EQ(engine::ConvertDesign(Path("small.qep"), path), 0) << engine::Module().errorMessage;
+    ASSERT_EQ(engine::ConvertDesign(engine::Module(), Path("small.qep"), path), 0) << engine::Module().errorMessage;
     CThumbDesign design;
     ASSERT_EQ(design.LoadThumbDesign(path), 0);
     EXPECT_NEAR(design.DesignWidth(), 60, 1);
@@ -215,7 +215,7 @@ TEST_F(EngineDesignsTest, PcmColourChangeToThreadZeroIsNoEnd) {
   b.Stitch(0, 0).Stitch(50, 50).Record(2, 50, 50).Stitch(-50, 50).Stitch(-60, -40).Record(2, -60, -40);
   b.Stitch(60, -40).Stitch(90, 0);
   b.WriteTo(Path("black.qep"));
-  ASSERT_EQ(engine::ConvertDesign(Path("black.qep"), Path("black.pcm")), 0);
+  ASSERT_EQ(engine::ConvertDesign(engine::Module(), Path("black.qep"), Path("black.pcm")), 0);
   const std::string pcm = enginetest::ReadBytes(Path("black.pcm"));
   ASSERT_NE(pcm.find(std::string("\0\0\0\0\0\0\0\0\x03", 9)), std::string::npos);  // the change to thread 0
   CThumbDesign design;
@@ -229,9 +229,9 @@ TEST_F(EngineDesignsTest, PcmColourChangeToThreadZeroIsNoEnd) {
 // stitch header applies, so a design the engine has centred shows centred.
 TEST_F(EngineDesignsTest, PesPositionsAreWhereTheEngineReadsThem) {
   std::filesystem::copy_file(std::string(HOOP_SAMPLES_DIR) + "/random1.pes", Path("random1.pes"));
-  ASSERT_EQ(engine::TransformDesign(engine::Transform::Centre, Path("random1.pes"), Path("random1.pes")), 0)
+  ASSERT_EQ(engine::TransformDesign(engine::Module(), engine::Transform::Centre, Path("random1.pes"), Path("random1.pes")), 0)
       << engine::Module().errorMessage;
-  ASSERT_EQ(engine::ConvertDesign(Path("random1.pes"), Path("read.qep")), 0);
+  ASSERT_EQ(engine::ConvertDesign(engine::Module(), Path("random1.pes"), Path("read.qep")), 0);
   const EngineExtents e = StitchExtentsOf(enginetest::QepBody(Path("read.qep")));
   CThumbDesign design;
   ASSERT_EQ(design.LoadThumbDesign(Path("random1.pes")), 0);
@@ -256,8 +256,7 @@ TEST_F(EngineDesignsTest, EverySampleHasTheEnginesColourCount) {
     SCOPED_TRACE(name);
     const std::string copy = Path(name);
     fs::copy_file(entry.path(), copy, fs::copy_options::overwrite_existing);
-    engine::Module().sidecarSourcePath = copy;
-    ASSERT_EQ(engine::StitchConvertFiles(copy, Path("read.qep")), 0) << engine::Module().errorMessage;
+    ASSERT_EQ(engine::StitchConvertFiles(engine::Module(), copy, Path("read.qep")), 0) << engine::Module().errorMessage;
     const int16_t engineColours = enginetest::Int16At(enginetest::ReadBytes(Path("read.qep")), 103);
     CThumbDesign design;
     ASSERT_EQ(design.LoadThumbDesign(copy), 0);
