@@ -51,7 +51,7 @@ struct Scene {
     std::string base = folder + "/base" + std::to_string(kind) + (kind == kDos ? ".img" : ".imd");
     if (!rt::FileExists(base)) {
       sector::InstallMedium(0, sector::OpenImageMedium(base));
-      engine::disc::FormatDisc(kind);
+      engine::disc::FormatDisc(engine::Module(), kind);
       sector::InstallMedium(0, nullptr);
     }
     return base;
@@ -93,8 +93,8 @@ void BM_WriteAndReadBack(benchmark::State& state) {
     engine::disc::Disc() = engine::disc::DiscState{};
     state.ResumeTiming();
     std::string onDisc = kind == kDos ? "A:\\DESIGN.DST" : "DESIGN";
-    if (engine::disc::WriteToDisc(s.design, onDisc, kind) != 0 || engine::disc::ReadDisc() != 0 ||
-        engine::disc::ReadFromDisc(0, onDisc, s.folder + "/back.qep", kind) != 0)
+    if (engine::disc::WriteToDisc(engine::Module(), s.design, onDisc, kind) != 0 || engine::disc::ReadDisc(engine::Module()) != 0 ||
+        engine::disc::ReadFromDisc(engine::Module(), 0, onDisc, s.folder + "/back.qep", kind) != 0)
       state.SkipWithError("the disc transfer failed");
   }
   state.SetLabel(kind == kFmc ? "FMC" : kind == kFdr ? "FDR" : kind == kZsk ? "ZSK" : "DOS 720 KB");

@@ -57,38 +57,38 @@ clsTrackset::clsTrackset() {
 
 clsTrackset::~clsTrackset() { ClearLookupTables(); }
 
-int16_t clsTrackset::FormatDisc(int16_t FormatType) { return disc::FormatDisc(FormatType); }
+int16_t clsTrackset::FormatDisc(int16_t FormatType) { return disc::FormatDisc(Module(), FormatType); }
 
 int16_t clsTrackset::WriteToDisc(const std::string& SourceFile, const std::string& DestFile, int16_t FormatType,
                                  com::IDispatch* PB) {
   ProgressForCall progress(PB);
-  return disc::WriteToDisc(SourceFile, DestFile, FormatType);
+  return disc::WriteToDisc(Module(), SourceFile, DestFile, FormatType);
 }
 
-int16_t clsTrackset::ReadDisc() { return disc::ReadDisc(); }
+int16_t clsTrackset::ReadDisc() { return disc::ReadDisc(Module()); }
 std::string clsTrackset::Files() { return disc::Files(); }
 std::string clsTrackset::Format() { return disc::Format(); }
 int32_t clsTrackset::FreeStitches() { return disc::FreeStitches(); }
 int16_t clsTrackset::SetDrive() { return Module().driveNumber; }
 void clsTrackset::SetDrive(int16_t value) { Module().driveNumber = value; }
-void clsTrackset::SaveTheVector() { disc::SaveTheVector(); }
+void clsTrackset::SaveTheVector() { disc::SaveTheVector(Module()); }
 void clsTrackset::RestoreTheVector() { disc::RestoreTheVector(); }
 int16_t clsTrackset::DiscType() { return disc::DiscType(); }
 
 int16_t clsTrackset::ReadFromDisc(int16_t FileNumber, const std::string& SourceName, const std::string& DestName,
                                   int16_t FormatType, com::IDispatch* PB) {
   ProgressForCall progress(PB);
-  return disc::ReadFromDisc(FileNumber, SourceName, DestName, FormatType);
+  return disc::ReadFromDisc(Module(), FileNumber, SourceName, DestName, FormatType);
 }
 
 int16_t clsTrackset::DeleteFromDisc(int16_t FileNumber, const std::string& FileName, int16_t FormatType) {
-  return disc::DeleteFromDisc(FileNumber, FileName, FormatType);
+  return disc::DeleteFromDisc(Module(), FileNumber, FileName, FormatType);
 }
 
-int16_t clsTrackset::DirectoryFDR() { return disc::DirectoryFDR(); }
-int16_t clsTrackset::DirectoryZSK() { return disc::DirectoryZSK(); }
-int16_t clsTrackset::DirectoryFMC() { return disc::DirectoryFMC(); }
-bool clsTrackset::Format720() { return disc::Format720(); }
+int16_t clsTrackset::DirectoryFDR() { return disc::DirectoryFDR(Module()); }
+int16_t clsTrackset::DirectoryZSK() { return disc::DirectoryZSK(Module()); }
+int16_t clsTrackset::DirectoryFMC() { return disc::DirectoryFMC(Module()); }
+bool clsTrackset::Format720() { return disc::Format720(Module()); }
 
 int16_t clsTrackset::MaxStitchLen() { return Module().maxStitchLen; }
 
@@ -115,7 +115,9 @@ int16_t clsTrackset::ConvertDesign() { return engine::ConvertDesign(Module(), so
 int16_t clsTrackset::RotateDesignCW90() {
   return TransformDesign(Module(), Transform::RotateCW90, sourceDesign_, destinationDesign_);
 }
-int16_t clsTrackset::CentreDesign() { return TransformDesign(Module(), Transform::Centre, sourceDesign_, destinationDesign_); }
+int16_t clsTrackset::CentreDesign() {
+  return TransformDesign(Module(), Transform::Centre, sourceDesign_, destinationDesign_);
+}
 int16_t clsTrackset::FlipDesignHorizontally() {
   return TransformDesign(Module(), Transform::FlipHorizontally, sourceDesign_, destinationDesign_);
 }

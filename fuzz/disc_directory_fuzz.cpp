@@ -71,7 +71,7 @@ const std::string& FormattedImage() {
   static const std::string bytes = [] {
     std::string path = Folder() + "/base.imd";
     sector::InstallMedium(0, sector::OpenImageMedium(path));
-    engine::disc::FormatDisc(DISC_LAYOUT);
+    engine::disc::FormatDisc(engine::Module(), DISC_LAYOUT);
     sector::InstallMedium(0, nullptr);
     return rt::ReadWholeFile(path);
   }();
@@ -100,11 +100,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   sector::InstallMedium(0, medium);
   engine::disc::Disc() = engine::disc::DiscState{};
   try {
-    engine::disc::ReadDisc();
-    engine::disc::ReadFromDisc(0, "", Folder() + "/out.qep", DISC_LAYOUT);
-    engine::disc::ReadDisc();
-    engine::disc::DeleteFromDisc(0, "", DISC_LAYOUT);
-    engine::disc::WriteToDisc(DesignPath(), "FUZZ", DISC_LAYOUT);
+    engine::disc::ReadDisc(engine::Module());
+    engine::disc::ReadFromDisc(engine::Module(), 0, "", Folder() + "/out.qep", DISC_LAYOUT);
+    engine::disc::ReadDisc(engine::Module());
+    engine::disc::DeleteFromDisc(engine::Module(), 0, "", DISC_LAYOUT);
+    engine::disc::WriteToDisc(engine::Module(), DesignPath(), "FUZZ", DISC_LAYOUT);
   } catch (const rt::RuntimeError&) {
   }
   sector::InstallMedium(0, nullptr);

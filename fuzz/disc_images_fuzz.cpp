@@ -34,7 +34,7 @@ std::string FormattedDos() {
   static const std::string image = [] {
     std::string path = Folder() + "/base.img";
     sector::InstallMedium(0, sector::OpenImageMedium(path));
-    engine::disc::FormatDisc(3);
+    engine::disc::FormatDisc(engine::Module(), 3);
     sector::InstallMedium(0, nullptr);
     return rt::ReadWholeFile(path);
   }();
@@ -66,9 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   sector::InstallMedium(0, sector::OpenImageMedium(path));
   engine::disc::Disc() = engine::disc::DiscState{};
   try {
-    if (engine::disc::ReadDisc() == 0 && engine::disc::DiscType() == engine::disc::kDosDisc) {
+    if (engine::disc::ReadDisc(engine::Module()) == 0 && engine::disc::DiscType() == engine::disc::kDosDisc) {
       const std::string& name = engine::disc::Disc().listing.entries[1].name;
-      engine::disc::ReadFromDisc(0, "A:\\" + name, Folder() + "/out.qep", 3);
+      engine::disc::ReadFromDisc(engine::Module(), 0, "A:\\" + name, Folder() + "/out.qep", 3);
     }
     (void)sector::ParseImd(rest);
   } catch (const rt::RuntimeError&) {

@@ -58,14 +58,14 @@ int16_t ListMachineDisc() {
   }
 }
 
-int16_t ListDosFamily() {
+int16_t ListDosFamily(ModuleState& m) {
   sector::SectorController& c = sector::Controller();
   if (OnVectorPlatform()) c.RestoreVector32(SavedControllerVector());
   SettleAfterRestore();
   bool found = false;
   int16_t family = DosFamilyOfDrive(DriveByte(), found);
   if (!found) return kNoDesignListed;
-  return ListDosDisc(family);
+  return ListDosDisc(m, family);
 }
 
 }  // namespace
@@ -81,7 +81,7 @@ int16_t KindOfDiscInDrive() {
   return MachineKind();
 }
 
-int16_t DetectDiscFormat() {
+int16_t DetectDiscFormat(ModuleState& m) {
   try {
     StartListing();
     ResetSectorBuffer();
@@ -102,7 +102,7 @@ int16_t DetectDiscFormat() {
         return ListMachineDisc();
       }
     }
-    return ListDosFamily();
+    return ListDosFamily(m);
   } catch (const rt::RuntimeError& error) {
     // A failure never reads as a listed disc.
     return error.number() == rt::kDiskNotReady ? kDriveNotReady : kDiscFailed;

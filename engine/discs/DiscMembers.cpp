@@ -44,7 +44,7 @@ void RestoreAndReset() {
 // when the call ends.
 class DiscCall {
  public:
-  explicit DiscCall(std::vector<uint8_t> drives) {
+  DiscCall(ModuleState& engine, std::vector<uint8_t> drives) : operation_(engine) {
     std::sort(drives.begin(), drives.end());
     drives.erase(std::unique(drives.begin(), drives.end()), drives.end());
     double wait = WorkFolderWaitSeconds();
@@ -75,7 +75,7 @@ class DiscCall {
     for (auto& medium : locked_) medium->Unlock();
     locked_.clear();
   }
-  EngineOperation operation_{Module()};
+  EngineOperation operation_;
   std::vector<std::shared_ptr<sector::DiscMedium>> locked_;
 };
 
@@ -153,10 +153,10 @@ const char* KindName(int16_t discKind) {
 
 // Formatting is the way to change a disc's kind: a write never lays one
 // kind's structures over another's.
-bool DiscHoldsKind(int16_t discKind) {
+bool DiscHoldsKind(ModuleState& m, int16_t discKind) {
   int16_t found = KindOfDiscInDrive();
   if (found == discKind) return true;
-  Module().errorMessage += std::string("|The drive holds ") + KindName(found) + ", not " + KindName(discKind);
+  m.errorMessage += std::string("|The drive holds ") + KindName(found) + ", not " + KindName(discKind);
   return false;
 }
 
@@ -189,7 +189,7 @@ int16_t DeleteRoutine(int16_t formatType, int32_t position, const std::string& f
 
 }  // namespace
 
-int16_t FormatDisc(int16_t formatType) {
+int16_t FormatDisc(ModuleState& m, int16_t formatType) {
   int16_t layout;
   switch (formatType) {
     case kFmc: layout = kFmcLayout; break;
@@ -200,32 +200,33 @@ int16_t FormatDisc(int16_t formatType) {
       if (formatType < kOtherDos || formatType > kLastDosType) return kDiscFailed;
       layout = kDos720Layout;
   }
-  DiscCall call(SetDriveOnly());
+  DiscCall call(m, SetDriveOnly());
   DiscChanged();
   return FormatMachineDisc(layout);
 }
 
-int16_t WriteToDisc(const std::string& sourceFile, const std::string& destFile, int16_t formatType) {
+int16_t WriteToDisc(ModuleState& m, const std::string& sourceFile, const std::string& destFile,
+                    int16_t formatType) {
   if (formatType == kOtherDos) {
-    DiscCall call(DriveOfPath(destFile));
-    int16_t result = WriteDosDesign(sourceFile, destFile);
+    DiscCall call(m, DriveOfPath(destFile));
+    int16_t result = WriteDosDesign(m, sourceFile, destFile);
     DiscChanged();
     return result;
   }
   if (formatType < kFmc || formatType > kZskDiscType) return kUnknownFormatType;
-  DiscCall call(SetDriveOnly());
+  DiscCall call(m, SetDriveOnly());
   DiscChanged();
-  if (!DiscHoldsKind(DiscKindOf(formatType))) return kDiscFailed;
+  if (!DiscHoldsKind(m, DiscKindOf(formatType))) return kDiscFailed;
   switch (formatType) {
-    case kFmc: return Saved(WriteFmcDesign(sourceFile, destFile));
-    case kFdr3: return Saved(WriteFdrDesign(sourceFile, destFile));
-    default: return Saved(WriteZskDesign(sourceFile, destFile));
+    case kFmc: return Saved(WriteFmcDesign(m, sourceFile, destFile));
+    case kFdr3: return Saved(WriteFdrDesign(m, sourceFile, destFile));
+    default: return Saved(WriteZskDesign(m, sourceFile, destFile));
   }
 }
 
-int16_t ReadDisc() {
-  DiscCall call(SetDriveOnly());
-  int16_t result = DetectDiscFormat();
+int16_t ReadDisc(ModuleState& m) {
+  DiscCall call(m, SetDriveOnly());
+  int16_t result = DetectDiscFormat(m);
   RunHelper("findformat");
   return result;
 }
@@ -239,37 +240,37 @@ int32_t FreeStitches() {
   return rt::CheckInt32(static_cast<long long>(rt::Val(digits)));
 }
 
-void SaveTheVector() {
+void SaveTheVector(ModuleState& m) {
   sector::ControllerVector v = sector::Controller().SaveVector32();
-  Module().savedVectorFirst = v.first;
-  Module().savedVectorSecond = v.second;
+  m.savedVectorFirst = v.first;
+  m.savedVectorSecond = v.second;
 }
 
 void RestoreTheVector() { sector::Controller().RestoreVector32(SavedControllerVector()); }
 
 int16_t DiscType() { return Disc().discType; }
 
-int16_t ReadFromDisc(int16_t fileNumber, const std::string& sourceName, const std::string& destName,
-                     int16_t formatType) {
-  DiscCall call(formatType == kOtherDos ? DriveOfPath(sourceName) : SetDriveOnly());
+int16_t ReadFromDisc(ModuleState& m, int16_t fileNumber, const std::string& sourceName,
+                     const std::string& destName, int16_t formatType) {
+  DiscCall call(m, formatType == kOtherDos ? DriveOfPath(sourceName) : SetDriveOnly());
   switch (formatType) {
-    case kFmc: return ReadFmcDesign(RoutineNumber(fileNumber), destName);
-    case kFdr3: return ReadFdrDesign(RoutineNumber(fileNumber), destName);
-    case kZskDiscType: return ReadZskDesign(RoutineNumber(fileNumber), destName);
-    case kOtherDos: return ReadDosDesign(sourceName, destName);
+    case kFmc: return ReadFmcDesign(m, RoutineNumber(fileNumber), destName);
+    case kFdr3: return ReadFdrDesign(m, RoutineNumber(fileNumber), destName);
+    case kZskDiscType: return ReadZskDesign(m, RoutineNumber(fileNumber), destName);
+    case kOtherDos: return ReadDosDesign(m, sourceName, destName);
     default: return kUnknownFormatType;
   }
 }
 
-int16_t DeleteFromDisc(int16_t fileNumber, const std::string& fileName, int16_t formatType) {
+int16_t DeleteFromDisc(ModuleState& m, int16_t fileNumber, const std::string& fileName, int16_t formatType) {
   if (formatType < kFmc || formatType > kOtherDos) return kUnknownFormatType;
   bool machineDisc = formatType != kOtherDos;
-  DiscCall call(machineDisc ? SetDriveOnly() : DriveOfPath(fileName));
+  DiscCall call(m, machineDisc ? SetDriveOnly() : DriveOfPath(fileName));
   if (machineDisc && !DeletableFromListing(formatType, RoutineNumber(fileNumber))) return kDiscFailed;
   // The listing may be older than the disc: another caller wrote to it since.
   if (machineDisc && !ListingMatchesDisc(DiscKindOf(formatType))) {
     DiscChanged();
-    Module().errorMessage += "|The disc changed since it was listed";
+    m.errorMessage += "|The disc changed since it was listed";
     return kDiscFailed;
   }
   int16_t result = InTables(machineDisc ? RoutineTables::kMachineDisc : RoutineTables::kSaved,
@@ -280,23 +281,23 @@ int16_t DeleteFromDisc(int16_t fileNumber, const std::string& fileName, int16_t 
   return result;
 }
 
-int16_t DirectoryFDR() {
-  DiscCall call(SetDriveOnly());
+int16_t DirectoryFDR(ModuleState& m) {
+  DiscCall call(m, SetDriveOnly());
   return InTables(RoutineTables::kMachineDisc, ReadFdrDirectory);
 }
 
-int16_t DirectoryZSK() {
-  DiscCall call(SetDriveOnly());
+int16_t DirectoryZSK(ModuleState& m) {
+  DiscCall call(m, SetDriveOnly());
   return InTables(RoutineTables::kMachineDisc, ReadZskDirectory);
 }
 
-int16_t DirectoryFMC() {
-  DiscCall call(SetDriveOnly());
+int16_t DirectoryFMC(ModuleState& m) {
+  DiscCall call(m, SetDriveOnly());
   return InTables(RoutineTables::kMachineDisc, ReadFmcDirectory);
 }
 
-bool Format720() {
-  DiscCall call({kDriveA});
+bool Format720(ModuleState& m) {
+  DiscCall call(m, {kDriveA});
   DiscChanged();
   return FormatDos720();
 }

@@ -34,8 +34,8 @@ constexpr size_t kRecordCount = 128;
 constexpr size_t kNameOffset = 1;
 constexpr size_t kNameBytes = 11;
 
-void RemoveTempSidecars() {
-  for (const char* ext : {"RGB", "COL"}) rt::RemoveIfExists(SidecarPathOf(TempTmpPath(Module()), ext));
+void RemoveTempSidecars(const ModuleState& m) {
+  for (const char* ext : {"RGB", "COL"}) rt::RemoveIfExists(SidecarPathOf(TempTmpPath(m), ext));
 }
 
 std::string Justified(const std::string& text, size_t width) {
@@ -80,29 +80,27 @@ bool WriteDirectorySectors(uint8_t track, uint8_t head, const SectorOrder& order
   return true;
 }
 
-DiscRecordsResult ConvertForDisc(const std::string& sourceFile, int16_t destCode) {
+DiscRecordsResult ConvertForDisc(ModuleState& m, const std::string& sourceFile, int16_t destCode) {
   int16_t sourceCode = FormatCodeOfFile(sourceFile);
   if (sourceCode == kNoFormat) return {kNothingToWrite, {}};
-  ModuleState& m = Module();
   rt::RemoveIfExists(TempTmpPath(m));
   StitchConvertRequest request{sourceCode, destCode, sourceFile, TempTmpPath(m)};
   request.sidecarSourcePath = sourceFile;
   request.sidecarDestPath = request.colDestPath = TempTmpPath(m);
   int16_t result = StitchConvert(m, request);
-  RemoveTempSidecars();
+  RemoveTempSidecars(m);
   rt::DoEvents();
   if (result != kDiscDone) return {result, {}};
-  std::string file = rt::ReadWholeFile(TempTmpPath(Module()));
+  std::string file = rt::ReadWholeFile(TempTmpPath(m));
   // A file without a single record is no design a machine can sew.
   if (file.size() < kTextHeaderBytes + kSmallestRecord) return {kNothingToWrite, {}};
   return {kDiscDone, std::move(file)};
 }
 
-int16_t ConvertFromDisc(const std::string& records, const std::string& textHeader, int16_t sourceCode,
-                        const std::string& destName) {
-  ModuleState& m = Module();
+int16_t ConvertFromDisc(ModuleState& m, const std::string& records, const std::string& textHeader,
+                        int16_t sourceCode, const std::string& destName) {
   WriteTemporaryFile(TempTmpPath(m), textHeader + records);
-  RemoveTempSidecars();
+  RemoveTempSidecars(m);
   // The design becomes the format its name asks for (the desktop offers VST
   // and QEP); a name of no known format gets the engine's own QEP.
   int16_t destCode = FormatCodeOfFile(destName);
@@ -247,11 +245,11 @@ void WriteTemporaryFile(const std::string& path, const std::string& bytes) {
   file.Close();
 }
 
-TempFileGuard::TempFileGuard() = default;
+TempFileGuard::TempFileGuard(const ModuleState& engine) : engine_(engine) {}
 TempFileGuard::~TempFileGuard() {
   try {
-    rt::RemoveIfExists(TempTmpPath(Module()));
-    RemoveTempSidecars();
+    rt::RemoveIfExists(TempTmpPath(engine_));
+    RemoveTempSidecars(engine_);
   } catch (...) {
   }
 }

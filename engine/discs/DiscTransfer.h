@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+struct ModuleState;
+}
+
 namespace engine::disc {
 
 using SectorOrder = std::array<uint8_t, 16>;
@@ -33,13 +37,13 @@ struct DiscRecordsResult {
   int16_t code = 0;
   std::string file;  // the 512-byte header and the records
 };
-DiscRecordsResult ConvertForDisc(const std::string& sourceFile, int16_t destCode);
+DiscRecordsResult ConvertForDisc(ModuleState& engine, const std::string& sourceFile, int16_t destCode);
 
 // The records read from a disc, behind the text header made for them, into
 // destName in the format its name gives (QEP for a name of no known format).
 // 0, or the converter's failure (destName removed).
-int16_t ConvertFromDisc(const std::string& records, const std::string& textHeader, int16_t sourceCode,
-                        const std::string& destName);
+int16_t ConvertFromDisc(ModuleState& engine, const std::string& records, const std::string& textHeader,
+                        int16_t sourceCode, const std::string& destName);
 // The 512-byte text header of a design read from a disc: "LA:" and the first
 // 8 characters of destName, the machine tag, zero counts and the extents.
 std::string DiscTextHeader(const std::string& destName, const std::string& tag, int plusX, int minusX, int plusY,
@@ -164,10 +168,13 @@ void WriteTemporaryFile(const std::string& path, const std::string& bytes);
 // The temporary file of a transfer, gone on every way out.
 class TempFileGuard {
  public:
-  TempFileGuard();
+  explicit TempFileGuard(const ModuleState& engine);
   ~TempFileGuard();
   TempFileGuard(const TempFileGuard&) = delete;
   TempFileGuard& operator=(const TempFileGuard&) = delete;
+
+ private:
+  const ModuleState& engine_;
 };
 
 }  // namespace engine::disc

@@ -119,13 +119,13 @@ void RemoveLocalCopy(const std::string& local) {
   for (const char* ext : kSidecarExtensions) rt::RemoveIfExists(SidecarOf(local, ext));
 }
 
-int16_t Trapped(const std::function<int16_t()>& body, const std::function<void()>& cleanUp) {
+int16_t Trapped(ModuleState& m, const std::function<int16_t()>& body, const std::function<void()>& cleanUp) {
   int32_t number = 0;
   try {
     return body();
   } catch (const rt::RuntimeError& error) {
     number = error.number();
-    Module().errorMessage += "|" + error.description();
+    m.errorMessage += "|" + error.description();
   }
   try {
     cleanUp();
@@ -149,7 +149,7 @@ std::string ListedSizeText(sector::DosVolume& volume, const sector::DosFileEntry
 
 }  // namespace
 
-int16_t ListDosDisc(int16_t familyCode) {
+int16_t ListDosDisc(ModuleState& m, int16_t familyCode) {
   DiscState& d = Disc();
   d.discType = kDosDisc;
   try {
@@ -162,7 +162,7 @@ int16_t ListDosDisc(int16_t familyCode) {
       else ++leftOut;
     }
     if (leftOut > 0)
-      Module().errorMessage += "|DOS entries with unsafe names left out: " + std::to_string(leftOut);
+      m.errorMessage += "|DOS entries with unsafe names left out: " + std::to_string(leftOut);
     if (files.size() > static_cast<size_t>(kMostDosFiles)) return kDiscFailed;
     d.listing.freeBytes = 0;
     std::string listed;
@@ -215,22 +215,23 @@ int16_t DeleteDosDesign(const std::string& path) {
   }
 }
 
-int16_t ReadDosDesign(const std::string& sourceName, const std::string& destName) {
+int16_t ReadDosDesign(ModuleState& m, const std::string& sourceName, const std::string& destName) {
   std::string local;
   auto removeLocal = [&] { RemoveLocalCopy(local); };
   return Trapped(
+      m,
       [&]() -> int16_t {
         std::optional<sector::DrivePath> file = DiscFileOf(sourceName);
-        if (!file) return ImportDesignFile(Module(), sourceName, destName);
+        if (!file) return ImportDesignFile(m, sourceName, destName);
         sector::DosVolume volume = VolumeOfDrive(file->drive);
         std::string bytes = volume.ReadFile(file->name);
         // The design's own colour sidecar comes along, under the copy's name.
-        local = LocalFileNameFor(Module().workFolder, kLocalPrefix + file->name);
+        local = LocalFileNameFor(m.workFolder, kLocalPrefix + file->name);
         WriteTemporaryFile(local, bytes);
         for (const char* ext : kSidecarExtensions)
           if (volume.Find(SidecarOf(file->name, ext)))
             WriteTemporaryFile(SidecarOf(local, ext), volume.ReadFile(SidecarOf(file->name, ext)));
-        int16_t result = ImportDesignFile(Module(), local, destName);
+        int16_t result = ImportDesignFile(m, local, destName);
         if (result != kDiscDone) rt::RemoveIfExists(destName);
         removeLocal();
         return result;
@@ -238,15 +239,16 @@ int16_t ReadDosDesign(const std::string& sourceName, const std::string& destName
       removeLocal);
 }
 
-int16_t WriteDosDesign(const std::string& sourceFile, const std::string& destFile) {
+int16_t WriteDosDesign(ModuleState& m, const std::string& sourceFile, const std::string& destFile) {
   std::string local;
   auto removeLocal = [&] { RemoveLocalCopy(local); };
   return Trapped(
+      m,
       [&]() -> int16_t {
         std::optional<sector::DrivePath> file = DiscFileOf(destFile);
-        if (!file) return ExportDesignFile(Module(), sourceFile, destFile, {0, 0, false, sourceFile, destFile});
-        local = LocalFileNameFor(Module().workFolder, kLocalPrefix + file->name);
-        int16_t result = ExportDesignFile(Module(), sourceFile, local, {0, 0, false, sourceFile, destFile});
+        if (!file) return ExportDesignFile(m, sourceFile, destFile, {0, 0, false, sourceFile, destFile});
+        local = LocalFileNameFor(m.workFolder, kLocalPrefix + file->name);
+        int16_t result = ExportDesignFile(m, sourceFile, local, {0, 0, false, sourceFile, destFile});
         // A failed conversion, or one that made nothing, leaves the disc untouched.
         if ((result != kDiscDone && result != kJefTooBig) || !rt::FileExists(local) || rt::FileLen(local) == 0) {
           removeLocal();

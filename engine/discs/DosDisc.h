@@ -6,20 +6,24 @@
 #include <cstdint>
 #include <string>
 
+namespace engine {
+struct ModuleState;
+}
+
 namespace engine::disc {
 
 // 0 listed, 1 failed or the disc carries no layout this reads, 2 no design,
 // 3 unreadable in every probe, 4 drive not ready.
-int16_t DetectDiscFormat();
+int16_t DetectDiscFormat(ModuleState& engine);
 // 0 listed, 1 failed.
-int16_t ListDosDisc(int16_t familyCode);
+int16_t ListDosDisc(ModuleState& engine, int16_t familyCode);
 // The family code of the first family whose pattern finds a file in the
 // disc's root; `found` false when none does. Raises 71 without a DOS disc.
 int16_t DosFamilyOfDrive(uint8_t drive, bool& found);
 // 0 (also when there was no file), or the runtime error number.
 int16_t DeleteDosDesign(const std::string& path);
 // The converter's result, or the runtime error number of the disc transfer.
-int16_t ReadDosDesign(const std::string& sourceName, const std::string& destName);
-int16_t WriteDosDesign(const std::string& sourceFile, const std::string& destFile);
+int16_t ReadDosDesign(ModuleState& engine, const std::string& sourceName, const std::string& destName);
+int16_t WriteDosDesign(ModuleState& engine, const std::string& sourceFile, const std::string& destFile);
 
 }  // namespace engine::disc

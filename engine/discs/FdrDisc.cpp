@@ -248,7 +248,7 @@ bool FirstSectorReads(int block) {
   return ReadBufferSector(1);
 }
 
-int16_t ReadDesign(int32_t position, const std::string& destName) {
+int16_t ReadDesign(ModuleState& m, int32_t position, const std::string& destName) {
   ResetSectorBuffer();
   std::string remembered = ListedNameAt(position);
   SelectMachineTable();
@@ -262,13 +262,13 @@ int16_t ReadDesign(int32_t position, const std::string& destName) {
   std::vector<int> blocks = BlocksOf(*asked);
   if (blocks.empty() || !FirstSectorReads(blocks[0])) return kDiscFailed;
 
-  TempFileGuard temp;
+  TempFileGuard temp(m);
   DesignRecords design(dstRecords, asked->bytes - static_cast<long long>(kDesignHeaderBytes));
   if (!ReadBlocks(blocks, design) || !design.Whole()) return kDiscFailed;
   const std::string& extents = design.Extents();
   std::string header = DiscTextHeader(destName, "BAR", SignedWordAt(extents, 4), SignedWordAt(extents, 0),
                                       SignedWordAt(extents, 6), SignedWordAt(extents, 2));
-  return ConvertFromDisc(design.Records(), header, dstRecords ? kDstCode : kDsbCode, destName);
+  return ConvertFromDisc(m, design.Records(), header, dstRecords ? kDstCode : kDsbCode, destName);
 }
 
 // Lays the design file down in the free blocks from the first on, and gives
@@ -339,11 +339,11 @@ int16_t ReadFdrDirectory() {
   return kDiscDone;
 }
 
-int16_t ReadFdrDesign(int32_t fileNumber, const std::string& destName) {
-  return ReadWithoutPartialDestination(destName, true, [&] { return ReadDesign(fileNumber, destName); });
+int16_t ReadFdrDesign(ModuleState& m, int32_t fileNumber, const std::string& destName) {
+  return ReadWithoutPartialDestination(destName, true, [&] { return ReadDesign(m, fileNumber, destName); });
 }
 
-int16_t WriteFdrDesign(const std::string& sourceFile, const std::string& destFile) {
+int16_t WriteFdrDesign(ModuleState& m, const std::string& sourceFile, const std::string& destFile) {
   ResetSectorBuffer();
   if (sourceFile.empty()) return kNothingToWrite;
   SelectMachineTable();
@@ -355,8 +355,8 @@ int16_t WriteFdrDesign(const std::string& sourceFile, const std::string& destFil
   if (number == kNoFreeDesignNumber) return kNoDesignNumber;
   std::array<bool, 256> inUse = BlocksInUse(designs);
 
-  TempFileGuard temp;
-  DiscRecordsResult converted = ConvertForDisc(sourceFile, kDsbCode);
+  TempFileGuard temp(m);
+  DiscRecordsResult converted = ConvertForDisc(m, sourceFile, kDsbCode);
   if (converted.code != kDiscDone) return converted.code;
   const std::string& file = converted.file;
   long long length = static_cast<long long>(file.size());

@@ -230,7 +230,7 @@ std::optional<FmcRecords> ReadRecords(const std::string& blocks) {
   return design;
 }
 
-int16_t ReadDesign(int32_t position, const std::string& destName) {
+int16_t ReadDesign(ModuleState& m, int32_t position, const std::string& destName) {
   ResetSectorBuffer();
   std::string remembered = ListedNameAt(position);
   SelectMachineTable();
@@ -243,13 +243,13 @@ int16_t ReadDesign(int32_t position, const std::string& destName) {
   const std::string& blocks = design->blocks;
   if (blocks.empty() || !ReadFirstPieceOf(ByteAt(blocks, 0))) return kDiscFailed;
 
-  TempFileGuard temp;
+  TempFileGuard temp(m);
   std::optional<FmcRecords> read = ReadRecords(blocks);
   if (!read) return kDiscFailed;
   const std::string& header = read->header;
   std::string text = DiscTextHeader(destName, "BAR", SignedWordAt(header, 10), SignedWordAt(header, 8),
                                     SignedWordAt(header, 14), SignedWordAt(header, 12));
-  return ConvertFromDisc(read->records, text, kDsbCode, destName);
+  return ConvertFromDisc(m, read->records, text, kDsbCode, destName);
 }
 
 // The stitch count of a design, from the header in its first piece (0 for
@@ -361,11 +361,11 @@ int16_t ReadFmcDirectory() {
   return kDiscDone;
 }
 
-int16_t ReadFmcDesign(int32_t fileNumber, const std::string& destName) {
-  return ReadWithoutPartialDestination(destName, false, [&] { return ReadDesign(fileNumber, destName); });
+int16_t ReadFmcDesign(ModuleState& m, int32_t fileNumber, const std::string& destName) {
+  return ReadWithoutPartialDestination(destName, false, [&] { return ReadDesign(m, fileNumber, destName); });
 }
 
-int16_t WriteFmcDesign(const std::string& sourceFile, const std::string&) {
+int16_t WriteFmcDesign(ModuleState& m, const std::string& sourceFile, const std::string&) {
   ResetSectorBuffer();
   if (sourceFile.empty()) return kNothingToWrite;
   SelectMachineTable();
@@ -379,8 +379,8 @@ int16_t WriteFmcDesign(const std::string& sourceFile, const std::string&) {
   if (number == kNoFreeDesignNumber) return kNoDesignNumber;
   std::array<bool, 256> inUse = BlocksInUse(designs);
 
-  TempFileGuard temp;
-  DiscRecordsResult converted = ConvertForDisc(sourceFile, kDsbCode);
+  TempFileGuard temp(m);
+  DiscRecordsResult converted = ConvertForDisc(m, sourceFile, kDsbCode);
   if (converted.code != kDiscDone) return converted.code;
   const std::string& file = converted.file;
   long long length = static_cast<long long>(file.size());

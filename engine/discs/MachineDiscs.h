@@ -5,21 +5,25 @@
 #include <cstdint>
 #include <string>
 
+namespace engine {
+struct ModuleState;
+}
+
 namespace engine::disc {
 
 int16_t ReadFdrDirectory();
-int16_t ReadFdrDesign(int32_t fileNumber, const std::string& destName);
-int16_t WriteFdrDesign(const std::string& sourceFile, const std::string& destFile);
+int16_t ReadFdrDesign(ModuleState& engine, int32_t fileNumber, const std::string& destName);
+int16_t WriteFdrDesign(ModuleState& engine, const std::string& sourceFile, const std::string& destFile);
 int16_t DeleteFdrDesign(int32_t fileNumber);
 
 int16_t ReadFmcDirectory();
-int16_t ReadFmcDesign(int32_t fileNumber, const std::string& destName);
-int16_t WriteFmcDesign(const std::string& sourceFile, const std::string& destFile);
+int16_t ReadFmcDesign(ModuleState& engine, int32_t fileNumber, const std::string& destName);
+int16_t WriteFmcDesign(ModuleState& engine, const std::string& sourceFile, const std::string& destFile);
 int16_t DeleteFmcDesign(int32_t fileNumber);
 
 int16_t ReadZskDirectory();
-int16_t ReadZskDesign(int32_t fileNumber, const std::string& destName);
-int16_t WriteZskDesign(const std::string& sourceFile, const std::string& destFile);
+int16_t ReadZskDesign(ModuleState& engine, int32_t fileNumber, const std::string& destName);
+int16_t WriteZskDesign(ModuleState& engine, const std::string& sourceFile, const std::string& destFile);
 int16_t DeleteZskDesign(int32_t fileNumber);
 
 // Whether the directory images of the last listing of that layout are still

@@ -39,6 +39,9 @@ bool RetriedUntilDone(int attempts, SectorCall call) {
 
 int16_t LastSectorResult() { return LastResult(); }
 
+// The drive settings (SetDrive, the platform, the tables SaveTheVector kept)
+// belong to the thread as the controller does; every sector call of the disc
+// routines reads them here rather than carrying them down each routine.
 uint8_t DriveByte() {
   int16_t drive = Module().driveNumber;
   if (drive < 0 || drive > 255) rt::RaiseOverflow();

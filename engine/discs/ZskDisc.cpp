@@ -282,7 +282,7 @@ std::optional<std::string> ReadRecords(const std::string& chain, int first) {
   return std::nullopt;
 }
 
-int16_t ReadDesign(int32_t position, const std::string& destName) {
+int16_t ReadDesign(ModuleState& m, int32_t position, const std::string& destName) {
   ResetSectorBuffer();
   std::string remembered = ListedNameAt(position);
   SelectMachineTable();
@@ -294,10 +294,10 @@ int16_t ReadDesign(int32_t position, const std::string& destName) {
   if (!design) return kNoDesignThere;
   if (!IsDesignCluster(design->first) || !FirstSectorReads(design->first)) return kDiscFailed;
 
-  TempFileGuard temp;
+  TempFileGuard temp(m);
   std::optional<std::string> bytes = ReadRecords(directory->chain, design->first);
   if (!bytes) return kDiscFailed;
-  return ConvertFromDisc(*bytes, DiscTextHeader(destName, "ZSK", 0, 0, 0, 0), kDszCode, destName);
+  return ConvertFromDisc(m, *bytes, DiscTextHeader(destName, "ZSK", 0, 0, 0, 0), kDszCode, destName);
 }
 
 // Whether track 0 carries the ZSK label a write needs.
@@ -392,11 +392,11 @@ int16_t ReadZskDirectory() {
   return kDiscDone;
 }
 
-int16_t ReadZskDesign(int32_t fileNumber, const std::string& destName) {
-  return ReadWithoutPartialDestination(destName, false, [&] { return ReadDesign(fileNumber, destName); });
+int16_t ReadZskDesign(ModuleState& m, int32_t fileNumber, const std::string& destName) {
+  return ReadWithoutPartialDestination(destName, false, [&] { return ReadDesign(m, fileNumber, destName); });
 }
 
-int16_t WriteZskDesign(const std::string& sourceFile, const std::string&) {
+int16_t WriteZskDesign(ModuleState& m, const std::string& sourceFile, const std::string&) {
   ResetSectorBuffer();
   if (sourceFile.empty()) return kNothingToWrite;
   SelectMachineTable();
@@ -408,8 +408,8 @@ int16_t WriteZskDesign(const std::string& sourceFile, const std::string&) {
   // The table holds 46 designs: a 47th would not fit its cluster.
   if (number == kNoFreeDesignNumber || records.size() >= kMostDesigns) return kNoDesignNumber;
 
-  TempFileGuard temp;
-  DiscRecordsResult converted = ConvertForDisc(sourceFile, kDszCode);
+  TempFileGuard temp(m);
+  DiscRecordsResult converted = ConvertForDisc(m, sourceFile, kDszCode);
   if (converted.code != kDiscDone) return converted.code;
   const std::string& file = converted.file;
   std::optional<std::vector<int>> clusters = FreeClustersFor(directory->chain, static_cast<long long>(file.size()));

@@ -25,7 +25,7 @@ class DosDiscTest : public DiscTest {
   std::string FormattedImage(const std::string& name) {
     std::string path = Path(name);
     SetDrives(path);
-    EXPECT_EQ(disc::FormatDisc(5), 0);
+    EXPECT_EQ(disc::FormatDisc(engine::Module(), 5), 0);
     return path;
   }
   void PutFile(const std::string& name, const std::string& bytes) {
@@ -38,7 +38,7 @@ TEST_F(DosDiscTest, BothFormattingRoadsMakeTheSame720KbDosDisc) {
   std::string viaController = FormattedImage("a.img");
   std::string viaLibrary = Path("b.imd");
   SetDrives(viaLibrary);
-  ASSERT_TRUE(disc::Format720());
+  ASSERT_TRUE(disc::Format720(engine::Module()));
   for (const std::string& path : {viaController, viaLibrary}) {
     SetDrives(path);
     sector::DosVolume volume(*sector::MediumOfDrive(0));
@@ -59,7 +59,7 @@ TEST_F(DosDiscTest, TheListingShowsFamilyStitchEstimatesAndFreeRoom) {
   PutFile("DESIGN.DST", dst);
   PutFile("SMALL.QEP", std::string(300, 'q'));
   PutFile("PFAFF.KSM", std::string(812, 'k'));
-  ASSERT_EQ(disc::ReadDisc(), 0);
+  ASSERT_EQ(disc::ReadDisc(engine::Module()), 0);
   EXPECT_EQ(disc::DiscType(), 4);
   EXPECT_EQ(disc::Format(), "Tajima Disc");
   std::vector<std::string> entries = disctest::ListedEntries(disc::Files());
@@ -81,7 +81,7 @@ TEST_F(DosDiscTest, DetectionNamesTheFamilyOfTheFirstPatternThatFindsAFile) {
                         Case{{"README.TXT"}, 2, ""}}) {
     FormattedImage("d" + c.names[0] + ".img");
     for (const std::string& name : c.names) PutFile(name, std::string(600, 'x'));
-    EXPECT_EQ(disc::ReadDisc(), c.result) << c.names[0];
+    EXPECT_EQ(disc::ReadDisc(engine::Module()), c.result) << c.names[0];
     EXPECT_EQ(disc::Format(), c.format) << c.names[0];
     ForgetMedia();
   }
@@ -90,37 +90,37 @@ TEST_F(DosDiscTest, DetectionNamesTheFamilyOfTheFirstPatternThatFindsAFile) {
 TEST_F(DosDiscTest, AFullDiscShowsNoFreeRoom) {
   FormattedImage("a.img");
   PutFile("BIG.QSS", std::string(729000, 'b'));
-  ASSERT_EQ(disc::ReadDisc(), 0);
+  ASSERT_EQ(disc::ReadDisc(engine::Module()), 0);
   EXPECT_EQ(disc::FreeStitches(), 0);
 }
 
 TEST_F(DosDiscTest, DetectionTellsAMissingDiscFromAnUnreadableOne) {
   SetDrives(Path("absent.imd"));
-  EXPECT_EQ(disc::ReadDisc(), 4) << "no image: the drive is not ready";
+  EXPECT_EQ(disc::ReadDisc(engine::Module()), 4) << "no image: the drive is not ready";
   std::string path = Path("blank.imd");
   auto medium = sector::OpenImageMedium(path);
   ASSERT_EQ(medium->FormatTrack(5, 0, sector::Density::Double, 1, disctest::Ids(5, 0, {1}, 1)),
             sector::MediumStatus::Done);
   medium.reset();
   SetDrives(path);
-  EXPECT_EQ(disc::ReadDisc(), 3);
+  EXPECT_EQ(disc::ReadDisc(engine::Module()), 3);
   EXPECT_TRUE(disc::Files().empty());
 }
 
 TEST_F(DosDiscTest, ADesignGoesOntoTheDiscAndComesBackAsWritten) {
   std::string image = FormattedImage("a.imd");
-  ASSERT_EQ(disc::WriteToDisc(kSample, "A:\\RANDOM1.DST", 3), 0);
+  ASSERT_EQ(disc::WriteToDisc(engine::Module(), kSample, "A:\\RANDOM1.DST", 3), 0);
   ASSERT_EQ(engine::ExportDesignFile(engine::Module(), kSample, Path("expected.dst"), {0, 0, false, kSample}), 0);
-  ASSERT_EQ(disc::ReadDisc(), 0);
+  ASSERT_EQ(disc::ReadDisc(engine::Module()), 0);
   EXPECT_EQ(disc::Format(), "Tajima Disc");
-  ASSERT_EQ(disc::ReadFromDisc(0, "A:\\RANDOM1.DST", Path("back.dst"), 3), 0);
+  ASSERT_EQ(disc::ReadFromDisc(engine::Module(), 0, "A:\\RANDOM1.DST", Path("back.dst"), 3), 0);
   EXPECT_TRUE(rt::ReadWholeFile(Path("back.dst")) == rt::ReadWholeFile(Path("expected.dst")));
-  ASSERT_EQ(disc::ReadFromDisc(0, "a:/random1.dst", Path("back.qep"), 3), 0);
+  ASSERT_EQ(disc::ReadFromDisc(engine::Module(), 0, "a:/random1.dst", Path("back.qep"), 3), 0);
   EXPECT_GT(rt::FileLen(Path("back.qep")), 512);
-  EXPECT_EQ(disc::DeleteFromDisc(0, "A:\\RANDOM1.DST", 3), 0);
-  EXPECT_EQ(disc::DeleteFromDisc(0, "A:\\RANDOM1.DST", 3), 0) << "a missing file is no error";
-  EXPECT_EQ(disc::ReadDisc(), 2) << "nothing left on the disc";
-  EXPECT_NE(disc::ReadFromDisc(0, "A:\\RANDOM1.DST", Path("gone.dst"), 3), 0);
+  EXPECT_EQ(disc::DeleteFromDisc(engine::Module(), 0, "A:\\RANDOM1.DST", 3), 0);
+  EXPECT_EQ(disc::DeleteFromDisc(engine::Module(), 0, "A:\\RANDOM1.DST", 3), 0) << "a missing file is no error";
+  EXPECT_EQ(disc::ReadDisc(engine::Module()), 2) << "nothing left on the disc";
+  EXPECT_NE(disc::ReadFromDisc(engine::Module(), 0, "A:\\RANDOM1.DST", Path("gone.dst"), 3), 0);
   EXPECT_FALSE(rt::FileExists(Path("gone.dst")));
   EXPECT_TRUE(disctest::LeftInWorkFolder().empty());
 }
@@ -128,16 +128,16 @@ TEST_F(DosDiscTest, ADesignGoesOntoTheDiscAndComesBackAsWritten) {
 TEST_F(DosDiscTest, MtoolsReadsTheDiscWeWrite) {
   if (std::system("command -v mdir > /dev/null 2>&1") != 0) GTEST_SKIP() << "mtools is not installed";
   std::string image = FormattedImage("a.img");
-  ASSERT_EQ(disc::WriteToDisc(kSample, "A:\\RANDOM1.DST", 3), 0);
+  ASSERT_EQ(disc::WriteToDisc(engine::Module(), kSample, "A:\\RANDOM1.DST", 3), 0);
   std::string listing = Path("mdir.txt");
   ASSERT_EQ(std::system(("MTOOLS_SKIP_CHECK=1 mdir -i " + image + " ::/ > " + listing + " 2>&1").c_str()), 0);
   EXPECT_NE(rt::ReadWholeFile(listing).find("RANDOM1  DST"), std::string::npos) << rt::ReadWholeFile(listing);
   ASSERT_EQ(std::system(("MTOOLS_SKIP_CHECK=1 mcopy -i " + image + " ::/RANDOM1.DST " + Path("m.dst")).c_str()), 0);
-  ASSERT_EQ(disc::ReadFromDisc(0, "A:\\RANDOM1.DST", Path("ours.dst"), 3), 0);
+  ASSERT_EQ(disc::ReadFromDisc(engine::Module(), 0, "A:\\RANDOM1.DST", Path("ours.dst"), 3), 0);
   EXPECT_TRUE(rt::ReadWholeFile(Path("m.dst")) == rt::ReadWholeFile(Path("ours.dst")));
   // And we read what mtools writes.
   ASSERT_EQ(std::system(("MTOOLS_SKIP_CHECK=1 mcopy -i " + image + " " + kSample + " ::/THEIRS.DST").c_str()), 0);
-  ASSERT_EQ(disc::ReadFromDisc(0, "A:\\THEIRS.DST", Path("theirs.dst"), 3), 0);
+  ASSERT_EQ(disc::ReadFromDisc(engine::Module(), 0, "A:\\THEIRS.DST", Path("theirs.dst"), 3), 0);
   EXPECT_TRUE(rt::ReadWholeFile(Path("theirs.dst")) == rt::ReadWholeFile(kSample));
 }
 
@@ -156,16 +156,16 @@ TEST_F(DosDiscTest, AnEntryWithAnUnsafeNameIsLeftOutAndTheRestLists) {
     root[at + 1] = bad;
     rt::WriteFileReplacing(image, root);
     engine::Module().errorMessage.clear();
-    ASSERT_EQ(disc::ReadDisc(), 0) << static_cast<int>(bad);
+    ASSERT_EQ(disc::ReadDisc(engine::Module()), 0) << static_cast<int>(bad);
     std::vector<std::string> entries = disctest::ListedEntries(disc::Files());
     ASSERT_EQ(entries.size(), 2u) << static_cast<int>(bad);
     EXPECT_EQ(entries[0].substr(0, 9), "GOOD1.DST");
     EXPECT_EQ(entries[1].substr(0, 9), "GOOD2.QEP");
     EXPECT_NE(engine::Module().errorMessage.find("left out: 1"), std::string::npos);
     // Nothing reaches the bad entry by name, and a delete of the rest works.
-    EXPECT_NE(disc::DeleteFromDisc(0, std::string("A:\\B") + bad + "D.DST", 3), 0);
-    EXPECT_NE(disc::ReadFromDisc(0, std::string("A:\\B") + bad + "D.DST", Path("bad.dst"), 3), 0);
-    EXPECT_EQ(disc::DeleteFromDisc(0, "A:\\GOOD2.QEP", 3), 0);
+    EXPECT_NE(disc::DeleteFromDisc(engine::Module(), 0, std::string("A:\\B") + bad + "D.DST", 3), 0);
+    EXPECT_NE(disc::ReadFromDisc(engine::Module(), 0, std::string("A:\\B") + bad + "D.DST", Path("bad.dst"), 3), 0);
+    EXPECT_EQ(disc::DeleteFromDisc(engine::Module(), 0, "A:\\GOOD2.QEP", 3), 0);
     if (haveMtools && bad != '/' && bad != '\\') {
       // mtools lists the same good files (and the bad one in its own way).
       std::string listing = Path("mdir.txt");
@@ -183,13 +183,13 @@ TEST_F(DosDiscTest, AnEntryWithAnUnsafeNameIsLeftOutAndTheRestLists) {
 TEST_F(DosDiscTest, AWriteThatCannotBeMadeLeavesTheDiscAsItWas) {
   std::string image = FormattedImage("a.img");
   std::string before = rt::ReadWholeFile(image);
-  EXPECT_NE(disc::WriteToDisc(Path("missing.dst"), "A:\\MISSING.DST", 3), 0);
-  EXPECT_NE(disc::WriteToDisc(kSample, "A:\\..\\ESCAPE.DST", 3), 0);
-  EXPECT_NE(disc::WriteToDisc(kSample, "A:\\SUB\\X.DST", 3), 0);
+  EXPECT_NE(disc::WriteToDisc(engine::Module(), Path("missing.dst"), "A:\\MISSING.DST", 3), 0);
+  EXPECT_NE(disc::WriteToDisc(engine::Module(), kSample, "A:\\..\\ESCAPE.DST", 3), 0);
+  EXPECT_NE(disc::WriteToDisc(engine::Module(), kSample, "A:\\SUB\\X.DST", 3), 0);
   ForgetMedia();
   EXPECT_TRUE(rt::ReadWholeFile(image) == before);
   ASSERT_EQ(::chmod(image.c_str(), 0444), 0);
-  EXPECT_EQ(disc::WriteToDisc(kSample, "A:\\RANDOM1.DST", 3), 70) << "write-protected";
+  EXPECT_EQ(disc::WriteToDisc(engine::Module(), kSample, "A:\\RANDOM1.DST", 3), 70) << "write-protected";
   ForgetMedia();
   EXPECT_TRUE(rt::ReadWholeFile(image) == before);
 }
@@ -221,17 +221,17 @@ TEST_F(DosDiscTest, SectorRetriesAndFailuresThroughTheMedium) {
 TEST_F(DosDiscTest, MembersRefuseWhatTheyCannotDo) {
   EXPECT_EQ(disc::DiscType(), 0);
   EXPECT_EQ(disc::FreeStitches(), 0);
-  EXPECT_EQ(disc::FormatDisc(17), 2);
-  EXPECT_EQ(disc::FormatDisc(20), 1);
-  EXPECT_EQ(disc::FormatDisc(-1), 1);
-  EXPECT_EQ(disc::ReadFromDisc(0, "", Path("x.qep"), 4), 3);
-  EXPECT_EQ(disc::WriteToDisc(kSample, "A:\\X.DST", 4), 3);
-  EXPECT_EQ(disc::DeleteFromDisc(0, "", 4), 3);
-  EXPECT_EQ(disc::DeleteFromDisc(0, Path("no-such-file.dst"), 3), 0);
+  EXPECT_EQ(disc::FormatDisc(engine::Module(), 17), 2);
+  EXPECT_EQ(disc::FormatDisc(engine::Module(), 20), 1);
+  EXPECT_EQ(disc::FormatDisc(engine::Module(), -1), 1);
+  EXPECT_EQ(disc::ReadFromDisc(engine::Module(), 0, "", Path("x.qep"), 4), 3);
+  EXPECT_EQ(disc::WriteToDisc(engine::Module(), kSample, "A:\\X.DST", 4), 3);
+  EXPECT_EQ(disc::DeleteFromDisc(engine::Module(), 0, "", 4), 3);
+  EXPECT_EQ(disc::DeleteFromDisc(engine::Module(), 0, Path("no-such-file.dst"), 3), 0);
   for (int16_t kind : {0, 1, 2})
-    EXPECT_EQ(disc::DeleteFromDisc(0, "", kind), 1) << "no listing of that kind to delete from";
+    EXPECT_EQ(disc::DeleteFromDisc(engine::Module(), 0, "", kind), 1) << "no listing of that kind to delete from";
   engine::Module().busy = true;
-  EXPECT_THROW(disc::ReadDisc(), rt::RuntimeError) << "not while another disc or design call runs";
+  EXPECT_THROW(disc::ReadDisc(engine::Module()), rt::RuntimeError) << "not while another disc or design call runs";
   engine::Module().busy = false;
 }
 

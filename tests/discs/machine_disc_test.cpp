@@ -45,7 +45,7 @@ class MachineDiscTest : public DiscTest {
   void Format(int16_t kind) {
     image_ = Path("m.imd");
     SetDrives(image_);
-    ASSERT_EQ(disc::FormatDisc(kind), 0);
+    ASSERT_EQ(disc::FormatDisc(engine::Module(), kind), 0);
   }
   // The disc's stitch format for the kind: what a design becomes on the disc.
   static std::string MachineExtension(int16_t kind) { return kind == kZsk ? ".dsz" : ".dsb"; }
@@ -80,12 +80,12 @@ TEST_F(MachineDiscTest, EachFormatLeavesAnEmptyDiscOfItsKind) {
   // FMC counts 154 blocks: blocks 156 to 159 would lie past track 79.
   for (const Case& c : {Case{kFdr, 1, 173397}, Case{kFmc, 2, 210261}, Case{kZsk, 3, 215381}}) {
     Format(c.kind);
-    EXPECT_EQ(disc::ReadDisc(), 2) << c.kind;
+    EXPECT_EQ(disc::ReadDisc(engine::Module()), 2) << c.kind;
     EXPECT_EQ(disc::DiscType(), c.discType);
     EXPECT_TRUE(disc::Files().empty());
     EXPECT_EQ(static_cast<long long>(disc::Disc().listing.freeBytes / 3), c.freeStitches) << c.kind;
     EXPECT_EQ(disc::FreeStitches(), c.freeStitches) << "an empty disc shows its free room, " << c.kind;
-    EXPECT_EQ(c.kind == kZsk ? disc::DirectoryZSK() : c.kind == kFdr ? disc::DirectoryFDR() : disc::DirectoryFMC(), 2);
+    EXPECT_EQ(c.kind == kZsk ? disc::DirectoryZSK(engine::Module()) : c.kind == kFdr ? disc::DirectoryFDR(engine::Module()) : disc::DirectoryFMC(engine::Module()), 2);
     EXPECT_EQ(disc::FreeStitches(), c.freeStitches) << c.kind;
     ForgetMedia();
   }
@@ -108,15 +108,15 @@ TEST_F(MachineDiscTest, ASampleDesignGoesOntoEachKindAndComesBackStitchForStitch
     std::string machine = Path("direct") + MachineExtension(kind), expected = Path("expected.qep");
     ASSERT_EQ(engine::StitchConvertFiles(engine::Module(), kSample, machine), 0);
     ASSERT_EQ(engine::StitchConvertFiles(engine::Module(), machine, expected), 0);
-    ASSERT_EQ(disc::WriteToDisc(kSample, "RANDOM1", kind), 0) << kind;
-    ASSERT_EQ(disc::ReadDisc(), 0) << kind;
+    ASSERT_EQ(disc::WriteToDisc(engine::Module(), kSample, "RANDOM1", kind), 0) << kind;
+    ASSERT_EQ(disc::ReadDisc(engine::Module()), 0) << kind;
     std::vector<std::string> entries = disctest::ListedEntries(disc::Files());
     ASSERT_EQ(entries.size(), 1u);
     long long records = (rt::FileLen(machine) - 512) / 3;
     if (kind != kZsk) {
       EXPECT_EQ(std::stoll(entries[0].substr(13)), records) << "the end record counts too";
     }
-    ASSERT_EQ(disc::ReadFromDisc(0, "", Path("back.qep"), kind), 0) << kind;
+    ASSERT_EQ(disc::ReadFromDisc(engine::Module(), 0, "", Path("back.qep"), kind), 0) << kind;
     EXPECT_TRUE(QepRecordsOf(Path("back.qep")) == QepRecordsOf(expected)) << kind;
     EXPECT_GT(rt::FileLen(Path("back.qep")), 512 + 5 * 100);
     ForgetMedia();
@@ -131,15 +131,15 @@ TEST_F(MachineDiscTest, DesignsFillingTheirRecordsExactlyLeaveNoEmptyRecord) {
     long long length = 642 + (blocks * 16 - 1) * 256 - 1;
     while ((length - 512) % 3) --length;
     std::string design = DesignOfLength(kFmc, length);
-    ASSERT_EQ(disc::WriteToDisc(design, "", kFmc), 0) << blocks;
-    ASSERT_EQ(disc::ReadDisc(), 0);
+    ASSERT_EQ(disc::WriteToDisc(engine::Module(), design, "", kFmc), 0) << blocks;
+    ASSERT_EQ(disc::ReadDisc(engine::Module()), 0);
     EXPECT_EQ(disc::Disc().listing.entries[1].blockList.size(), static_cast<size_t>(blocks));
     EXPECT_EQ(disc::Disc().listing.entryCount, 1);
     std::string directory = disc::Disc().listing.fmcDirectory;
     int liveRecords = 0;
     for (int r = 1; r < 128; ++r) liveRecords += static_cast<uint8_t>(directory[r * 32]) != 0xE5;
     EXPECT_EQ(liveRecords, blocks / 16);
-    ASSERT_EQ(disc::ReadFromDisc(0, "", Path("back.qep"), kFmc), 0);
+    ASSERT_EQ(disc::ReadFromDisc(engine::Module(), 0, "", Path("back.qep"), kFmc), 0);
     ASSERT_EQ(engine::StitchConvertFiles(engine::Module(), design, Path("expected.dsb")), 0);
     ASSERT_EQ(engine::StitchConvertFiles(engine::Module(), Path("expected.dsb"), Path("expected.qep")), 0);
     EXPECT_TRUE(QepRecordsOf(Path("back.qep")) == QepRecordsOf(Path("expected.qep"))) << blocks;
@@ -150,8 +150,8 @@ TEST_F(MachineDiscTest, DesignsFillingTheirRecordsExactlyLeaveNoEmptyRecord) {
 TEST_F(MachineDiscTest, FdrRecordsSplitAtEightBlocks) {
   Format(kFdr);
   std::string design = DesignOfLength(kFdr, 20510);  // 19,998 bytes of records in 10 blocks
-  ASSERT_EQ(disc::WriteToDisc(design, "BIG", kFdr), 0);
-  ASSERT_EQ(disc::ReadDisc(), 0);
+  ASSERT_EQ(disc::WriteToDisc(engine::Module(), design, "BIG", kFdr), 0);
+  ASSERT_EQ(disc::ReadDisc(engine::Module()), 0);
   const std::string& directory = disc::Disc().listing.fdrDirectory;
   auto count = [&](int r) { return engine::BytesToInt32(directory.substr(r * 32 + 28, 3) + std::string(1, '\0')); };
   EXPECT_EQ(directory[0], 0);
@@ -160,15 +160,15 @@ TEST_F(MachineDiscTest, FdrRecordsSplitAtEightBlocks) {
   EXPECT_EQ(count(1), 20510 - 16384 - 256);
   EXPECT_EQ(disc::Disc().listing.entries[1].blockList.size(), 20u);
   EXPECT_EQ(directory.substr(1, 11), "BIG     U01");
-  ASSERT_EQ(disc::ReadFromDisc(0, "", Path("back.qep"), kFdr), 0);
+  ASSERT_EQ(disc::ReadFromDisc(engine::Module(), 0, "", Path("back.qep"), kFdr), 0);
 }
 
 TEST_F(MachineDiscTest, FmcHeadersCarryTheStitchCountInPackedDecimal) {
   Format(kFmc);
   std::string design = DesignOfLength(kFmc, 3512);
-  ASSERT_EQ(disc::WriteToDisc(design, "", kFmc), 0);
+  ASSERT_EQ(disc::WriteToDisc(engine::Module(), design, "", kFmc), 0);
   EXPECT_EQ(Sector(3, 0, 1).substr(4, 4), std::string("\x00\x00\x10\x04", 4)) << "block 2 is track 3 head 0";
-  ASSERT_EQ(disc::ReadDisc(), 0);
+  ASSERT_EQ(disc::ReadDisc(engine::Module()), 0);
   const std::string& record = disc::Disc().listing.fmcDirectory.substr(32, 32);
   EXPECT_EQ(record.substr(1, 11), "A01     DAT");
   EXPECT_EQ(static_cast<uint8_t>(record[15]), 25);
@@ -178,8 +178,8 @@ TEST_F(MachineDiscTest, FmcHeadersCarryTheStitchCountInPackedDecimal) {
 
 TEST_F(MachineDiscTest, ZskTablesAndChainsFollowTheWrites) {
   Format(kZsk);
-  ASSERT_EQ(disc::WriteToDisc(kSample, "", kZsk), 0);
-  ASSERT_EQ(disc::ReadDisc(), 0);
+  ASSERT_EQ(disc::WriteToDisc(engine::Module(), kSample, "", kZsk), 0);
+  ASSERT_EQ(disc::ReadDisc(engine::Module()), 0);
   const disc::DiscListing& l = disc::Disc().listing;
   EXPECT_EQ(engine::BytesToInt16(l.zskTable.substr(2, 2)), 28);
   EXPECT_EQ(engine::BytesToInt16(l.zskTable.substr(4, 2)), 8);
@@ -194,8 +194,8 @@ TEST_F(MachineDiscTest, ZskTablesAndChainsFollowTheWrites) {
   std::string count = std::to_string(clusters * 333);
   EXPECT_EQ(disctest::ListedEntries(disc::Files()).at(0), "1            " + std::string(8 - count.size(), ' ') + count);
 
-  ASSERT_EQ(disc::DeleteFromDisc(0, "", kZsk), 0);
-  ASSERT_EQ(disc::ReadDisc(), 2);
+  ASSERT_EQ(disc::DeleteFromDisc(engine::Module(), 0, "", kZsk), 0);
+  ASSERT_EQ(disc::ReadDisc(engine::Module()), 2);
   EXPECT_EQ(engine::BytesToInt16(disc::Disc().listing.zskChain.substr(0, 2)), 631);
   EXPECT_EQ(engine::BytesToInt16(disc::Disc().listing.zskChain.substr(2, 2)), 9);
 }
@@ -203,19 +203,19 @@ TEST_F(MachineDiscTest, ZskTablesAndChainsFollowTheWrites) {
 TEST_F(MachineDiscTest, DeletesFreeTheDesignAndRefuseStaleListings) {
   for (int16_t kind : {kFdr, kFmc, kZsk}) {
     Format(kind);
-    ASSERT_EQ(disc::WriteToDisc(kSample, "ONE", kind), 0);
-    ASSERT_EQ(disc::WriteToDisc(kSample, "TWO", kind), 0);
-    EXPECT_EQ(disc::DeleteFromDisc(0, "", kind), 1) << "no listing since the writes";
-    ASSERT_EQ(disc::ReadDisc(), 0);
+    ASSERT_EQ(disc::WriteToDisc(engine::Module(), kSample, "ONE", kind), 0);
+    ASSERT_EQ(disc::WriteToDisc(engine::Module(), kSample, "TWO", kind), 0);
+    EXPECT_EQ(disc::DeleteFromDisc(engine::Module(), 0, "", kind), 1) << "no listing since the writes";
+    ASSERT_EQ(disc::ReadDisc(engine::Module()), 0);
     int32_t freeBefore = disc::FreeStitches();
-    EXPECT_EQ(disc::DeleteFromDisc(5, "", kind), 1) << "no design there";
-    ASSERT_EQ(disc::DeleteFromDisc(0, "", kind), 0) << kind;
+    EXPECT_EQ(disc::DeleteFromDisc(engine::Module(), 5, "", kind), 1) << "no design there";
+    ASSERT_EQ(disc::DeleteFromDisc(engine::Module(), 0, "", kind), 0) << kind;
     EXPECT_GT(disc::FreeStitches(), freeBefore);
-    EXPECT_EQ(disc::DeleteFromDisc(0, "", kind), 1) << "already deleted";
-    ASSERT_EQ(disc::ReadDisc(), 0);
+    EXPECT_EQ(disc::DeleteFromDisc(engine::Module(), 0, "", kind), 1) << "already deleted";
+    ASSERT_EQ(disc::ReadDisc(engine::Module()), 0);
     ASSERT_EQ(disctest::ListedEntries(disc::Files()).size(), 1u) << kind;
-    ASSERT_EQ(disc::ReadFromDisc(0, "", Path("left.qep"), kind), 0);
-    ASSERT_EQ(disc::WriteToDisc(kSample, "THREE", kind), 0) << "the freed room is used again";
+    ASSERT_EQ(disc::ReadFromDisc(engine::Module(), 0, "", Path("left.qep"), kind), 0);
+    ASSERT_EQ(disc::WriteToDisc(engine::Module(), kSample, "THREE", kind), 0) << "the freed room is used again";
     ForgetMedia();
   }
 }
@@ -234,7 +234,7 @@ TEST_F(MachineDiscTest, AWriteThatDoesNotFitLeavesTheDiscAsItWas) {
     while ((length - 512) % 3) --length;
     std::string design = DesignOfLength(c.kind, length);
     std::string before = rt::ReadWholeFile(image_);
-    EXPECT_EQ(disc::WriteToDisc(design, "FULL", c.kind), c.expected) << c.kind;
+    EXPECT_EQ(disc::WriteToDisc(engine::Module(), design, "FULL", c.kind), c.expected) << c.kind;
     ForgetMedia();
     EXPECT_TRUE(rt::ReadWholeFile(image_) == before) << c.kind;
   }
@@ -244,17 +244,17 @@ TEST_F(MachineDiscTest, AZskDesignCanFillTheWholeDisc) {
   Format(kZsk);
   // 631 clusters: every one from 9 to 639.
   std::string design = DesignOfLength(kZsk, 646142);
-  ASSERT_EQ(disc::WriteToDisc(design, "", kZsk), 0);
-  ASSERT_EQ(disc::ReadDisc(), 0);
+  ASSERT_EQ(disc::WriteToDisc(engine::Module(), design, "", kZsk), 0);
+  ASSERT_EQ(disc::ReadDisc(engine::Module()), 0);
   EXPECT_EQ(disc::FreeStitches(), 0);
   EXPECT_EQ(engine::BytesToInt16(disc::Disc().listing.zskTable.substr(16, 2)), 639) << "last cluster";
   // Cluster 639 is track 79, head 1, sectors 13 to 16: the design's end is there.
   EXPECT_NE(Sector(79, 1, 13), std::string(256, '\xE5'));
-  EXPECT_EQ(disc::WriteToDisc(kSample, "", kZsk), 5) << "a full disc";
+  EXPECT_EQ(disc::WriteToDisc(engine::Module(), kSample, "", kZsk), 5) << "a full disc";
   std::string expected = Path("expected.dsz");
   ASSERT_EQ(engine::StitchConvertFiles(engine::Module(), design, expected), 0);
   ASSERT_EQ(engine::StitchConvertFiles(engine::Module(), expected, Path("expected.qep")), 0);
-  ASSERT_EQ(disc::ReadFromDisc(0, "", Path("back.qep"), kZsk), 0);
+  ASSERT_EQ(disc::ReadFromDisc(engine::Module(), 0, "", Path("back.qep"), kZsk), 0);
   EXPECT_TRUE(QepRecordsOf(Path("back.qep")) == QepRecordsOf(Path("expected.qep")));
 }
 
@@ -272,13 +272,13 @@ TEST_F(MachineDiscTest, DesignNumbersAndTablesHaveTheirLimits) {
   disc::SelectMachineTable();
   const disc::SectorOrder fdrOrder = {1, 6, 11, 16, 5, 10, 15, 4, 9, 14, 3, 8, 13, 2, 7, 12};
   ASSERT_TRUE(disc::WriteDirectorySectors(40, 0, fdrOrder, directory));
-  EXPECT_EQ(disc::WriteToDisc(kSample, "MORE", kFdr), 4);
+  EXPECT_EQ(disc::WriteToDisc(engine::Module(), kSample, "MORE", kFdr), 4);
 
   // A ZSK table of 46 designs is full.
   Format(kZsk);
-  for (int i = 0; i < 46; ++i) ASSERT_EQ(disc::WriteToDisc(kSample, "", kZsk), 0) << i;
-  EXPECT_EQ(disc::WriteToDisc(kSample, "", kZsk), 4);
-  ASSERT_EQ(disc::ReadDisc(), 0);
+  for (int i = 0; i < 46; ++i) ASSERT_EQ(disc::WriteToDisc(engine::Module(), kSample, "", kZsk), 0) << i;
+  EXPECT_EQ(disc::WriteToDisc(engine::Module(), kSample, "", kZsk), 4);
+  ASSERT_EQ(disc::ReadDisc(engine::Module()), 0);
   EXPECT_EQ(disctest::ListedEntries(disc::Files()).size(), 46u);
 }
 
@@ -287,23 +287,23 @@ TEST_F(MachineDiscTest, SectorFailuresBecomeFailuresAndNoDesignIsRecorded) {
   auto faulty = std::make_shared<disctest::FaultyMedium>(sector::MediumOfDrive(0));
   sector::InstallMedium(0, faulty);
   faulty->FailWrites(40, 1, 6, -1);  // the first free block, 2, lies on track 40 head 1
-  EXPECT_EQ(disc::WriteToDisc(kSample, "LOST", kFdr), 1);
-  EXPECT_EQ(disc::ReadDisc(), 2) << "the directory was not written";
+  EXPECT_EQ(disc::WriteToDisc(engine::Module(), kSample, "LOST", kFdr), 1);
+  EXPECT_EQ(disc::ReadDisc(engine::Module()), 2) << "the directory was not written";
   faulty->FailWrites(40, 1, 6, 0);
-  ASSERT_EQ(disc::WriteToDisc(kSample, "KEPT", kFdr), 0);
-  ASSERT_EQ(disc::ReadDisc(), 0);
+  ASSERT_EQ(disc::WriteToDisc(engine::Module(), kSample, "KEPT", kFdr), 0);
+  ASSERT_EQ(disc::ReadDisc(engine::Module()), 0);
   faulty->FailReads(40, 1, 6, 2);
-  EXPECT_EQ(disc::ReadFromDisc(0, "", Path("retried.qep"), kFdr), 0) << "two failed tries, then it reads";
+  EXPECT_EQ(disc::ReadFromDisc(engine::Module(), 0, "", Path("retried.qep"), kFdr), 0) << "two failed tries, then it reads";
   faulty->FailReads(40, 1, 6, -1);
-  EXPECT_NE(disc::ReadFromDisc(0, "", Path("failed.qep"), kFdr), 0);
+  EXPECT_NE(disc::ReadFromDisc(engine::Module(), 0, "", Path("failed.qep"), kFdr), 0);
   EXPECT_FALSE(rt::FileExists(Path("failed.qep")));
-  EXPECT_EQ(disc::ReadFromDisc(7, "", Path("none.qep"), kFdr), 2);
+  EXPECT_EQ(disc::ReadFromDisc(engine::Module(), 7, "", Path("none.qep"), kFdr), 2);
 }
 
 TEST_F(MachineDiscTest, AZskChainThatLoopsEndsTheRead) {
   Format(kZsk);
-  ASSERT_EQ(disc::WriteToDisc(kSample, "", kZsk), 0);
-  ASSERT_EQ(disc::ReadDisc(), 0);
+  ASSERT_EQ(disc::WriteToDisc(engine::Module(), kSample, "", kZsk), 0);
+  ASSERT_EQ(disc::ReadDisc(engine::Module()), 0);
   std::string chain = disc::Disc().listing.zskChain;
   // Cluster 9 points at itself and its data shows no end.
   chain.replace(18, 2, engine::Int16ToBytes(9));
@@ -319,16 +319,16 @@ TEST_F(MachineDiscTest, AZskChainThatLoopsEndsTheRead) {
   disc::SelectMachineTable();
   for (uint8_t s = 0; s < 5; ++s) ASSERT_TRUE(write(0, static_cast<uint8_t>(12 + s), chain.substr(s * 256, 256)));
   for (uint8_t s = 5; s <= 8; ++s) ASSERT_TRUE(write(1, s, std::string(256, '\x11')));  // cluster 9
-  EXPECT_EQ(disc::ReadFromDisc(0, "", Path("loop.qep"), kZsk), 1);
+  EXPECT_EQ(disc::ReadFromDisc(engine::Module(), 0, "", Path("loop.qep"), kZsk), 1);
   EXPECT_FALSE(rt::FileExists(Path("loop.qep")));
 }
 
 TEST_F(MachineDiscTest, AReadBecomesTheFormatItsNameAsksFor) {
   Format(kFmc);
-  ASSERT_EQ(disc::WriteToDisc(kSample, "", kFmc), 0);
-  ASSERT_EQ(disc::ReadDisc(), 0);
-  ASSERT_EQ(disc::ReadFromDisc(0, "", Path("back.VST"), kFmc), 0);
-  ASSERT_EQ(disc::ReadFromDisc(0, "", Path("back.qep"), kFmc), 0);
+  ASSERT_EQ(disc::WriteToDisc(engine::Module(), kSample, "", kFmc), 0);
+  ASSERT_EQ(disc::ReadDisc(engine::Module()), 0);
+  ASSERT_EQ(disc::ReadFromDisc(engine::Module(), 0, "", Path("back.VST"), kFmc), 0);
+  ASSERT_EQ(disc::ReadFromDisc(engine::Module(), 0, "", Path("back.qep"), kFmc), 0);
   ASSERT_EQ(engine::StitchConvertFiles(engine::Module(), Path("back.VST"), Path("via-vst.qep")), 0);
   EXPECT_EQ(QepRecordsOf(Path("via-vst.qep")).size(), QepRecordsOf(Path("back.qep")).size());
   EXPECT_NE(rt::ReadWholeFile(Path("back.VST")).substr(0, 16), rt::ReadWholeFile(Path("back.qep")).substr(0, 16));
@@ -338,10 +338,10 @@ TEST_F(MachineDiscTest, FdrBlocksSkipTheDirectoryTrack) {
   Format(kFdr);
   // Blocks 2 to 162: 161 blocks of 8 sectors, the first a header.
   std::string first = DesignOfLength(kFdr, 512 + (161 * 8 - 1) * 256);
-  ASSERT_EQ(disc::WriteToDisc(first, "FIRST", kFdr), 0);
+  ASSERT_EQ(disc::WriteToDisc(engine::Module(), first, "FIRST", kFdr), 0);
   std::string secondDesign = DesignOfLength(kFdr, 512 + 15 * 256);  // 16 sectors: blocks 163 and 164
-  ASSERT_EQ(disc::WriteToDisc(secondDesign, "SECOND", kFdr), 0);
-  ASSERT_EQ(disc::ReadDisc(), 0);
+  ASSERT_EQ(disc::WriteToDisc(engine::Module(), secondDesign, "SECOND", kFdr), 0);
+  ASSERT_EQ(disc::ReadDisc(engine::Module()), 0);
   const std::string& blocks = disc::Disc().listing.entries[2].blockList;
   ASSERT_GE(blocks.size(), 4u);
   EXPECT_EQ(static_cast<uint8_t>(blocks[0]), 163);
@@ -352,7 +352,7 @@ TEST_F(MachineDiscTest, FdrBlocksSkipTheDirectoryTrack) {
   std::string second = Path("second.dsb");
   ASSERT_EQ(engine::StitchConvertFiles(engine::Module(), secondDesign, second), 0);
   EXPECT_EQ(Sector(41, 0, 1).substr(0, 64), rt::ReadWholeFile(second).substr(512 + 7 * 256, 64));
-  ASSERT_EQ(disc::ReadFromDisc(1, "", Path("second.qep"), kFdr), 0);
+  ASSERT_EQ(disc::ReadFromDisc(engine::Module(), 1, "", Path("second.qep"), kFdr), 0);
   ASSERT_EQ(engine::StitchConvertFiles(engine::Module(), second, Path("expected.qep")), 0);
   EXPECT_TRUE(QepRecordsOf(Path("second.qep")) == QepRecordsOf(Path("expected.qep")));
 }
@@ -363,9 +363,9 @@ TEST_F(MachineDiscTest, TransfersTouchNoOtherDesignsColourSidecar) {
   rt::WriteFileReplacing(Path("other.RGB"), std::string("\x01\x02\x03\x00", 4));
   for (int16_t kind : {kFdr, kFmc, kZsk}) {
     Format(kind);
-    ASSERT_EQ(disc::WriteToDisc(kSample, "SIDE", kind), 0);
-    ASSERT_EQ(disc::ReadDisc(), 0);
-    ASSERT_EQ(disc::ReadFromDisc(0, "", Path("side.qep"), kind), 0);
+    ASSERT_EQ(disc::WriteToDisc(engine::Module(), kSample, "SIDE", kind), 0);
+    ASSERT_EQ(disc::ReadDisc(engine::Module()), 0);
+    ASSERT_EQ(disc::ReadFromDisc(engine::Module(), 0, "", Path("side.qep"), kind), 0);
     ForgetMedia();
   }
   EXPECT_EQ(rt::ReadWholeFile(Path("other.RGB")), std::string("\x01\x02\x03\x00", 4));
@@ -376,14 +376,14 @@ TEST_F(MachineDiscTest, TransfersTouchNoOtherDesignsColourSidecar) {
 TEST_F(MachineDiscTest, AFormatThatCannotFinishReportsFailure) {
   image_ = Path("locked.imd");
   SetDrives(image_);
-  ASSERT_EQ(disc::FormatDisc(kFdr), 0);
+  ASSERT_EQ(disc::FormatDisc(engine::Module(), kFdr), 0);
   ASSERT_EQ(::chmod(image_.c_str(), 0444), 0);
   ForgetMedia();
-  for (int16_t kind : {int16_t{kFdr}, int16_t{kFmc}, int16_t{kZsk}, int16_t{3}}) EXPECT_EQ(disc::FormatDisc(kind), 1) << kind;
-  EXPECT_FALSE(disc::Format720());
+  for (int16_t kind : {int16_t{kFdr}, int16_t{kFmc}, int16_t{kZsk}, int16_t{3}}) EXPECT_EQ(disc::FormatDisc(engine::Module(), kind), 1) << kind;
+  EXPECT_FALSE(disc::Format720(engine::Module()));
   SetDrives(Path("no-such-folder/new.imd"));
-  EXPECT_FALSE(disc::Format720()) << "no drive A: to open";
-  EXPECT_EQ(disc::FormatDisc(kZsk), 1);
+  EXPECT_FALSE(disc::Format720(engine::Module())) << "no drive A: to open";
+  EXPECT_EQ(disc::FormatDisc(engine::Module(), kZsk), 1);
 }
 
 }  // namespace

@@ -91,9 +91,9 @@ class SharedDiscTest : public DiscTest {
     std::string image = folder + "/" + kind.name + ".imd";
     SetDrives(image);
     ForgetMedia();
-    EXPECT_EQ(disc::FormatDisc(kind.formatType), 0) << kind.name;
-    EXPECT_EQ(disc::WriteToDisc(kSample, kind.Destination("FIRST"), kind.formatType), 0) << kind.name;
-    EXPECT_EQ(disc::ReadDisc(), 0) << kind.name;
+    EXPECT_EQ(disc::FormatDisc(engine::Module(), kind.formatType), 0) << kind.name;
+    EXPECT_EQ(disc::WriteToDisc(engine::Module(), kSample, kind.Destination("FIRST"), kind.formatType), 0) << kind.name;
+    EXPECT_EQ(disc::ReadDisc(engine::Module()), 0) << kind.name;
     return image;
   }
   // In the current process: a write, a delete and a format that cannot be
@@ -102,13 +102,13 @@ class SharedDiscTest : public DiscTest {
     std::string report;
     auto note = [&](const std::string& what, int value) { report += what + "=" + std::to_string(value) + " "; };
     engine::Module().errorMessage.clear();
-    note("write", disc::WriteToDisc(kSample, kind.Destination("SECOND"), kind.formatType));
+    note("write", disc::WriteToDisc(engine::Module(), kSample, kind.Destination("SECOND"), kind.formatType));
     note("reason", engine::Module().errorMessage.empty() ? 0 : 1);
-    note("list", disc::ReadDisc());
+    note("list", disc::ReadDisc(engine::Module()));
     note("listed", static_cast<int>(disctest::ListedEntries(disc::Files()).size()));
-    note("delete", disc::DeleteFromDisc(0, "A:\\FIRST.DST", kind.formatType));
-    note("format", disc::FormatDisc(kind.formatType));
-    disc::ReadDisc();
+    note("delete", disc::DeleteFromDisc(engine::Module(), 0, "A:\\FIRST.DST", kind.formatType));
+    note("format", disc::FormatDisc(engine::Module(), kind.formatType));
+    disc::ReadDisc(engine::Module());
     note("after", static_cast<int>(disctest::ListedEntries(disc::Files()).size()));
     return report;
   }
@@ -187,7 +187,7 @@ TEST_F(SharedDiscTest, TwoProcessesWithTheirOwnDataFoldersBothKeepTheirDesigns) 
     std::string image = Path(std::string("shared-") + kind.name + ".imd");
     SetDrives(image);
     ForgetMedia();
-    ASSERT_EQ(disc::FormatDisc(kind.formatType), 0);
+    ASSERT_EQ(disc::FormatDisc(engine::Module(), kind.formatType), 0);
     int start[2];
     ASSERT_EQ(::pipe(start), 0);
     std::vector<Child> writers;
@@ -202,7 +202,7 @@ TEST_F(SharedDiscTest, TwoProcessesWithTheirOwnDataFoldersBothKeepTheirDesigns) 
         std::string results;
         for (int i = 0; i < kDesignsEach; ++i) {
           std::string name = "P" + std::to_string(p) + "N" + std::to_string(i);
-          results += std::to_string(disc::WriteToDisc(kSample, kind.Destination(name), kind.formatType)) + " ";
+          results += std::to_string(disc::WriteToDisc(engine::Module(), kSample, kind.Destination(name), kind.formatType)) + " ";
         }
         return results;
       }));
@@ -212,7 +212,7 @@ TEST_F(SharedDiscTest, TwoProcessesWithTheirOwnDataFoldersBothKeepTheirDesigns) 
     ::close(start[1]);
     for (const Child& writer : writers) EXPECT_EQ(Finish(writer), "0 0 0 ") << kind.name;
     ForgetMedia();
-    ASSERT_EQ(disc::ReadDisc(), 0);
+    ASSERT_EQ(disc::ReadDisc(engine::Module()), 0);
     EXPECT_EQ(disctest::ListedEntries(disc::Files()).size(), 2u * kDesignsEach) << kind.name;
   }
 }
@@ -220,14 +220,14 @@ TEST_F(SharedDiscTest, TwoProcessesWithTheirOwnDataFoldersBothKeepTheirDesigns) 
 TEST_F(SharedDiscTest, ADiscHeldByAnotherCallerTooLongGivesUpWithError70) {
   std::string image = Path("held.imd");
   SetDrives(image);
-  ASSERT_EQ(disc::FormatDisc(1), 0);
+  ASSERT_EQ(disc::FormatDisc(engine::Module(), 1), 0);
   int fd = ::open(image.c_str(), O_RDONLY);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::flock(fd, LOCK_EX), 0);
   setenv("HOOPCONV_LOCK_WAIT", "0.2", 1);
   std::string before = rt::ReadWholeFile(image);
   try {
-    disc::WriteToDisc(kSample, "WAITED", 1);
+    disc::WriteToDisc(engine::Module(), kSample, "WAITED", 1);
     ADD_FAILURE() << "the write did not wait for the lock";
   } catch (const rt::RuntimeError& error) {
     EXPECT_EQ(error.number(), 70);
@@ -236,7 +236,7 @@ TEST_F(SharedDiscTest, ADiscHeldByAnotherCallerTooLongGivesUpWithError70) {
   unsetenv("HOOPCONV_LOCK_WAIT");
   ::close(fd);
   EXPECT_TRUE(rt::ReadWholeFile(image) == before);
-  EXPECT_EQ(disc::WriteToDisc(kSample, "LATER", 1), 0) << "free again";
+  EXPECT_EQ(disc::WriteToDisc(engine::Module(), kSample, "LATER", 1), 0) << "free again";
 }
 
 TEST_F(SharedDiscTest, AWriteOfOneKindRefusesADiscOfAnother) {
@@ -246,14 +246,14 @@ TEST_F(SharedDiscTest, AWriteOfOneKindRefusesADiscOfAnother) {
       if (write == disc.formatType) continue;
       std::string before = rt::ReadWholeFile(image);
       engine::Module().errorMessage.clear();
-      EXPECT_EQ(disc::WriteToDisc(kSample, "OTHER", write), 1) << write << " onto " << disc.name;
+      EXPECT_EQ(disc::WriteToDisc(engine::Module(), kSample, "OTHER", write), 1) << write << " onto " << disc.name;
       EXPECT_NE(engine::Module().errorMessage.find("The drive holds"), std::string::npos);
       ForgetMedia();
       EXPECT_TRUE(rt::ReadWholeFile(image) == before) << write << " onto " << disc.name;
     }
-    ASSERT_EQ(disc::ReadDisc(), 0) << disc.name;
+    ASSERT_EQ(disc::ReadDisc(engine::Module()), 0) << disc.name;
     EXPECT_EQ(disctest::ListedEntries(disc::Files()).size(), 1u) << disc.name << " keeps its design";
-    ASSERT_EQ(disc::ReadFromDisc(0, "A:\\FIRST.DST", Path("back.qep"), disc.formatType), 0) << disc.name;
+    ASSERT_EQ(disc::ReadFromDisc(engine::Module(), 0, "A:\\FIRST.DST", Path("back.qep"), disc.formatType), 0) << disc.name;
   }
 }
 
@@ -265,14 +265,14 @@ TEST_F(SharedDiscTest, ADeleteFromAListingThatAnotherCallerOutdatedIsRefused) {
     std::filesystem::create_directories(work);
     EXPECT_EQ(InChild([&] {
                 engine::Module().workFolder = work;
-                return std::to_string(disc::WriteToDisc(kSample, "OTHER", kind.formatType));
+                return std::to_string(disc::WriteToDisc(engine::Module(), kSample, "OTHER", kind.formatType));
               }),
               "0");
-    EXPECT_EQ(disc::DeleteFromDisc(0, "", kind.formatType), 1) << kind.name;
-    ASSERT_EQ(disc::ReadDisc(), 0);
+    EXPECT_EQ(disc::DeleteFromDisc(engine::Module(), 0, "", kind.formatType), 1) << kind.name;
+    ASSERT_EQ(disc::ReadDisc(engine::Module()), 0);
     EXPECT_EQ(disctest::ListedEntries(disc::Files()).size(), 2u) << kind.name;
-    EXPECT_EQ(disc::DeleteFromDisc(0, "", kind.formatType), 0) << "listed again, it deletes";
-    ASSERT_EQ(disc::ReadDisc(), 0);
+    EXPECT_EQ(disc::DeleteFromDisc(engine::Module(), 0, "", kind.formatType), 0) << "listed again, it deletes";
+    ASSERT_EQ(disc::ReadDisc(engine::Module()), 0);
     EXPECT_EQ(disctest::ListedEntries(disc::Files()).size(), 1u) << kind.name;
   }
 }
@@ -284,9 +284,9 @@ TEST_F(SharedDiscTest, ALinkedImageIsWrittenThroughAndTheLinkStays) {
   SetDrives(link);
   for (const DiscKindCase& kind : kKinds) {
     ForgetMedia();
-    ASSERT_EQ(disc::FormatDisc(kind.formatType), 0) << kind.name;
+    ASSERT_EQ(disc::FormatDisc(engine::Module(), kind.formatType), 0) << kind.name;
     ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
-    ASSERT_EQ(disc::WriteToDisc(kSample, kind.Destination("LINKED"), kind.formatType), 0) << kind.name;
+    ASSERT_EQ(disc::WriteToDisc(engine::Module(), kSample, kind.Destination("LINKED"), kind.formatType), 0) << kind.name;
     EXPECT_TRUE(std::filesystem::is_symlink(link)) << kind.name;
     EXPECT_EQ(std::filesystem::read_symlink(link), "discs/real.imd");
     EXPECT_EQ(std::filesystem::status(real).permissions(),
@@ -296,7 +296,7 @@ TEST_F(SharedDiscTest, ALinkedImageIsWrittenThroughAndTheLinkStays) {
     // The image itself, not the link, holds the design.
     SetDrives(real);
     ForgetMedia();
-    ASSERT_EQ(disc::ReadDisc(), 0) << kind.name;
+    ASSERT_EQ(disc::ReadDisc(engine::Module()), 0) << kind.name;
     EXPECT_EQ(disctest::ListedEntries(disc::Files()).size(), 1u) << kind.name;
     SetDrives(link);
   }
@@ -306,9 +306,9 @@ TEST_F(SharedDiscTest, ALinkedImageIsWrittenThroughAndTheLinkStays) {
     std::filesystem::create_symlink(device, deviceLink);
     SetDrives(deviceLink);
     ForgetMedia();
-    EXPECT_EQ(disc::FormatDisc(3), 1) << device;
-    EXPECT_EQ(disc::FormatDisc(1), 1) << device;
-    EXPECT_EQ(disc::ReadDisc(), 4) << device;
+    EXPECT_EQ(disc::FormatDisc(engine::Module(), 3), 1) << device;
+    EXPECT_EQ(disc::FormatDisc(engine::Module(), 1), 1) << device;
+    EXPECT_EQ(disc::ReadDisc(engine::Module()), 4) << device;
     EXPECT_EQ(std::filesystem::read_symlink(deviceLink), device);
   }
 }
@@ -323,11 +323,11 @@ TEST_F(SharedDiscTest, AnImageThatIsNoRegularFileIsADriveWithoutADiscAtOnce) {
     engine::ModuleState engineState = engine::Module();
     auto calls = std::async(std::launch::async, [&] {
       engine::Module() = engineState;
-      std::string results = std::to_string(disc::ReadDisc()) + " ";
-      results += std::to_string(disc::FormatDisc(1)) + " ";
-      results += std::to_string(disc::WriteToDisc(kSample, "NONE", 1)) + " ";
-      results += std::to_string(disc::WriteToDisc(kSample, "A:\\NONE.DST", 3) != 0) + " ";
-      results += std::to_string(disc::Format720());
+      std::string results = std::to_string(disc::ReadDisc(engine::Module())) + " ";
+      results += std::to_string(disc::FormatDisc(engine::Module(), 1)) + " ";
+      results += std::to_string(disc::WriteToDisc(engine::Module(), kSample, "NONE", 1)) + " ";
+      results += std::to_string(disc::WriteToDisc(engine::Module(), kSample, "A:\\NONE.DST", 3) != 0) + " ";
+      results += std::to_string(disc::Format720(engine::Module()));
       return results;
     });
     if (calls.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
