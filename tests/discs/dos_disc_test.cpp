@@ -11,6 +11,7 @@
 #include "discs/DiscMembers.h"
 #include "discs/DiscNames.h"
 #include "discs/SectorAccess.h"
+#include "formats/vst.h"
 
 namespace {
 
@@ -105,6 +106,36 @@ TEST_F(DosDiscTest, DetectionTellsAMissingDiscFromAnUnreadableOne) {
   SetDrives(path);
   EXPECT_EQ(disc::ReadDisc(engine::Module()), 3);
   EXPECT_TRUE(disc::Files().empty());
+}
+
+// A transfer names and colours the design it moves, whatever design the
+// engine converted before it.
+TEST_F(DosDiscTest, ATransferTakesNoNameOrColoursFromAnEarlierConversion) {
+  const std::string red = std::string("\xFF\x00\x00\x00", 4), blue = std::string("\x00\x00\xFF\x00", 4);
+  auto designWithColours = [&](const std::string& name, const std::string& colour) {
+    rt::CopyFile(kSample, Path(name + ".dst"));
+    std::string sidecar;
+    for (int i = 0; i < 10; ++i) sidecar += colour;
+    rt::WriteFileReplacing(Path(name + ".RGB"), sidecar);
+    return Path(name + ".dst");
+  };
+  const std::string other = designWithColours("other", red);
+  const std::string own = designWithColours("own", blue);
+  FormattedImage("a.imd");
+  ASSERT_EQ(engine::ConvertDesign(engine::Module(), other, Path("earlier.emd")), 0);
+  const std::string earlierColFile = rt::ReadWholeFile(Path("earlier.COL"));
+
+  ASSERT_EQ(disc::WriteToDisc(engine::Module(), own, "A:\\OWN.QEP", 3), 0);
+  ASSERT_EQ(engine::ExportDesignFile(engine::Module(), own, Path("OWN.QEP"), {0, 0, false, own, "A:\\OWN.QEP"}), 0);
+  sector::DosVolume volume(*sector::MediumOfDrive(0));
+  EXPECT_TRUE(volume.ReadFile("OWN.QEP") == rt::ReadWholeFile(Path("OWN.QEP"))) << "the design's own colours";
+
+  ASSERT_EQ(engine::ConvertDesign(engine::Module(), other, Path("earlier.vst")), 0);
+  ASSERT_EQ(disc::ReadFromDisc(engine::Module(), 0, "A:\\OWN.QEP", Path("back.vst"), 3), 0);
+  EXPECT_EQ(rt::ReadWholeFile(Path("back.vst")).substr(engine::formats::kVstNameOffset, 8), "back.vst");
+  ASSERT_EQ(disc::ReadFromDisc(engine::Module(), 0, "A:\\OWN.QEP", Path("back.emd"), 3), 0);
+  EXPECT_TRUE(rt::FileExists(Path("back.COL"))) << "the colour file goes beside the design read";
+  EXPECT_EQ(rt::ReadWholeFile(Path("earlier.COL")), earlierColFile);
 }
 
 TEST_F(DosDiscTest, ADesignGoesOntoTheDiscAndComesBackAsWritten) {
