@@ -131,7 +131,6 @@ struct Conversion {
   // PES passes (1, 2, 3; 1 for every other destination).
   int pass = 1;
   bool pesAbsolute = false;        // the first PES pass reads a PES source's positions as they stand
-  bool pesFirstPass = true;
   int16_t passOffsetX = 0, passOffsetY = 0;
 
   // QEP reading.

@@ -207,7 +207,6 @@ void EncodeBothParts(Conversion& c, PesWriteState& s) {
 }
 
 void FinishMeasuring(Conversion& c) {
-  c.pesFirstPass = false;
   const double cx = (std::fabs(c.minPosX) + std::fabs(c.maxPosX)) / 2 - c.maxPosX;
   const double cy = (std::fabs(c.minPosY) + std::fabs(c.maxPosY)) / 2 - c.maxPosY;
   if (c.hoopCode == 5 && c.hoopRotated) {
