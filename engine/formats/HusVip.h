@@ -18,11 +18,6 @@ const std::string& VipColourKey();
 std::string ScrambleVipColours(const std::string& plain);
 std::string UnscrambleVipColours(const std::string& scrambled);
 
-// The colour table of the last HUS or VIP source as stored (VIP still
-// scrambled), and the unscrambled table of the last VIP source (R, G, B, 0).
-const std::string& HusVipColourBytes();
-const std::string& VipColours();
-
 namespace formats {
 const FormatSteps& HusSteps();
 const FormatSteps& VipSteps();

@@ -57,11 +57,9 @@ constexpr size_t kMagicSize = 4;
 constexpr int64_t kLargestSection = sourcecheck::kMostRecords + 1;
 constexpr size_t kRgbSize = 3;
 
-// Process-wide, as the rest of the module state: one copy per engine thread.
+// The VIP colour key, loaded once per engine thread like the thread tables.
 struct HusVipColours {
   std::string key;
-  std::string storedTable;
-  std::string vipTable;
 };
 
 HusVipColours& Colours() {
@@ -115,6 +113,7 @@ std::string FittedTable(std::string table, int64_t count, int64_t entrySize) {
 
 struct SectionReadState : FormatScratch {
   std::array<rt::BinaryFile, 3> sections;
+  std::string vipColours;  // the source's colour table, unscrambled (VIP only)
 };
 
 struct SectionWriteState : FormatScratch {
@@ -170,9 +169,9 @@ class HusVipFormat : public FormatSteps {
 
   // A VIP design's colours are its own table, unscrambled: R, G, B of each
   // 4-byte entry. HUS keeps thread numbers, which the colour tables map.
-  std::optional<std::string> DesignPalette(Conversion&) const override {
+  std::optional<std::string> DesignPalette(Conversion& c) const override {
     if (!kind_.vip) return std::nullopt;
-    const std::string& table = Colours().vipTable;
+    const std::string& table = c.Scratch<SectionReadState>().vipColours;
     std::string colours;
     for (size_t at = 0; at + kRgbSize <= table.size(); at += kind_.colourEntrySize) colours += table.substr(at, kRgbSize);
     return colours;
@@ -252,8 +251,8 @@ class HusVipFormat : public FormatSteps {
       WriteFileBytes(WorkPath(c, kCompressedSectionNames[k]),
                      ReadFileBytes(c.source, length, bounds[k], bounds[k + 1] - bounds[k]));
     }
-    Colours().storedTable = ReadFileBytes(c.source, length, kind_.headerSize, colourCount * kind_.colourEntrySize);
-    if (kind_.vip) Colours().vipTable = UnscrambleVipColours(Colours().storedTable);
+    const std::string stored = ReadFileBytes(c.source, length, kind_.headerSize, colourCount * kind_.colourEntrySize);
+    if (kind_.vip) c.Scratch<SectionReadState>().vipColours = UnscrambleVipColours(stored);
   }
 
   std::string Header(const Conversion& c, int64_t records, const std::array<std::string, 3>& packed) const {
@@ -322,8 +321,6 @@ const std::string& VipColourKey() {
 std::string ScrambleVipColours(const std::string& plain) { return ChainWithKey(plain, true); }
 std::string UnscrambleVipColours(const std::string& scrambled) { return ChainWithKey(scrambled, false); }
 
-const std::string& HusVipColourBytes() { return Colours().storedTable; }
-const std::string& VipColours() { return Colours().vipTable; }
 
 namespace formats {
 

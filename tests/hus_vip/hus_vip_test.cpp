@@ -136,8 +136,7 @@ TEST_F(HusVipTest, RealDesignsOfOtherProgramsAreRead) {
     size_t stitches = 0;
     for (const QepRecord& r : QepBody(Path("out.qep"))) stitches += r.type == engine::kStitch;
     EXPECT_GE(stitches, 30u) << name;
-    if (code == engine::kVip) EXPECT_EQ(engine::VipColours().size(), 40u) << name;
-    else EXPECT_EQ(engine::HusVipColourBytes().size(), 20u) << name;
+    EXPECT_EQ(Int16At(ReadBytes(Path("out.qep")), 103), 10) << name << ": the colours of its table";
   }
 }
 
