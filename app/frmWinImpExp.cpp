@@ -364,9 +364,9 @@ void frmWinImpExp::RunLoadingSteps() {
       [this] { WriteLog("Getting last format used...DONE"); },
       [this] { WriteLog("Setting design view"); },
       [this] {
-        ViewStyle = GetOwnSetting("WinImportExport", "designstyle", "0") == "0" ? 0 : 1;
-        Toolbar1->SetValue(kTbViewStyle, ViewStyle != 0);
-        for (int b = kTbGrid1; b <= kTbGrid16; ++b) Toolbar1->SetButtonEnabled(b, ViewStyle == 0);
+        viewStyle_ = GetOwnSetting("WinImportExport", "designstyle", "0") == "0" ? 0 : 1;
+        Toolbar1->SetValue(kTbViewStyle, viewStyle_ != 0);
+        for (int b = kTbGrid1; b <= kTbGrid16; ++b) Toolbar1->SetButtonEnabled(b, viewStyle_ == 0);
       },
       [this] { WriteLog("Settign design view...DONE"); },
       [this] { WriteLog("Setting browser width"); },
@@ -459,7 +459,7 @@ void frmWinImpExp::LayOut() {
     PlaceColourLayersPanel(panelHeight);
     gridWidth -= 2250;
   }
-  if (ViewStyle == 0) {
+  if (viewStyle_ == 0) {
     PlaceTwips(frThumbnails, splitterLeft + 100, top, gridWidth, frameHeight);
     PlaceTwips(picContainer, 100, 200, gridWidth - 400, frameHeight - 300);
     PlaceTwips(VScroll1, gridWidth - 300, 200, 255, frameHeight - 300);
@@ -476,7 +476,7 @@ void frmWinImpExp::LayOut() {
   PlaceTwips(frLocation, 100, top, folderWidth, frameHeight);
   PlaceTwips(Picture3, splitterLeft, top, kSplitterWidth, frameHeight);
   PlaceTwips(FolderView1, 100, 300, folderWidth - 200, frameHeight - 400);
-  if (ViewStyle == 0 && !cells_.empty()) PlaceDesignControls(false, currentGridSize_);
+  if (viewStyle_ == 0 && !cells_.empty()) PlaceDesignControls(false, currentGridSize_);
 }
 
 void frmWinImpExp::resizeEvent(QResizeEvent* event) {
@@ -572,12 +572,12 @@ void frmWinImpExp::SwitchUnit() {
   // The panel shows the selected design, which a grid-size change may have
   // moved away from the cell last clicked.
   int shown = CellOfSelectedDesign();
-  DisplayDesignInfo(shown >= 0 ? shown : ClickedCell, ViewStyle);
+  DisplayDesignInfo(shown >= 0 ? shown : clickedCell_, viewStyle_);
 }
 
 void frmWinImpExp::SwitchViewStyle() {
   bool gallery = Toolbar1->Value(kTbViewStyle);
-  ViewStyle = gallery ? 1 : 0;
+  viewStyle_ = gallery ? 1 : 0;
   SaveOwnSetting("WinImportExport", "designstyle", gallery ? "1" : "0");
   for (int b = kTbGrid1; b <= kTbGrid16; ++b) Toolbar1->SetButtonEnabled(b, !gallery);
   // Back in the grid, the selected design is the first cell, as after a grid

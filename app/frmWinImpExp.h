@@ -81,9 +81,8 @@ class frmWinImpExp : public QMainWindow {
   uint32_t ThumbBackColour() const { return thumbBackColour_; }
   bool ColourLayersShown() const { return colourLayersShown_; }
   bool RestoringSettings() const { return restoringSettings_; }  // the loading sequence is restoring the last session
-  // Set by the view switch and the clicks, and by tests that stand in for them.
-  int ViewStyle = 0;    // 0 the grid, 1 the gallery
-  int ClickedCell = 0;
+  int ViewStyle() const { return viewStyle_; }      // 0 the grid, 1 the gallery; set by the view switch
+  int ClickedCell() const { return clickedCell_; }  // the cell of the last click or double click
 
   // Controls the commands and tests reach.
   forms::Toolbar* Toolbar1 = nullptr;
@@ -290,6 +289,8 @@ class frmWinImpExp : public QMainWindow {
   int WindowHeightTwips() const;
 
   std::string currentFolder_;
+  int viewStyle_ = 0;
+  int clickedCell_ = 0;
   uint32_t thumbBackColour_ = 0xFFFFFF;
   bool colourLayersShown_ = false;
   bool restoringSettings_ = false;

@@ -172,7 +172,7 @@ void frmWinImpExp::RunTransform(Transform transform) {
     long start = VScroll1->Value();
     LoadDesigns(start);
     // The design's figures changed with it: a rotation swaps width and height.
-    if (int cell = CellOfSelectedDesign(); cell >= 0) DisplayDesignInfo(cell, ViewStyle);
+    if (int cell = CellOfSelectedDesign(); cell >= 0) DisplayDesignInfo(cell, viewStyle_);
     EnableFrames();
     forms::SetBusyPointer(false);
     Report(StatusBar1, TransformReport(result, name, step));

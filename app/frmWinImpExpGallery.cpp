@@ -294,7 +294,7 @@ void frmWinImpExp::WireGalleryCell(int j) {
   thumb.onMouseDown = [this, j](int button, int, int, int) { GalleryMouseDown(j, button); };
   thumb.onClick = [this, j] { GalleryClick(j); };
   thumb.onDblClick = [this, j] {
-    ClickedCell = j;
+    clickedCell_ = j;
     ConversionCommand();
   };
 }
@@ -326,7 +326,7 @@ void frmWinImpExp::GalleryClick(int j) {
   Toolbar1->SetButtonEnabled(kTbNewFolder, false);
   folderClicked_ = false;
   ShowFirstLayerRow();
-  ClickedCell = j;
+  clickedCell_ = j;
   VScroll3->setFocus();
 }
 

@@ -120,11 +120,11 @@ void frmWinImpExp::WireCell(int i) {
   thumb.onClick = [this, i] {
     SelectCell(i);
     ShowFirstLayerRow();
-    ClickedCell = i;
+    clickedCell_ = i;
     VScroll1->setFocus();
   };
   thumb.onDblClick = [this, i] {
-    ClickedCell = i;
+    clickedCell_ = i;
     ConversionCommand();
   };
   thumb.onKeyUp = [this](int key, int) {
@@ -147,7 +147,7 @@ void frmWinImpExp::WireCell(int i) {
 }
 
 void frmWinImpExp::LoadDesigns(long& startValue) {
-  if (ViewStyle != 0) {
+  if (viewStyle_ != 0) {
     LoadGalleryView();
     return;
   }
@@ -282,7 +282,7 @@ void frmWinImpExp::CellMouseDown(int i, int button, bool fromThumbnail) {
 }
 
 int frmWinImpExp::CellOfSelectedDesign() const {
-  if (ViewStyle != 0) return GalleryCellOfSelectedDesign();
+  if (viewStyle_ != 0) return GalleryCellOfSelectedDesign();
   long cell = File1.ListIndex() - VScroll1->Value();
   if (File1.ListIndex() < 0 || cell < 0 || cell >= WhichButton() * WhichButton() || cell >= static_cast<long>(cells_.size()))
     return -1;

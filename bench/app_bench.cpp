@@ -62,6 +62,8 @@ Scratch& Folder() {
 
 std::unique_ptr<hoopview::frmWinImpExp> MakeWindow() {
   hoopview::Program().userDataFolder = Folder().root + "/data/Vorla";
+  // The view switch stores the view: every window starts in the grid again.
+  hoopview::SaveOwnSetting("WinImportExport", "designstyle", "0");
   auto window = std::make_unique<hoopview::frmWinImpExp>();
   window->endProcess = [](int) {};
   window->resize(1280, 900);
@@ -97,7 +99,7 @@ BENCHMARK(BM_ScrollOnePage)->Unit(benchmark::kMillisecond);
 std::unique_ptr<hoopview::frmWinImpExp> GalleryWindow() {
   auto window = MakeWindow();
   window->FolderSelected(Folder().designs);
-  window->ViewStyle = 1;
+  window->Toolbar1->Click(hoopview::kTbViewStyle);
   return window;
 }
 

@@ -400,7 +400,7 @@ TEST_F(Views, SwitchingViewsKeepsTheSelectedDesign) {
   window->GalleryMouseDown(2, kLeftButton);
   window->GalleryClick(2);
   EXPECT_EQ(window->txtFileName->text().toStdString(), "d02.dst");
-  EXPECT_EQ(window->ClickedCell, 2);
+  EXPECT_EQ(window->ClickedCell(), 2);
   EXPECT_EQ(window->mnuSaveAs->text().toStdString(), "Save d02.dst as...");
   // A double click converts it, as in the grid; a right press offers the File menu for it.
   std::vector<forms::SaveAsRequest> saveAs;
@@ -416,7 +416,7 @@ TEST_F(Views, SwitchingViewsKeepsTheSelectedDesign) {
   window->GalleryClick(2);
 
   window->Toolbar1->Click(kTbViewStyle);  // back to the grid
-  EXPECT_EQ(window->ViewStyle, 0);
+  EXPECT_EQ(window->ViewStyle(), 0);
   EXPECT_EQ(window->txtFileName->text().toStdString(), "d02.dst");
   int cell = window->CellOfSelectedDesign();
   ASSERT_GE(cell, 0);
