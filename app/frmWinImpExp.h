@@ -155,8 +155,8 @@ class frmWinImpExp : public QMainWindow {
   forms::ScrollBar* VScroll3 = nullptr;  // 1-based: cell j shows entry value - 1 + j
   QSlider* Slider1 = nullptr;             // the icon size, 800 to 4000 twips
   QLabel* lbIconSize = nullptr;
-  long TotalFiles = 0;
-  GalleryGeometry Gallery;
+  long TotalFiles() const { return totalFiles_; }              // the file list's entries when the gallery was entered
+  const GalleryGeometry& Gallery() const { return gallery_; }  // the icons' size and arrangement
   void InitialiseForm(int intThumbnailSizePX, long ScrollPosition);
   void SetupImageBoxes();
   void ShowFiles();
@@ -175,8 +175,9 @@ class frmWinImpExp : public QMainWindow {
   forms::ScrollBar* VScroll2 = nullptr;
   QWidget* Picture1 = nullptr;  // holds the rows; moves to scroll
   QMenu* mnuColourLayes = nullptr;
-  int LayerMenuIndex = 0;
-  std::vector<forms::ColourValue> CustomColours = std::vector<forms::ColourValue>(16, 0);
+  int LayerMenuIndex() const { return layerMenuIndex_; }  // the row last pressed
+  // The colour chooser's custom colours: the design's block colours.
+  const std::vector<forms::ColourValue>& CustomColours() const { return customColours_; }
   // Rebuilds the panel for the selected design; false keeps its scroll position.
   void ShowDesignLayers(bool ShowFromTop);
   void ShowRGBColour(int Index);
@@ -302,6 +303,10 @@ class frmWinImpExp : public QMainWindow {
   std::vector<Cell> cells_;
   std::vector<GalleryCell> galleryCells_;
   std::vector<LayerRow> layerRows_;
+  long totalFiles_ = 0;
+  GalleryGeometry gallery_;
+  int layerMenuIndex_ = 0;
+  std::vector<forms::ColourValue> customColours_ = std::vector<forms::ColourValue>(16, 0);
   // Rebuilds let pending messages run; one that a click starts meanwhile
   // replaces the controls, and the older one then stops.
   long galleryGeneration_ = 0;

@@ -76,7 +76,7 @@ void frmWinImpExp::BuildColourLayersPanel() {
   AddLayerRow();
 
   mnuColourLayes = new QMenu("Colour Layes", this);
-  mnuColourLayes->addAction("Change Layer Colour", this, [this] { ShowRGBColour(LayerMenuIndex); });
+  mnuColourLayes->addAction("Change Layer Colour", this, [this] { ShowRGBColour(layerMenuIndex_); });
   mnuColourLayes->addAction("Change Thumbnail Background Colour", this, [this] { ChangeThumbnailBackColour(); });
 }
 
@@ -202,7 +202,7 @@ void frmWinImpExp::ShowDesignLayers(bool ShowFromTop) {
 }
 
 void frmWinImpExp::LayerMouseDown(int row, int button) {
-  LayerMenuIndex = row;
+  layerMenuIndex_ = row;
   if (button != kRightButton) return;
   // The background colour can always be changed; a layer's only where the
   // design takes its colours from the override file.
@@ -223,9 +223,9 @@ void frmWinImpExp::ShowRGBColour(int Index) {
   try {
     std::vector<forms::ColourValue> bars;
     for (const LayerRow& row : layerRows_) bars.push_back(BlockColourOf(*row.VorlaLayers));
-    CustomColours = LayerCustomColours(bars);
+    customColours_ = LayerCustomColours(bars);
     std::optional<forms::ColourValue> chosen =
-        forms::ChooseColour(this, bars[static_cast<size_t>(Index)], CustomColours);
+        forms::ChooseColour(this, bars[static_cast<size_t>(Index)], customColours_);
     if (!chosen) {
       forms::SetBusyPointer(false);
       return;

@@ -109,8 +109,8 @@ void BM_EnterGallery(benchmark::State& state) {
     long start = 0;
     window->LoadDesigns(start);
   }
-  if (window->TotalFiles != kDesigns) state.SkipWithError("the gallery did not see the whole folder");
-  PerCell(state, window->Gallery.Cells());
+  if (window->TotalFiles() != kDesigns) state.SkipWithError("the gallery did not see the whole folder");
+  PerCell(state, window->Gallery().Cells());
 }
 BENCHMARK(BM_EnterGallery)->Unit(benchmark::kMillisecond);
 
@@ -118,7 +118,7 @@ void BM_GalleryScrollOnePage(benchmark::State& state) {
   auto window = GalleryWindow();
   long start = 0;
   window->LoadDesigns(start);
-  const long page = window->Gallery.Cells();
+  const long page = window->Gallery().Cells();
   long value = 1;
   for (auto _ : state) {
     value = value + page > window->VScroll3->Max() ? 1 : value + page;
