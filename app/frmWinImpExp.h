@@ -66,6 +66,7 @@ enum ToolbarButton : int {
 };
 
 enum class Transform;
+struct TransformCommand;
 
 class frmWinImpExp : public QMainWindow {
  public:
@@ -206,9 +207,8 @@ class frmWinImpExp : public QMainWindow {
   void mnuRename_Click();
 
   // Conversion and transform commands (frmWinImpExpConvert.cpp).
+  // The handlers read the selected design; the parts below them take it.
   void Process();
-  void ImportDOSFile();
-  void ImportFDRFMXZSKFile();
   void RunTransform(Transform transform);
   void mnuConvrtAllDesigns_Click();
 
@@ -278,6 +278,12 @@ class frmWinImpExp : public QMainWindow {
   void RemoveExtraCells();
   void CellMouseDown(int i, int button, bool fromThumbnail);
   void ConversionCommand();
+  // Converts the design `name` of `folder` to the file the user picks.
+  void ImportDOSFile(const std::string& folder, const std::string& name);
+  // Reads design `entry` of the machine disc's listing in `format` to the file the user picks.
+  void ImportFDRFMXZSKFile(long entry, const std::string& name, int32_t format);
+  // Rewrites the design `name` of `folder` in place.
+  void TransformDesign(const TransformCommand& command, const std::string& folder, const std::string& name);
   void RequireDesignThen(bool withPropertiesText, const std::function<void()>& then);
   void OpenLogFile();
   void ShowAbout();
