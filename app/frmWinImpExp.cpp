@@ -168,14 +168,14 @@ void frmWinImpExp::BuildMenus() {
   mnuFile->addAction("Change Thumbnail Background Colour", this, [this] { ChangeThumbnailBackColour(); });
   mnuPrintCatalogue = mnuFile->addAction("Print Catalogue", this, [this] { Print(PrintType::Catalogue); });
   mnuPrintDesignSheet = mnuFile->addAction("Print Design Sheet", this, [this] {
-    RequireDesignThen(false, [this] { ShowDesignProperties(); });
+    RequireDesignThen(false, [this](const std::string& path) { ShowDesignProperties(path); });
   });
   mnuFile->addSeparator();
   mnuDesignProperties = mnuFile->addAction("Design Properties", this, [this] {
-    RequireDesignThen(true, [this] { ShowDesignProperties(); });
+    RequireDesignThen(true, [this](const std::string& path) { ShowDesignProperties(path); });
   });
   mnuFile->addAction("Edit Design Notes", this, [this] {
-    RequireDesignThen(false, [this] { ShowDesignNotes(true); });
+    RequireDesignThen(false, [this](const std::string& path) { ShowDesignNotes(path, true); });
   });
   mnuFile->addAction("Show Design In Pop Out", this, [this] { ShowDesignInPopOut(); });
   mnuFile->addSeparator();
@@ -272,7 +272,7 @@ void frmWinImpExp::BuildBottomFrame() {
   cmdEditNotes_ = new QPushButton("Edit Notes", info);
   PlaceTwips(cmdEditNotes_, 5300, 980, 1500, 330);
   connect(cmdEditNotes_, &QPushButton::clicked, this,
-          [this] { RequireDesignThen(false, [this] { ShowDesignNotes(false); }); });
+          [this] { RequireDesignThen(false, [this](const std::string& path) { ShowDesignNotes(path, false); }); });
 
   auto* link = forms::PlainLabel("Visit www.vorla.co.uk for news and updates", frFiles);
   link->setObjectName("Label1_3");
@@ -536,7 +536,7 @@ void frmWinImpExp::Toolbar1_ButtonClick(int index) {
         if (rt::Trim(txtFileName->text().toStdString()).empty())
           forms::MsgBox("Please select a design", forms::vbInformation, "Select Design");
         else
-          ShowDesignProperties();
+          ShowDesignProperties(SelectedDesignPath());
         break;
       case kTbUnit: SwitchUnit(); break;
       case kTbPopOut: ShowDesignInPopOut(); break;
@@ -590,7 +590,11 @@ void frmWinImpExp::SwitchViewStyle() {
   Resize();
 }
 
-void frmWinImpExp::RequireDesignThen(bool withPropertiesText, const std::function<void()>& then) {
+std::string frmWinImpExp::SelectedDesignPath() const {
+  return PathInFolder(currentFolder_, txtFileName->text().toStdString());
+}
+
+void frmWinImpExp::RequireDesignThen(bool withPropertiesText, const std::function<void(const std::string&)>& then) {
   if (rt::Trim(txtFileName->text().toStdString()).empty()) {
     if (withPropertiesText)
       forms::MsgBox("Sorry, you must select design first.  Please select a design and try again", forms::vbCritical,
@@ -600,7 +604,7 @@ void frmWinImpExp::RequireDesignThen(bool withPropertiesText, const std::functio
     Toolbar1->setEnabled(true);
     return;
   }
-  then();
+  then(SelectedDesignPath());
 }
 
 PrintContext frmWinImpExp::CurrentPrintContext() const {

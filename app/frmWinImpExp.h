@@ -212,9 +212,10 @@ class frmWinImpExp : public QMainWindow {
   void RunTransform(Transform transform);
   void mnuConvrtAllDesigns_Click();
 
-  // Design properties, notes and costs (frmWinImpExpDesignData.cpp).
-  void ShowDesignProperties();
-  void ShowDesignNotes(bool fromMenu);
+  // Design properties, notes and costs (frmWinImpExpDesignData.cpp), for the
+  // design at `path`.
+  void ShowDesignProperties(const std::string& path);
+  void ShowDesignNotes(const std::string& path, bool fromMenu);
   void ShowCosts();
 
   // Shell (frmWinImpExp.cpp).
@@ -269,7 +270,6 @@ class frmWinImpExp : public QMainWindow {
   void AddLayerRow();
   void FillLayerRow(int i, const std::string& path);
   void SetLayerBarColour(int i);
-  std::string SelectedDesignPath() const;
   const ThumbnailCell* DesignShownIn(int index, int designStyle, bool& drawn) const;
   void AttachCellTip(size_t slot, QWidget* tool, const std::string& tip, int delay);
   void DrawCell(int i, const std::string& folder, long entry, rt::NoCaseResolver& names);
@@ -284,7 +284,10 @@ class frmWinImpExp : public QMainWindow {
   void ImportFDRFMXZSKFile(long entry, const std::string& name, int32_t format);
   // Rewrites the design `name` of `folder` in place.
   void TransformDesign(const TransformCommand& command, const std::string& folder, const std::string& name);
-  void RequireDesignThen(bool withPropertiesText, const std::function<void()>& then);
+  // `then` gets the selected design's path; with none selected the user is told to pick one.
+  // The shown folder and the file name box: the design every command acts on.
+  std::string SelectedDesignPath() const;
+  void RequireDesignThen(bool withPropertiesText, const std::function<void(const std::string& path)>& then);
   void OpenLogFile();
   void ShowAbout();
   void OpenHelp();

@@ -123,10 +123,6 @@ void frmWinImpExp::ShowFirstLayerRow() {
   first.lbNeedle->show();
 }
 
-std::string frmWinImpExp::SelectedDesignPath() const {
-  return PathInFolder(currentFolder_, txtFileName->text().toStdString());
-}
-
 void frmWinImpExp::SetLayerBarColour(int i) {
   LayerRow& row = layerRows_[static_cast<size_t>(i)];
   row.lbColour->setText("");
