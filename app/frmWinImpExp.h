@@ -278,6 +278,10 @@ class frmWinImpExp : public QMainWindow {
   void RemoveExtraCells();
   void CellMouseDown(int i, int button, bool fromThumbnail);
   void ConversionCommand();
+  // The file to the trash, then the folder redrawn.
+  void RecycleDesign(const std::string& path);
+  // The design `oldName` of `folder` renamed to `newName`, keeping its selection.
+  void RenameDesign(const std::string& folder, const std::string& oldName, const std::string& newName);
   // Converts the design `name` of `folder` to the file the user picks.
   void ImportDOSFile(const std::string& folder, const std::string& name);
   // Reads design `entry` of the machine disc's listing in `format` to the file the user picks.
