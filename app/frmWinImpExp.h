@@ -270,6 +270,11 @@ class frmWinImpExp : public QMainWindow {
   void AddLayerRow();
   void FillLayerRow(int i, const std::string& path);
   void SetLayerBarColour(int i);
+  // One row per colour block of the design at `path`; false when a newer
+  // rebuild took over while pending messages ran.
+  bool FillLayerRows(const std::string& path, bool ShowFromTop, long generation);
+  // The palette entry of row `Index`'s block becomes `chosen` in the design's override file.
+  void RecolourLayer(const std::string& path, int Index, forms::ColourValue chosen);
   const ThumbnailCell* DesignShownIn(int index, int designStyle, bool& drawn) const;
   void AttachCellTip(size_t slot, QWidget* tool, const std::string& tip, int delay);
   void DrawCell(int i, const std::string& folder, long entry, rt::NoCaseResolver& names);
