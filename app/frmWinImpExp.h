@@ -160,7 +160,7 @@ class frmWinImpExp : public QMainWindow {
   const GalleryGeometry& Gallery() const { return gallery_; }  // the icons' size and arrangement
   void InitialiseForm(int intThumbnailSizePX, long ScrollPosition);
   void SetupImageBoxes();
-  void ShowFiles();
+  void ShowFiles();  // the page of the shown folder that VScroll3 is at
   void Slider1_Scroll();
   void Slider1_Change();
   void GalleryMouseDown(int j, int button);
@@ -251,9 +251,10 @@ class frmWinImpExp : public QMainWindow {
   void ToggleColourLayers();
   void SwitchUnit();
   void SwitchViewStyle();
-  void LoadGridView(long& startValue);
+  void LoadGridView(const std::string& folder, long& startValue);
   void LoadGalleryView();
   void HideGallery();
+  void ShowGalleryPage(const std::string& folder);
   void BuildGallery();
   void AddGalleryCell();
   void WireGalleryCell(int j);

@@ -181,11 +181,12 @@ void frmWinImpExp::SetupImageBoxes() {
   }
 }
 
-void frmWinImpExp::ShowFiles() {
+void frmWinImpExp::ShowFiles() { ShowGalleryPage(currentFolder_); }
+
+void frmWinImpExp::ShowGalleryPage(const std::string& folder) {
   const long generation = galleryGeneration_;
   const long first = VScroll3->Value() - 1;
   const long cells = std::min<long>(gallery_.Cells(), static_cast<long>(galleryCells_.size()));
-  const std::string& folder = currentFolder_;
   rt::NoCaseResolver names;  // the page's information files, with one reading of the folder
   long lastDrawn = -1;
   try {
