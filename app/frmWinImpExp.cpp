@@ -533,10 +533,7 @@ void frmWinImpExp::Toolbar1_ButtonClick(int index) {
       case kTbAbout: ShowAbout(); break;
       case kTbPrintCatalogue: Print(PrintType::Catalogue); break;
       case kTbPropertySheet:
-        if (rt::Trim(txtFileName->text().toStdString()).empty())
-          forms::MsgBox("Please select a design", forms::vbInformation, "Select Design");
-        else
-          ShowDesignProperties(SelectedDesignPath());
+        RequireDesignThen(false, [this](const std::string& path) { ShowDesignProperties(path); });
         break;
       case kTbUnit: SwitchUnit(); break;
       case kTbPopOut: ShowDesignInPopOut(); break;
