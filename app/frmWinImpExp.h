@@ -3,8 +3,12 @@
 // status bar. The shell (loading, layout, toolbar, menus, closing) is in
 // frmWinImpExp.cpp, the grid in frmWinImpExpGrid.cpp, the format filter in
 // frmWinImpExpFormats.cpp, the folder and file commands in
-// frmWinImpExpFiles.cpp, the gallery in frmWinImpExpGallery.cpp and the colour
-// layers panel in frmWinImpExpLayers.cpp.
+// frmWinImpExpFiles.cpp, the conversion and transform commands in
+// frmWinImpExpConvert.cpp, the design data windows in
+// frmWinImpExpDesignData.cpp, the gallery in frmWinImpExpGallery.cpp and the
+// colour layers panel in frmWinImpExpLayers.cpp.
+// The handlers of the toolbar, the menus and the clicks read the shown folder
+// and the selected design; the parts they call take them as parameters.
 #include <QMainWindow>
 #include <QTimer>
 #include <functional>
