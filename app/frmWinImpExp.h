@@ -298,9 +298,9 @@ class frmWinImpExp : public QMainWindow {
   void ImportFDRFMXZSKFile(long entry, const std::string& name, int32_t format);
   // Rewrites the design `name` of `folder` in place.
   void TransformDesign(const TransformCommand& command, const std::string& folder, const std::string& name);
-  // `then` gets the selected design's path; with none selected the user is told to pick one.
   // The shown folder and the file name box: the design every command acts on.
   std::string SelectedDesignPath() const;
+  // `then` gets the selected design's path; with none selected the user is told to pick one.
   void RequireDesignThen(bool withPropertiesText, const std::function<void(const std::string& path)>& then);
   void OpenLogFile();
   void ShowAbout();
