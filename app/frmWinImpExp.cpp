@@ -168,14 +168,14 @@ void frmWinImpExp::BuildMenus() {
   mnuFile->addAction("Change Thumbnail Background Colour", this, [this] { ChangeThumbnailBackColour(); });
   mnuPrintCatalogue = mnuFile->addAction("Print Catalogue", this, [this] { Print(PrintType::Catalogue); });
   mnuPrintDesignSheet = mnuFile->addAction("Print Design Sheet", this, [this] {
-    RequireDesignThen(false, [this] { ShowDesignProperties(); });
+    RequireDesignThen(false, [this](const std::string& path) { ShowDesignProperties(path); });
   });
   mnuFile->addSeparator();
   mnuDesignProperties = mnuFile->addAction("Design Properties", this, [this] {
-    RequireDesignThen(true, [this] { ShowDesignProperties(); });
+    RequireDesignThen(true, [this](const std::string& path) { ShowDesignProperties(path); });
   });
   mnuFile->addAction("Edit Design Notes", this, [this] {
-    RequireDesignThen(false, [this] { ShowDesignNotes(true); });
+    RequireDesignThen(false, [this](const std::string& path) { ShowDesignNotes(path, true); });
   });
   mnuFile->addAction("Show Design In Pop Out", this, [this] { ShowDesignInPopOut(); });
   mnuFile->addSeparator();
@@ -272,7 +272,7 @@ void frmWinImpExp::BuildBottomFrame() {
   cmdEditNotes_ = new QPushButton("Edit Notes", info);
   PlaceTwips(cmdEditNotes_, 5300, 980, 1500, 330);
   connect(cmdEditNotes_, &QPushButton::clicked, this,
-          [this] { RequireDesignThen(false, [this] { ShowDesignNotes(false); }); });
+          [this] { RequireDesignThen(false, [this](const std::string& path) { ShowDesignNotes(path, false); }); });
 
   auto* link = forms::PlainLabel("Visit www.vorla.co.uk for news and updates", frFiles);
   link->setObjectName("Label1_3");
@@ -364,9 +364,9 @@ void frmWinImpExp::RunLoadingSteps() {
       [this] { WriteLog("Getting last format used...DONE"); },
       [this] { WriteLog("Setting design view"); },
       [this] {
-        ViewStyle = GetOwnSetting("WinImportExport", "designstyle", "0") == "0" ? 0 : 1;
-        Toolbar1->SetValue(kTbViewStyle, ViewStyle != 0);
-        for (int b = kTbGrid1; b <= kTbGrid16; ++b) Toolbar1->SetButtonEnabled(b, ViewStyle == 0);
+        viewStyle_ = GetOwnSetting("WinImportExport", "designstyle", "0") == "0" ? 0 : 1;
+        Toolbar1->SetValue(kTbViewStyle, viewStyle_ != 0);
+        for (int b = kTbGrid1; b <= kTbGrid16; ++b) Toolbar1->SetButtonEnabled(b, viewStyle_ == 0);
       },
       [this] { WriteLog("Settign design view...DONE"); },
       [this] { WriteLog("Setting browser width"); },
@@ -459,7 +459,7 @@ void frmWinImpExp::LayOut() {
     PlaceColourLayersPanel(panelHeight);
     gridWidth -= 2250;
   }
-  if (ViewStyle == 0) {
+  if (viewStyle_ == 0) {
     PlaceTwips(frThumbnails, splitterLeft + 100, top, gridWidth, frameHeight);
     PlaceTwips(picContainer, 100, 200, gridWidth - 400, frameHeight - 300);
     PlaceTwips(VScroll1, gridWidth - 300, 200, 255, frameHeight - 300);
@@ -476,7 +476,7 @@ void frmWinImpExp::LayOut() {
   PlaceTwips(frLocation, 100, top, folderWidth, frameHeight);
   PlaceTwips(Picture3, splitterLeft, top, kSplitterWidth, frameHeight);
   PlaceTwips(FolderView1, 100, 300, folderWidth - 200, frameHeight - 400);
-  if (ViewStyle == 0 && !cells_.empty()) PlaceDesignControls(false, currentGridSize_);
+  if (viewStyle_ == 0 && !cells_.empty()) PlaceDesignControls(false, currentGridSize_);
 }
 
 void frmWinImpExp::resizeEvent(QResizeEvent* event) {
@@ -533,10 +533,7 @@ void frmWinImpExp::Toolbar1_ButtonClick(int index) {
       case kTbAbout: ShowAbout(); break;
       case kTbPrintCatalogue: Print(PrintType::Catalogue); break;
       case kTbPropertySheet:
-        if (rt::Trim(txtFileName->text().toStdString()).empty())
-          forms::MsgBox("Please select a design", forms::vbInformation, "Select Design");
-        else
-          ShowDesignProperties();
+        RequireDesignThen(false, [this](const std::string& path) { ShowDesignProperties(path); });
         break;
       case kTbUnit: SwitchUnit(); break;
       case kTbPopOut: ShowDesignInPopOut(); break;
@@ -572,12 +569,12 @@ void frmWinImpExp::SwitchUnit() {
   // The panel shows the selected design, which a grid-size change may have
   // moved away from the cell last clicked.
   int shown = CellOfSelectedDesign();
-  DisplayDesignInfo(shown >= 0 ? shown : ClickedCell, ViewStyle);
+  DisplayDesignInfo(shown >= 0 ? shown : clickedCell_, viewStyle_);
 }
 
 void frmWinImpExp::SwitchViewStyle() {
   bool gallery = Toolbar1->Value(kTbViewStyle);
-  ViewStyle = gallery ? 1 : 0;
+  viewStyle_ = gallery ? 1 : 0;
   SaveOwnSetting("WinImportExport", "designstyle", gallery ? "1" : "0");
   for (int b = kTbGrid1; b <= kTbGrid16; ++b) Toolbar1->SetButtonEnabled(b, !gallery);
   // Back in the grid, the selected design is the first cell, as after a grid
@@ -590,7 +587,11 @@ void frmWinImpExp::SwitchViewStyle() {
   Resize();
 }
 
-void frmWinImpExp::RequireDesignThen(bool withPropertiesText, const std::function<void()>& then) {
+std::string frmWinImpExp::SelectedDesignPath() const {
+  return PathInFolder(currentFolder_, txtFileName->text().toStdString());
+}
+
+void frmWinImpExp::RequireDesignThen(bool withPropertiesText, const std::function<void(const std::string&)>& then) {
   if (rt::Trim(txtFileName->text().toStdString()).empty()) {
     if (withPropertiesText)
       forms::MsgBox("Sorry, you must select design first.  Please select a design and try again", forms::vbCritical,
@@ -600,7 +601,7 @@ void frmWinImpExp::RequireDesignThen(bool withPropertiesText, const std::functio
     Toolbar1->setEnabled(true);
     return;
   }
-  then();
+  then(SelectedDesignPath());
 }
 
 PrintContext frmWinImpExp::CurrentPrintContext() const {

@@ -3,8 +3,12 @@
 // status bar. The shell (loading, layout, toolbar, menus, closing) is in
 // frmWinImpExp.cpp, the grid in frmWinImpExpGrid.cpp, the format filter in
 // frmWinImpExpFormats.cpp, the folder and file commands in
-// frmWinImpExpFiles.cpp, the gallery in frmWinImpExpGallery.cpp and the colour
-// layers panel in frmWinImpExpLayers.cpp.
+// frmWinImpExpFiles.cpp, the conversion and transform commands in
+// frmWinImpExpConvert.cpp, the design data windows in
+// frmWinImpExpDesignData.cpp, the gallery in frmWinImpExpGallery.cpp and the
+// colour layers panel in frmWinImpExpLayers.cpp.
+// The handlers of the toolbar, the menus and the clicks read the shown folder
+// and the selected design; the parts they call take them as parameters.
 #include <QMainWindow>
 #include <QTimer>
 #include <functional>
@@ -66,6 +70,7 @@ enum ToolbarButton : int {
 };
 
 enum class Transform;
+struct TransformCommand;
 
 class frmWinImpExp : public QMainWindow {
  public:
@@ -81,9 +86,8 @@ class frmWinImpExp : public QMainWindow {
   uint32_t ThumbBackColour() const { return thumbBackColour_; }
   bool ColourLayersShown() const { return colourLayersShown_; }
   bool RestoringSettings() const { return restoringSettings_; }  // the loading sequence is restoring the last session
-  // Set by the view switch and the clicks, and by tests that stand in for them.
-  int ViewStyle = 0;    // 0 the grid, 1 the gallery
-  int ClickedCell = 0;
+  int ViewStyle() const { return viewStyle_; }      // 0 the grid, 1 the gallery; set by the view switch
+  int ClickedCell() const { return clickedCell_; }  // the cell of the last click or double click
 
   // Controls the commands and tests reach.
   forms::Toolbar* Toolbar1 = nullptr;
@@ -156,11 +160,11 @@ class frmWinImpExp : public QMainWindow {
   forms::ScrollBar* VScroll3 = nullptr;  // 1-based: cell j shows entry value - 1 + j
   QSlider* Slider1 = nullptr;             // the icon size, 800 to 4000 twips
   QLabel* lbIconSize = nullptr;
-  long TotalFiles = 0;
-  GalleryGeometry Gallery;
+  long TotalFiles() const { return totalFiles_; }              // the file list's entries when the gallery was entered
+  const GalleryGeometry& Gallery() const { return gallery_; }  // the icons' size and arrangement
   void InitialiseForm(int intThumbnailSizePX, long ScrollPosition);
   void SetupImageBoxes();
-  void ShowFiles();
+  void ShowFiles();  // the page of the shown folder that VScroll3 is at
   void Slider1_Scroll();
   void Slider1_Change();
   void GalleryMouseDown(int j, int button);
@@ -176,8 +180,9 @@ class frmWinImpExp : public QMainWindow {
   forms::ScrollBar* VScroll2 = nullptr;
   QWidget* Picture1 = nullptr;  // holds the rows; moves to scroll
   QMenu* mnuColourLayes = nullptr;
-  int LayerMenuIndex = 0;
-  std::vector<forms::ColourValue> CustomColours = std::vector<forms::ColourValue>(16, 0);
+  int LayerMenuIndex() const { return layerMenuIndex_; }  // the row last pressed
+  // The colour chooser's custom colours: the design's block colours.
+  const std::vector<forms::ColourValue>& CustomColours() const { return customColours_; }
   // Rebuilds the panel for the selected design; false keeps its scroll position.
   void ShowDesignLayers(bool ShowFromTop);
   void ShowRGBColour(int Index);
@@ -206,15 +211,15 @@ class frmWinImpExp : public QMainWindow {
   void mnuRename_Click();
 
   // Conversion and transform commands (frmWinImpExpConvert.cpp).
+  // The handlers read the selected design; the parts below them take it.
   void Process();
-  void ImportDOSFile();
-  void ImportFDRFMXZSKFile();
   void RunTransform(Transform transform);
   void mnuConvrtAllDesigns_Click();
 
-  // Design properties, notes and costs (frmWinImpExpDesignData.cpp).
-  void ShowDesignProperties();
-  void ShowDesignNotes(bool fromMenu);
+  // Design properties, notes and costs (frmWinImpExpDesignData.cpp), for the
+  // design at `path`.
+  void ShowDesignProperties(const std::string& path);
+  void ShowDesignNotes(const std::string& path, bool fromMenu);
   void ShowCosts();
 
   // Shell (frmWinImpExp.cpp).
@@ -250,9 +255,10 @@ class frmWinImpExp : public QMainWindow {
   void ToggleColourLayers();
   void SwitchUnit();
   void SwitchViewStyle();
-  void LoadGridView(long& startValue);
+  void LoadGridView(const std::string& folder, long& startValue);
   void LoadGalleryView();
   void HideGallery();
+  void ShowGalleryPage(const std::string& folder);
   void BuildGallery();
   void AddGalleryCell();
   void WireGalleryCell(int j);
@@ -269,7 +275,11 @@ class frmWinImpExp : public QMainWindow {
   void AddLayerRow();
   void FillLayerRow(int i, const std::string& path);
   void SetLayerBarColour(int i);
-  std::string SelectedDesignPath() const;
+  // One row per colour block of the design at `path`; false when a newer
+  // rebuild took over while pending messages ran.
+  bool FillLayerRows(const std::string& path, bool ShowFromTop, long generation);
+  // The palette entry of row `Index`'s block becomes `chosen` in the design's override file.
+  void RecolourLayer(const std::string& path, int Index, forms::ColourValue chosen);
   const ThumbnailCell* DesignShownIn(int index, int designStyle, bool& drawn) const;
   void AttachCellTip(size_t slot, QWidget* tool, const std::string& tip, int delay);
   void DrawCell(int i, const std::string& folder, long entry, rt::NoCaseResolver& names);
@@ -278,7 +288,20 @@ class frmWinImpExp : public QMainWindow {
   void RemoveExtraCells();
   void CellMouseDown(int i, int button, bool fromThumbnail);
   void ConversionCommand();
-  void RequireDesignThen(bool withPropertiesText, const std::function<void()>& then);
+  // The file to the trash, then the folder redrawn.
+  void RecycleDesign(const std::string& path);
+  // The design `oldName` of `folder` renamed to `newName`, keeping its selection.
+  void RenameDesign(const std::string& folder, const std::string& oldName, const std::string& newName);
+  // Converts the design `name` of `folder` to the file the user picks.
+  void ImportDOSFile(const std::string& folder, const std::string& name);
+  // Reads design `entry` of the machine disc's listing in `format` to the file the user picks.
+  void ImportFDRFMXZSKFile(long entry, const std::string& name, int32_t format);
+  // Rewrites the design `name` of `folder` in place.
+  void TransformDesign(const TransformCommand& command, const std::string& folder, const std::string& name);
+  // The shown folder and the file name box: the design every command acts on.
+  std::string SelectedDesignPath() const;
+  // `then` gets the selected design's path; with none selected the user is told to pick one.
+  void RequireDesignThen(bool withPropertiesText, const std::function<void(const std::string& path)>& then);
   void OpenLogFile();
   void ShowAbout();
   void OpenHelp();
@@ -290,6 +313,8 @@ class frmWinImpExp : public QMainWindow {
   int WindowHeightTwips() const;
 
   std::string currentFolder_;
+  int viewStyle_ = 0;
+  int clickedCell_ = 0;
   uint32_t thumbBackColour_ = 0xFFFFFF;
   bool colourLayersShown_ = false;
   bool restoringSettings_ = false;
@@ -301,6 +326,10 @@ class frmWinImpExp : public QMainWindow {
   std::vector<Cell> cells_;
   std::vector<GalleryCell> galleryCells_;
   std::vector<LayerRow> layerRows_;
+  long totalFiles_ = 0;
+  GalleryGeometry gallery_;
+  int layerMenuIndex_ = 0;
+  std::vector<forms::ColourValue> customColours_ = std::vector<forms::ColourValue>(16, 0);
   // Rebuilds let pending messages run; one that a click starts meanwhile
   // replaces the controls, and the older one then stops.
   long galleryGeneration_ = 0;

@@ -80,21 +80,23 @@ void frmWinImpExp::Process() {
   }
 }
 
+// The command acts on the file list's selected entry: a file of the shown
+// folder, or a design's number in a machine disc's listing.
 void frmWinImpExp::ConversionCommand() {
   if (!hiddenProcessCaption_ || rt::UCase(hiddenProcessCaption_->text().toStdString()) != "IMPORT") return;
-  if (IsMachineDiscCode(SelectedFormatCode())) ImportFDRFMXZSKFile();
-  else ImportDOSFile();
+  const int32_t format = SelectedFormatCode();
+  const long entry = File1.ListIndex();
+  if (entry < 0) return;
+  const std::string name = File1.List(entry);  // a copy: the commands refresh the list
+  if (IsMachineDiscCode(format)) ImportFDRFMXZSKFile(entry, name, format);
+  else ImportDOSFile(currentFolder_, name);
 }
 
-void frmWinImpExp::ImportDOSFile() {
-  long entry = File1.ListIndex();
-  if (entry < 0) return;
+void frmWinImpExp::ImportDOSFile(const std::string& folder, const std::string& name) {
   CommandScope scope(*this);
   try {
-    std::string name = File1.List(entry);
-    std::string source = InFolder(currentFolder_, name);
-    std::optional<std::string> chosen =
-        forms::SaveAsDialog(this, DesignSaveAsRequest(name, currentFolder_));
+    std::string source = InFolder(folder, name);
+    std::optional<std::string> chosen = forms::SaveAsDialog(this, DesignSaveAsRequest(name, folder));
     if (!chosen || chosen->empty()) return;
     std::string target = *chosen;
     SaveOwnSetting("ImportExportCommonDialog", "Folder", SaveAsFolderOf(target));
@@ -121,11 +123,8 @@ void frmWinImpExp::ImportDOSFile() {
   }
 }
 
-void frmWinImpExp::ImportFDRFMXZSKFile() {
-  long entry = File1.ListIndex();
-  if (entry < 0) return;
+void frmWinImpExp::ImportFDRFMXZSKFile(long entry, const std::string& name, int32_t format) {
   CommandScope scope(*this);
-  std::string name = File1.List(entry);
   try {
     std::optional<std::string> chosen = forms::SaveAsDialog(this, DiscReadSaveAsRequest(name, StoredSaveAsFolder()));
     if (!chosen || chosen->empty()) return;
@@ -134,8 +133,7 @@ void frmWinImpExp::ImportFDRFMXZSKFile() {
 
     ShowStatus(StatusBar1, "Reading design " + name + ", Please wait...");
     rt::DoEvents();
-    int16_t result = Engine().ReadFromDisc(rt::CheckInt16(entry), "", target,
-                                           static_cast<int16_t>(SelectedFormatCode()), nullptr);
+    int16_t result = Engine().ReadFromDisc(rt::CheckInt16(entry), "", target, static_cast<int16_t>(format), nullptr);
     ShowStatus(StatusBar1, result != 0 ? "Error: Error while reading Design:" + name : "Design Read " + name);
   } catch (const rt::RuntimeError& e) {
     ShowStatus(StatusBar1, "Error: " + e.description());
@@ -155,11 +153,16 @@ void frmWinImpExp::RunTransform(Transform transform) {
                   kCompanyTitle + " - Error");
     return;
   }
+  TransformDesign(command, currentFolder_, name);
+}
+
+void frmWinImpExp::TransformDesign(const TransformCommand& command, const std::string& folder,
+                                   const std::string& name) {
   forms::SetBusyPointer(true);
   DisableFrames();
   CommandScope scope(*this);
   try {
-    std::string path = InFolder(currentFolder_, name);
+    std::string path = InFolder(folder, name);
     engine::_clsTrackset& engine = Engine();
     engine.SourceDesign(path);
     engine.DestinationDesign(path);
@@ -172,7 +175,7 @@ void frmWinImpExp::RunTransform(Transform transform) {
     long start = VScroll1->Value();
     LoadDesigns(start);
     // The design's figures changed with it: a rotation swaps width and height.
-    if (int cell = CellOfSelectedDesign(); cell >= 0) DisplayDesignInfo(cell, ViewStyle);
+    if (int cell = CellOfSelectedDesign(); cell >= 0) DisplayDesignInfo(cell, viewStyle_);
     EnableFrames();
     forms::SetBusyPointer(false);
     Report(StatusBar1, TransformReport(result, name, step));

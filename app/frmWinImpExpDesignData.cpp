@@ -26,16 +26,15 @@ bool CostDatabaseUsable() {
 
 }  // namespace
 
-void frmWinImpExp::ShowDesignProperties() {
+void frmWinImpExp::ShowDesignProperties(const std::string& path) {
   if (!CostDatabaseUsable()) return;
-  frmDesignProperties properties(this, PathInFolder(currentFolder_, txtFileName->text().toStdString()), CurrentUnit());
+  frmDesignProperties properties(this, path, CurrentUnit());
   properties.SetPrintContext(CurrentPrintContext());
   properties.Load();
   properties.exec();
 }
 
-void frmWinImpExp::ShowDesignNotes(bool fromMenu) {
-  std::string path = PathInFolder(currentFolder_, txtFileName->text().toStdString());
+void frmWinImpExp::ShowDesignNotes(const std::string& path, bool fromMenu) {
   {
     FormDesignNotes notes(this, path, CurrentUnit());
     notes.Load();

@@ -69,11 +69,7 @@ void frmWinImpExp::mnuDelete_Click() {
     return;
   }
   DisableFrames();
-  if (RecycleFile(PathInFolder(currentFolder_, name)) == FileOperationResult::Done) ClearControls();
-  File1.Refresh();
-  FolderView1->Refresh();
-  long start = VScroll1->Value();
-  LoadDesigns(start);
+  RecycleDesign(PathInFolder(currentFolder_, name));
   EnableFrames();
 }
 
@@ -86,14 +82,16 @@ void frmWinImpExp::DeleteFileFolder() {
   }
   DisableFrames();
   long selected = File1.ListIndex();
-  if (selected >= 0) {
-    if (RecycleFile(PathInFolder(currentFolder_, File1.List(selected))) == FileOperationResult::Done) ClearControls();
-    File1.Refresh();
-    FolderView1->Refresh();
-    long start = VScroll1->Value();
-    LoadDesigns(start);
-  }
+  if (selected >= 0) RecycleDesign(PathInFolder(currentFolder_, File1.List(selected)));
   EnableFrames();
+}
+
+void frmWinImpExp::RecycleDesign(const std::string& path) {
+  if (RecycleFile(path) == FileOperationResult::Done) ClearControls();
+  File1.Refresh();
+  FolderView1->Refresh();
+  long start = VScroll1->Value();
+  LoadDesigns(start);
 }
 
 void frmWinImpExp::mnuRename_Click() {
@@ -112,15 +110,18 @@ void frmWinImpExp::mnuRename_Click() {
     RefuseName(answer);
     return;
   }
-  bool renamed =
-      RenameFile(PathInFolder(currentFolder_, oldName), PathInFolder(currentFolder_, answer)) == FileOperationResult::Done;
-  if (renamed) txtFileName->setText(QString::fromStdString(answer));
+  RenameDesign(currentFolder_, oldName, answer);
+}
+
+void frmWinImpExp::RenameDesign(const std::string& folder, const std::string& oldName, const std::string& newName) {
+  bool renamed = RenameFile(PathInFolder(folder, oldName), PathInFolder(folder, newName)) == FileOperationResult::Done;
+  if (renamed) txtFileName->setText(QString::fromStdString(newName));
   File1.Refresh();
   // The design keeps its selection under its new name, so the commands that act
   // on the list's entry (Save Design As, the Delete key) still find it.
   if (renamed)
     for (long i = 0; i < File1.ListCount(); ++i)
-      if (File1.List(i) == answer) File1.SetListIndex(i);
+      if (File1.List(i) == newName) File1.SetListIndex(i);
   FolderView1->Refresh();
   long start = VScroll1->Value();
   LoadDesigns(start);

@@ -93,7 +93,7 @@ void frmWinImpExp::LoadGalleryView() {
   lbIconSize->show();
   Slider1->show();
   LayOut();
-  TotalFiles = File1.ListCount();
+  totalFiles_ = File1.ListCount();
   std::string stored = GetOwnSetting("WinImportExport", "TNSize");
   int size = stored.empty() ? kDefaultIconSize : static_cast<int>(std::clamp(rt::Val(stored), 0.0, 1e6));
   InitialiseForm(size, 1);
@@ -103,12 +103,12 @@ void frmWinImpExp::LoadGalleryView() {
 
 void frmWinImpExp::InitialiseForm(int intThumbnailSizePX, long ScrollPosition) {
   try {
-    Gallery = GalleryGeometryFor(intThumbnailSizePX, forms::PixelsToTwips(frmDesigns->width()),
+    gallery_ = GalleryGeometryFor(intThumbnailSizePX, forms::PixelsToTwips(frmDesigns->width()),
                                  forms::PixelsToTwips(frmDesigns->height()), kCaptionHeightTwips);
-    Slider1->setValue(Gallery.iconSize);
+    Slider1->setValue(gallery_.iconSize);
     lbIconSize->setText(QString::fromStdString("Icon Size: " + std::to_string(Slider1->value())));
     SetupImageBoxes();
-    GalleryScroll scroll = GalleryScrollFor(TotalFiles, Gallery.Cells(), Gallery.columns);
+    GalleryScroll scroll = GalleryScrollFor(totalFiles_, gallery_.Cells(), gallery_.columns);
     // Not a single cell fits: the scroll bar refuses a large change of 0.
     if (scroll.largeChange < 1) rt::Raise(rt::kInvalidPropertyValue);
     VScroll3->SetLargeChange(static_cast<int>(scroll.largeChange));
@@ -155,11 +155,11 @@ void frmWinImpExp::SetupImageBoxes() {
   ++galleryGeneration_;
   RemoveGalleryCells();
   try {
-    const int h = Gallery.iconSize, w = Gallery.cellWidth;
+    const int h = gallery_.iconSize, w = gallery_.cellWidth;
     int left = kGalleryGap, top = kGalleryFirstTop;
     long j = 0;
-    for (long row = 0; row < Gallery.rows; ++row) {
-      for (long column = 0; column < Gallery.columns; ++column, ++j) {
+    for (long row = 0; row < gallery_.rows; ++row) {
+      for (long column = 0; column < gallery_.columns; ++column, ++j) {
         if (j > 0) AddGalleryCell();
         GalleryCell& cell = galleryCells_[static_cast<size_t>(j)];
         PlaceTwips(cell.designlabel, left, top, w, h);
@@ -173,7 +173,7 @@ void frmWinImpExp::SetupImageBoxes() {
         left += w + kGalleryGap;
       }
       left = kGalleryGap;
-      top += GalleryRowPitch(Gallery, kCaptionHeightTwips);
+      top += GalleryRowPitch(gallery_, kCaptionHeightTwips);
     }
     StatusBar1->SetPanelText(1, "");
   } catch (const rt::RuntimeError& e) {
@@ -181,11 +181,12 @@ void frmWinImpExp::SetupImageBoxes() {
   }
 }
 
-void frmWinImpExp::ShowFiles() {
+void frmWinImpExp::ShowFiles() { ShowGalleryPage(currentFolder_); }
+
+void frmWinImpExp::ShowGalleryPage(const std::string& folder) {
   const long generation = galleryGeneration_;
   const long first = VScroll3->Value() - 1;
-  const long cells = std::min<long>(Gallery.Cells(), static_cast<long>(galleryCells_.size()));
-  const std::string& folder = currentFolder_;
+  const long cells = std::min<long>(gallery_.Cells(), static_cast<long>(galleryCells_.size()));
   rt::NoCaseResolver names;  // the page's information files, with one reading of the folder
   long lastDrawn = -1;
   try {
@@ -194,7 +195,7 @@ void frmWinImpExp::ShowFiles() {
       // A rebuild that ran meanwhile has filled its own cells.
       if (generation != galleryGeneration_) return;
       long entry = first + j;
-      if (entry < 0 || entry >= TotalFiles || entry >= File1.ListCount()) {
+      if (entry < 0 || entry >= totalFiles_ || entry >= File1.ListCount()) {
         HideGalleryCell(static_cast<int>(j));
         continue;
       }
@@ -275,7 +276,7 @@ void frmWinImpExp::Slider1_Scroll() {
 
 void frmWinImpExp::Slider1_Change() {
   int value = Slider1->value();
-  if (value == Gallery.iconSize) return;
+  if (value == gallery_.iconSize) return;
   Slider1->setEnabled(false);
   InitialiseForm(value, 1);
   SaveOwnSetting("WinImportExport", "TNSize", std::to_string(value));
@@ -284,7 +285,7 @@ void frmWinImpExp::Slider1_Change() {
 
 int frmWinImpExp::GalleryCellOfSelectedDesign() const {
   long cell = File1.ListIndex() - (VScroll3->Value() - 1);
-  if (File1.ListIndex() < 0 || cell < 0 || cell >= Gallery.Cells() || cell >= static_cast<long>(galleryCells_.size()))
+  if (File1.ListIndex() < 0 || cell < 0 || cell >= gallery_.Cells() || cell >= static_cast<long>(galleryCells_.size()))
     return -1;
   return static_cast<int>(cell);
 }
@@ -294,7 +295,7 @@ void frmWinImpExp::WireGalleryCell(int j) {
   thumb.onMouseDown = [this, j](int button, int, int, int) { GalleryMouseDown(j, button); };
   thumb.onClick = [this, j] { GalleryClick(j); };
   thumb.onDblClick = [this, j] {
-    ClickedCell = j;
+    clickedCell_ = j;
     ConversionCommand();
   };
 }
@@ -326,7 +327,7 @@ void frmWinImpExp::GalleryClick(int j) {
   Toolbar1->SetButtonEnabled(kTbNewFolder, false);
   folderClicked_ = false;
   ShowFirstLayerRow();
-  ClickedCell = j;
+  clickedCell_ = j;
   VScroll3->setFocus();
 }
 

@@ -120,11 +120,11 @@ void frmWinImpExp::WireCell(int i) {
   thumb.onClick = [this, i] {
     SelectCell(i);
     ShowFirstLayerRow();
-    ClickedCell = i;
+    clickedCell_ = i;
     VScroll1->setFocus();
   };
   thumb.onDblClick = [this, i] {
-    ClickedCell = i;
+    clickedCell_ = i;
     ConversionCommand();
   };
   thumb.onKeyUp = [this](int key, int) {
@@ -147,14 +147,14 @@ void frmWinImpExp::WireCell(int i) {
 }
 
 void frmWinImpExp::LoadDesigns(long& startValue) {
-  if (ViewStyle != 0) {
+  if (viewStyle_ != 0) {
     LoadGalleryView();
     return;
   }
-  LoadGridView(startValue);
+  LoadGridView(currentFolder_, startValue);
 }
 
-void frmWinImpExp::LoadGridView(long& startValue) {
+void frmWinImpExp::LoadGridView(const std::string& folder, long& startValue) {
   frThumbnails->show();
   HideGallery();
   if (!tipFontMade_) {
@@ -178,7 +178,6 @@ void frmWinImpExp::LoadGridView(long& startValue) {
   if (CellToolTips.size() < cells_.size() + 1) CellToolTips.resize(cells_.size() + 1);
   int cellCount = std::min<int>(n * n, static_cast<int>(cells_.size()));
   long lastDrawn = -1;
-  const std::string& folder = currentFolder_;
   rt::NoCaseResolver names;  // the page's information files, with one reading of the folder
   for (int i = 0; i < static_cast<int>(cells_.size()); ++i) {
     if (i < cellCount && top + i < count) {
@@ -282,7 +281,7 @@ void frmWinImpExp::CellMouseDown(int i, int button, bool fromThumbnail) {
 }
 
 int frmWinImpExp::CellOfSelectedDesign() const {
-  if (ViewStyle != 0) return GalleryCellOfSelectedDesign();
+  if (viewStyle_ != 0) return GalleryCellOfSelectedDesign();
   long cell = File1.ListIndex() - VScroll1->Value();
   if (File1.ListIndex() < 0 || cell < 0 || cell >= WhichButton() * WhichButton() || cell >= static_cast<long>(cells_.size()))
     return -1;
@@ -326,7 +325,7 @@ void frmWinImpExp::DisplayDesignInfo(int index, int designStyle) {
   } else {
     for (int i = 0; i < 4; ++i) lbDesignInfo[i]->clear();
   }
-  std::string notes = ReadDesignNotes(PathInFolder(currentFolder_, txtFileName->text().toStdString()));
+  std::string notes = ReadDesignNotes(SelectedDesignPath());
   lbDesignInfo[4]->setText(QString::fromStdString(NotesForDisplay(notes)));
 }
 

@@ -76,7 +76,7 @@ void frmWinImpExp::BuildColourLayersPanel() {
   AddLayerRow();
 
   mnuColourLayes = new QMenu("Colour Layes", this);
-  mnuColourLayes->addAction("Change Layer Colour", this, [this] { ShowRGBColour(LayerMenuIndex); });
+  mnuColourLayes->addAction("Change Layer Colour", this, [this] { ShowRGBColour(layerMenuIndex_); });
   mnuColourLayes->addAction("Change Thumbnail Background Colour", this, [this] { ChangeThumbnailBackColour(); });
 }
 
@@ -123,10 +123,6 @@ void frmWinImpExp::ShowFirstLayerRow() {
   first.lbNeedle->show();
 }
 
-std::string frmWinImpExp::SelectedDesignPath() const {
-  return PathInFolder(currentFolder_, txtFileName->text().toStdString());
-}
-
 void frmWinImpExp::SetLayerBarColour(int i) {
   LayerRow& row = layerRows_[static_cast<size_t>(i)];
   row.lbColour->setText("");
@@ -164,34 +160,8 @@ void frmWinImpExp::ShowDesignLayers(bool ShowFromTop) {
     Label2->hide();
     rt::DoEvents();
     if (generation != layersGeneration_) return;  // a newer rebuild took over
-
-    const std::string path = SelectedDesignPath();
-    FillLayerRow(0, path);
-    const long blockCount = layerRows_[0].VorlaLayers->NeedleChanges() + 1;
-    const int remembered = VScroll2->Value();
-    PlaceTwips(Picture1, kPicture1Left, kPicture1Top, kLayerThumbnailSize,
-               static_cast<int>(kLayerRowPitch * blockCount));
-    LayerScroll scroll = LayerScrollFor(blockCount, forms::PixelsToTwips(VScroll2->height()));
-    VScroll2->SetMax(static_cast<int>(scroll.max));
-    VScroll2->SetSmallChange(1);
-    VScroll2->SetLargeChange(static_cast<int>(scroll.largeChange));
-    VScroll2->SetValue(ShowFromTop ? 0 : std::min(remembered, VScroll2->Max()));
-    VScroll2->onChange();
-    VScroll2->SetMin(0);
-
-    for (long i = 1; i < blockCount; ++i) {
-      AddLayerRow();
-      FillLayerRow(static_cast<int>(i), path);
-    }
-    ShowFirstLayerRow();
-    for (size_t i = 1; i < layerRows_.size(); ++i) {
-      LayerRow& row = layerRows_[i];
-      row.VorlaLayers->Widget()->show();
-      row.lbColour->show();
-      row.lbNeedle->show();
-      rt::DoEvents();
-      if (generation != layersGeneration_) return;
-    }
+    // The selection as the messages that ran meanwhile left it.
+    if (!FillLayerRows(SelectedDesignPath(), ShowFromTop, generation)) return;
     Label2->show();
     Label2->lower();  // it shows only where no row covers it
     forms::SetBusyPointer(false);
@@ -201,8 +171,37 @@ void frmWinImpExp::ShowDesignLayers(bool ShowFromTop) {
   }
 }
 
+bool frmWinImpExp::FillLayerRows(const std::string& path, bool ShowFromTop, long generation) {
+  FillLayerRow(0, path);
+  const long blockCount = layerRows_[0].VorlaLayers->NeedleChanges() + 1;
+  const int remembered = VScroll2->Value();
+  PlaceTwips(Picture1, kPicture1Left, kPicture1Top, kLayerThumbnailSize, static_cast<int>(kLayerRowPitch * blockCount));
+  LayerScroll scroll = LayerScrollFor(blockCount, forms::PixelsToTwips(VScroll2->height()));
+  VScroll2->SetMax(static_cast<int>(scroll.max));
+  VScroll2->SetSmallChange(1);
+  VScroll2->SetLargeChange(static_cast<int>(scroll.largeChange));
+  VScroll2->SetValue(ShowFromTop ? 0 : std::min(remembered, VScroll2->Max()));
+  VScroll2->onChange();
+  VScroll2->SetMin(0);
+
+  for (long i = 1; i < blockCount; ++i) {
+    AddLayerRow();
+    FillLayerRow(static_cast<int>(i), path);
+  }
+  ShowFirstLayerRow();
+  for (size_t i = 1; i < layerRows_.size(); ++i) {
+    LayerRow& row = layerRows_[i];
+    row.VorlaLayers->Widget()->show();
+    row.lbColour->show();
+    row.lbNeedle->show();
+    rt::DoEvents();
+    if (generation != layersGeneration_) return false;
+  }
+  return true;
+}
+
 void frmWinImpExp::LayerMouseDown(int row, int button) {
-  LayerMenuIndex = row;
+  layerMenuIndex_ = row;
   if (button != kRightButton) return;
   // The background colour can always be changed; a layer's only where the
   // design takes its colours from the override file.
@@ -223,44 +222,47 @@ void frmWinImpExp::ShowRGBColour(int Index) {
   try {
     std::vector<forms::ColourValue> bars;
     for (const LayerRow& row : layerRows_) bars.push_back(BlockColourOf(*row.VorlaLayers));
-    CustomColours = LayerCustomColours(bars);
+    customColours_ = LayerCustomColours(bars);
     std::optional<forms::ColourValue> chosen =
-        forms::ChooseColour(this, bars[static_cast<size_t>(Index)], CustomColours);
+        forms::ChooseColour(this, bars[static_cast<size_t>(Index)], customColours_);
     if (!chosen) {
       forms::SetBusyPointer(false);
       return;
     }
-    forms::SetBusyPointer(true);
-    const std::string path = SelectedDesignPath();
-    const long target = layerRows_[static_cast<size_t>(Index)].VorlaLayers->PaletteColour();
-    ThumbnailCell& first = *layerRows_[0].VorlaLayers;
-    std::vector<BlockColour> blocks;
-    for (long b = 1; b <= first.NeedleChanges() + 1; ++b) {
-      first.SetColourNumber(static_cast<int16_t>(b));
-      blocks.push_back({first.PaletteColour(), first.Red(), first.Green(), first.Blue()});
-    }
-    first.SetColourNumber(1);
-    // The bytes are built, and their palette numbers checked, before the old
-    // file is touched: a failure keeps the earlier overrides.
-    ReplaceColourOverride(path, RecolouredOverrideBytes(blocks, target, *chosen));
-
-    long start = VScroll1->Value();
-    LoadDesigns(start);
-    first.ShowDesign(path);
-    first.SetColourNumber(1);
-    SetLayerBarColour(0);
-    for (size_t i = 0; i < layerRows_.size(); ++i) {
-      ThumbnailCell& thumb = *layerRows_[i].VorlaLayers;
-      if (thumb.PaletteColour() != target) continue;
-      thumb.ShowDesign(path);
-      thumb.SetColourNumber(static_cast<int16_t>(i + 1));
-      SetLayerBarColour(static_cast<int>(i));
-    }
-    forms::SetBusyPointer(false);
+    RecolourLayer(SelectedDesignPath(), Index, *chosen);
   } catch (const rt::RuntimeError& e) {
     ShowStatus(StatusBar1, "Error:" + std::to_string(e.number()) + " Occurred");
     forms::SetBusyPointer(false);
   }
+}
+
+void frmWinImpExp::RecolourLayer(const std::string& path, int Index, forms::ColourValue chosen) {
+  forms::SetBusyPointer(true);
+  const long target = layerRows_[static_cast<size_t>(Index)].VorlaLayers->PaletteColour();
+  ThumbnailCell& first = *layerRows_[0].VorlaLayers;
+  std::vector<BlockColour> blocks;
+  for (long b = 1; b <= first.NeedleChanges() + 1; ++b) {
+    first.SetColourNumber(static_cast<int16_t>(b));
+    blocks.push_back({first.PaletteColour(), first.Red(), first.Green(), first.Blue()});
+  }
+  first.SetColourNumber(1);
+  // The bytes are built, and their palette numbers checked, before the old
+  // file is touched: a failure keeps the earlier overrides.
+  ReplaceColourOverride(path, RecolouredOverrideBytes(blocks, target, chosen));
+
+  long start = VScroll1->Value();
+  LoadDesigns(start);
+  first.ShowDesign(path);
+  first.SetColourNumber(1);
+  SetLayerBarColour(0);
+  for (size_t i = 0; i < layerRows_.size(); ++i) {
+    ThumbnailCell& thumb = *layerRows_[i].VorlaLayers;
+    if (thumb.PaletteColour() != target) continue;
+    thumb.ShowDesign(path);
+    thumb.SetColourNumber(static_cast<int16_t>(i + 1));
+    SetLayerBarColour(static_cast<int>(i));
+  }
+  forms::SetBusyPointer(false);
 }
 
 frmDesignPopOut* frmWinImpExp::ShowDesignInPopOut() {

@@ -62,6 +62,8 @@ Scratch& Folder() {
 
 std::unique_ptr<hoopview::frmWinImpExp> MakeWindow() {
   hoopview::Program().userDataFolder = Folder().root + "/data/Vorla";
+  // The view switch stores the view: every window starts in the grid again.
+  hoopview::SaveOwnSetting("WinImportExport", "designstyle", "0");
   auto window = std::make_unique<hoopview::frmWinImpExp>();
   window->endProcess = [](int) {};
   window->resize(1280, 900);
@@ -97,7 +99,7 @@ BENCHMARK(BM_ScrollOnePage)->Unit(benchmark::kMillisecond);
 std::unique_ptr<hoopview::frmWinImpExp> GalleryWindow() {
   auto window = MakeWindow();
   window->FolderSelected(Folder().designs);
-  window->ViewStyle = 1;
+  window->Toolbar1->Click(hoopview::kTbViewStyle);
   return window;
 }
 
@@ -107,8 +109,8 @@ void BM_EnterGallery(benchmark::State& state) {
     long start = 0;
     window->LoadDesigns(start);
   }
-  if (window->TotalFiles != kDesigns) state.SkipWithError("the gallery did not see the whole folder");
-  PerCell(state, window->Gallery.Cells());
+  if (window->TotalFiles() != kDesigns) state.SkipWithError("the gallery did not see the whole folder");
+  PerCell(state, window->Gallery().Cells());
 }
 BENCHMARK(BM_EnterGallery)->Unit(benchmark::kMillisecond);
 
@@ -116,7 +118,7 @@ void BM_GalleryScrollOnePage(benchmark::State& state) {
   auto window = GalleryWindow();
   long start = 0;
   window->LoadDesigns(start);
-  const long page = window->Gallery.Cells();
+  const long page = window->Gallery().Cells();
   long value = 1;
   for (auto _ : state) {
     value = value + page > window->VScroll3->Max() ? 1 : value + page;

@@ -213,7 +213,7 @@ class Views : public mainwindowtest::Fixture {
     window->LoadDesigns(start);
     window->frmDesigns->resize(forms::TwipsToPixels(5205), forms::TwipsToPixels(4305));
     window->InitialiseForm(1000, 1);
-    ASSERT_EQ(window->Gallery.Cells(), 12);
+    ASSERT_EQ(window->Gallery().Cells(), 12);
   }
   std::string Caption(int j) const {
     return window->GalleryCells()[static_cast<size_t>(j)].lbDesInfoNew->text().toStdString();
@@ -237,7 +237,7 @@ class Views : public mainwindowtest::Fixture {
 TEST_F(Views, GalleryOfThirtyFilesScrollsToTheLast) {
   Start(NumberedFolder(30));
   EnterTwelveCellGallery();
-  EXPECT_EQ(window->TotalFiles, 30);
+  EXPECT_EQ(window->TotalFiles(), 30);
   EXPECT_EQ(window->frmDesigns->title().toStdString(), "Designs :30");
   EXPECT_EQ(window->VScroll3->Min(), 1);
   EXPECT_EQ(window->VScroll3->Max(), 19);
@@ -267,7 +267,7 @@ TEST_F(Views, StoredIconSizeIsRaisedAndTheSliderRebuildsOnlyOnAChange) {
   Store("WinImportExport", "TNSize", "500");
   Store("WinImportExport", "designstyle", "1");
   Start(NumberedFolder(3));
-  EXPECT_EQ(window->Gallery.iconSize, 800);
+  EXPECT_EQ(window->Gallery().iconSize, 800);
   EXPECT_EQ(window->Slider1->value(), 800);
   EXPECT_EQ(window->lbIconSize->text().toStdString(), "Icon Size: 800");
   EXPECT_TRUE(window->Slider1->isVisibleTo(window.get()));
@@ -280,7 +280,7 @@ TEST_F(Views, StoredIconSizeIsRaisedAndTheSliderRebuildsOnlyOnAChange) {
   EXPECT_EQ(Stored("WinImportExport", "TNSize"), "500");
 
   window->Slider1->setValue(1500);
-  EXPECT_EQ(window->Gallery.iconSize, 1500);
+  EXPECT_EQ(window->Gallery().iconSize, 1500);
   EXPECT_EQ(Stored("WinImportExport", "TNSize"), "1500");
   EXPECT_LT(window->GalleryCells().size(), cells);
   EXPECT_TRUE(window->Slider1->isEnabled());
@@ -368,7 +368,7 @@ TEST_F(Views, CellsBeyond200HaveTips) {
   window->LoadDesigns(start);
   window->frmDesigns->resize(forms::TwipsToPixels(15800), forms::TwipsToPixels(16900));
   window->InitialiseForm(800, 1);
-  ASSERT_GE(window->Gallery.Cells(), 210);
+  ASSERT_GE(window->Gallery().Cells(), 210);
   EXPECT_TRUE(window->StatusBar1->PanelText(1).empty());
   const cToolTip* tip = window->CellToolTip(206);
   ASSERT_NE(tip, nullptr);
@@ -381,7 +381,7 @@ TEST_F(Views, AFolderOf70000DesignsScrollsToItsLast) {
   for (int i = 0; i < 70000; ++i) std::ofstream(folder + "/m" + std::to_string(100000 + i) + ".dst");
   Start(folder);
   EnterTwelveCellGallery();
-  EXPECT_EQ(window->TotalFiles, 70000);
+  EXPECT_EQ(window->TotalFiles(), 70000);
   EXPECT_EQ(window->VScroll3->Max(), 69989);
   window->VScroll3->SetValue(window->VScroll3->Max());
   window->ShowFiles();
@@ -400,7 +400,7 @@ TEST_F(Views, SwitchingViewsKeepsTheSelectedDesign) {
   window->GalleryMouseDown(2, kLeftButton);
   window->GalleryClick(2);
   EXPECT_EQ(window->txtFileName->text().toStdString(), "d02.dst");
-  EXPECT_EQ(window->ClickedCell, 2);
+  EXPECT_EQ(window->ClickedCell(), 2);
   EXPECT_EQ(window->mnuSaveAs->text().toStdString(), "Save d02.dst as...");
   // A double click converts it, as in the grid; a right press offers the File menu for it.
   std::vector<forms::SaveAsRequest> saveAs;
@@ -416,7 +416,7 @@ TEST_F(Views, SwitchingViewsKeepsTheSelectedDesign) {
   window->GalleryClick(2);
 
   window->Toolbar1->Click(kTbViewStyle);  // back to the grid
-  EXPECT_EQ(window->ViewStyle, 0);
+  EXPECT_EQ(window->ViewStyle(), 0);
   EXPECT_EQ(window->txtFileName->text().toStdString(), "d02.dst");
   int cell = window->CellOfSelectedDesign();
   ASSERT_GE(cell, 0);
@@ -491,7 +491,7 @@ TEST_F(Layers, RecolouringReachesTheControlsAndTheEngine) {
   window->ShowRGBColour(1);
   ASSERT_EQ(offered.size(), 1u);
   EXPECT_EQ(offered[0], 0x141414u);  // the bar's own colour
-  EXPECT_EQ(window->CustomColours[0], 0x030201u);
+  EXPECT_EQ(window->CustomColours()[0], 0x030201u);
   EXPECT_FALSE(fs::exists(folder + "/Rose.rgb"));
   std::string written = ReadAll(folder + "/Rose.RGB");
   ASSERT_EQ(written.size(), 40u);
@@ -628,7 +628,7 @@ TEST_F(Layers, TheLayerMenuActsOnTheRowLastPressed) {
   StartOnSample();
   ShowPanelFor("Rose.DST");
   window->LayerMouseDown(3, kLeftButton);
-  EXPECT_EQ(window->LayerMenuIndex, 3);
+  EXPECT_EQ(window->LayerMenuIndex(), 3);
   ASSERT_NE(window->mnuColourLayes, nullptr);
   QList<QAction*> actions = window->mnuColourLayes->actions();
   ASSERT_EQ(actions.size(), 2);

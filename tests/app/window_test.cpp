@@ -104,7 +104,7 @@ TEST_F(Window, FirstStartWithoutSettings) {
   EXPECT_EQ(window->WhichButton(), 3);
   EXPECT_EQ(window->ThumbBackColour(), 0xFFFFFFu);
   EXPECT_FALSE(window->Toolbar1->Value(kTbUnit));
-  EXPECT_EQ(window->ViewStyle, 0);
+  EXPECT_EQ(window->ViewStyle(), 0);
   EXPECT_FALSE(window->frColourLayers->isVisible());
   EXPECT_EQ(window->cbFileTypes->ListCount(), 29);
   EXPECT_EQ(window->cbFileTypes->ListIndex(), 0);
@@ -318,7 +318,10 @@ TEST_F(Window, ScrollingAndChangingTheGridSizeKeepTheSelectionInView) {
 TEST_F(Window, UnitSwitchWithNoDesignSelected) {
   Store("ImportExport", "Folder", DesignFolder(2));
   Start();
-  window->ClickedCell = 15;  // a cell of a grid size that was never laid out
+  // The last click was on a cell that the grid no longer has.
+  window->Toolbar1->Click(kTbGrid16);
+  window->Cells()[15].VorlaTN->onClick();
+  window->Toolbar1->Click(kTbGrid1);
   window->Toolbar1->Click(kTbUnit);
   EXPECT_EQ(Stored("WinImportExport", "unitofmeasure"), "1");
   EXPECT_TRUE(window->lbDesignInfo[2]->text().isEmpty());
@@ -629,8 +632,7 @@ TEST_F(Window, ADrawnDesignShowsItsFiguresTipAndNotes) {
   EXPECT_EQ(tip, CellTipText(folder + "/Rose.DST", f, Unit::Millimetres, "red thread<br>blue bobbin"));
   EXPECT_NE(tip.find("\r\nDesign Notes: red thread, blue bobbin"), std::string::npos);
 
-  window->SelectCell(0);
-  window->ClickedCell = 0;
+  window->Cells()[0].VorlaTN->onClick();
   window->DisplayDesignInfo(0, 0);
   EXPECT_EQ(window->lbDesignInfo[0]->text().toStdString(), std::to_string(f.stitches));
   EXPECT_EQ(window->lbDesignInfo[2]->text().toStdString(), InfoWidthText(f.width, Unit::Millimetres));
@@ -645,8 +647,7 @@ TEST_F(Window, UnitSwitchAfterAGridChangeRewritesTheSelectedDesign) {
   Store("ImportExport", "Folder", SampleCopies());
   Start();
   ASSERT_TRUE(window->Cells()[5].drawn);
-  window->SelectCell(5);
-  window->ClickedCell = 5;
+  window->Cells()[5].VorlaTN->onClick();
   window->DisplayDesignInfo(5, 0);
   DesignFigures f = window->FiguresOf(5);
   window->Toolbar1->Click(kTbGrid1);  // the selected design is now the one cell; cell 5 is gone
@@ -665,7 +666,7 @@ TEST_F(Window, TheStoredGalleryViewDisablesTheGridButtonsAndSettles) {
   Store("WinImportExport", "designstyle", "1");
   Store("ImportExport", "Folder", DesignFolder(2));
   Start();
-  EXPECT_EQ(window->ViewStyle, 1);
+  EXPECT_EQ(window->ViewStyle(), 1);
   EXPECT_TRUE(window->Toolbar1->Value(kTbViewStyle));
   for (int b = kTbGrid1; b <= kTbGrid16; ++b) EXPECT_FALSE(window->Toolbar1->ButtonEnabled(b));
   QElapsedTimer wait;
