@@ -180,8 +180,10 @@ void Convert(Conversion& c) {
   c.sourceLength = c.source.Length();
   StepsOf(c.sourceCode).OpenSource(c);
   c.progressTick = 1;
-  if (ProgressReported(*c.module))
-    SetProgressProperty(*c.module, "Max", rt::CLng(static_cast<double>(c.sourceLength) * StepsOf(c.destCode).Passes()));
+  if (ProgressReported(*c.module)) {
+    const double most = static_cast<double>(c.sourceLength) * StepsOf(c.destCode).Passes();
+    SetProgressProperty(*c.module, "Max", rt::CLng(most));
+  }
   for (;;) {
     bool feed = SetUpHeaders(c);
     RunRecordLoop(c, feed);
@@ -205,7 +207,7 @@ int16_t SourceError(const Conversion& c) {
     return 0;
   } catch (const rt::RuntimeError& error) {
     c.module->errorMessage += "|SC Error Number: " + std::to_string(error.number()) +
-                             "|SC Error Message: " + error.description();
+                              "|SC Error Message: " + error.description();
     return static_cast<int16_t>(error.number());
   }
 }
