@@ -79,7 +79,8 @@ void BM_ConvertToQcd(benchmark::State& state) {
   Scene& s = TheScene();
   double convert = 0, copies = 0;
   for (auto _ : state) {
-    convert += Seconds([&] { benchmark::DoNotOptimize(engine::ConvertDesign(engine::Module(), s.design, s.folder + "/out.qcd")); });
+    convert += Seconds(
+        [&] { benchmark::DoNotOptimize(engine::ConvertDesign(engine::Module(), s.design, s.folder + "/out.qcd")); });
     state.PauseTiming();
     copies += Seconds([&] { CopyThreeTimes(s); });
     state.ResumeTiming();

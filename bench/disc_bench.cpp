@@ -66,7 +66,8 @@ Scene& TheScene() {
 void BM_ConvertToDst(benchmark::State& state) {
   Scene& s = TheScene();
   for (auto _ : state)
-    if (engine::StitchConvertFiles(engine::Module(), s.design, s.folder + "/design.dst") != 0) state.SkipWithError("conversion failed");
+    if (engine::StitchConvertFiles(engine::Module(), s.design, s.folder + "/design.dst") != 0)
+      state.SkipWithError("conversion failed");
 }
 BENCHMARK(BM_ConvertToDst)->Unit(benchmark::kMillisecond);
 
@@ -93,7 +94,8 @@ void BM_WriteAndReadBack(benchmark::State& state) {
     engine::disc::Disc() = engine::disc::DiscState{};
     state.ResumeTiming();
     std::string onDisc = kind == kDos ? "A:\\DESIGN.DST" : "DESIGN";
-    if (engine::disc::WriteToDisc(engine::Module(), s.design, onDisc, kind) != 0 || engine::disc::ReadDisc(engine::Module()) != 0 ||
+    if (engine::disc::WriteToDisc(engine::Module(), s.design, onDisc, kind) != 0 ||
+        engine::disc::ReadDisc(engine::Module()) != 0 ||
         engine::disc::ReadFromDisc(engine::Module(), 0, onDisc, s.folder + "/back.qep", kind) != 0)
       state.SkipWithError("the disc transfer failed");
   }

@@ -249,7 +249,8 @@ class ShvFormat : public FormatSteps {
     std::string table;
     for (int i = 1; i <= s.colours; ++i) {
       const std::string& palette = c.sourcePalette;
-      int16_t r = PaletteComponent(palette, 1, i), g = PaletteComponent(palette, 2, i), b = PaletteComponent(palette, 3, i);
+      int16_t r = PaletteComponent(palette, 1, i), g = PaletteComponent(palette, 2, i);
+      int16_t b = PaletteComponent(palette, 3, i);
       int64_t units = static_cast<size_t>(i) <= s.writer.blockUnits.size() ? s.writer.blockUnits[i - 1] : 0;
       table += ShvColourEntry(units, threads::NearestShvThread(r, g, b));
     }

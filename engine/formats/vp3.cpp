@@ -265,7 +265,8 @@ struct Vp3Scratch : FormatScratch {
 };
 
 std::string ColourOfBlock(const std::string& palette, int block) {
-  return {static_cast<char>(PaletteComponent(palette, 1, block)), static_cast<char>(PaletteComponent(palette, 2, block)),
+  return {static_cast<char>(PaletteComponent(palette, 1, block)),
+          static_cast<char>(PaletteComponent(palette, 2, block)),
           static_cast<char>(PaletteComponent(palette, 3, block))};
 }
 

@@ -85,7 +85,11 @@ TEST_F(MachineDiscTest, EachFormatLeavesAnEmptyDiscOfItsKind) {
     EXPECT_TRUE(disc::Files().empty());
     EXPECT_EQ(static_cast<long long>(disc::Disc().listing.freeBytes / 3), c.freeStitches) << c.kind;
     EXPECT_EQ(disc::FreeStitches(), c.freeStitches) << "an empty disc shows its free room, " << c.kind;
-    EXPECT_EQ(c.kind == kZsk ? disc::DirectoryZSK(engine::Module()) : c.kind == kFdr ? disc::DirectoryFDR(engine::Module()) : disc::DirectoryFMC(engine::Module()), 2);
+    engine::ModuleState& m = engine::Module();
+    EXPECT_EQ(c.kind == kZsk   ? disc::DirectoryZSK(m)
+              : c.kind == kFdr ? disc::DirectoryFDR(m)
+                               : disc::DirectoryFMC(m),
+              2);
     EXPECT_EQ(disc::FreeStitches(), c.freeStitches) << c.kind;
     ForgetMedia();
   }
@@ -379,7 +383,8 @@ TEST_F(MachineDiscTest, AFormatThatCannotFinishReportsFailure) {
   ASSERT_EQ(disc::FormatDisc(engine::Module(), kFdr), 0);
   ASSERT_EQ(::chmod(image_.c_str(), 0444), 0);
   ForgetMedia();
-  for (int16_t kind : {int16_t{kFdr}, int16_t{kFmc}, int16_t{kZsk}, int16_t{3}}) EXPECT_EQ(disc::FormatDisc(engine::Module(), kind), 1) << kind;
+  for (int16_t kind : {int16_t{kFdr}, int16_t{kFmc}, int16_t{kZsk}, int16_t{3}})
+    EXPECT_EQ(disc::FormatDisc(engine::Module(), kind), 1) << kind;
   EXPECT_FALSE(disc::Format720(engine::Module()));
   SetDrives(Path("no-such-folder/new.imd"));
   EXPECT_FALSE(disc::Format720(engine::Module())) << "no drive A: to open";
