@@ -58,13 +58,9 @@ constexpr int64_t kLargestSection = sourcecheck::kMostRecords + 1;
 constexpr size_t kRgbSize = 3;
 
 // The VIP colour key, loaded once per engine thread like the thread tables.
-struct HusVipColours {
-  std::string key;
-};
-
-HusVipColours& Colours() {
-  thread_local HusVipColours colours;
-  return colours;
+std::string& LoadedVipKey() {
+  thread_local std::string key;
+  return key;
 }
 
 // The section files live in the work folder of the engine that converts.
@@ -307,15 +303,15 @@ std::string ChainWithKey(const std::string& in, bool scrambling) {
 }  // namespace
 
 void LoadVipColourKey() {
-  std::string& key = Colours().key;
+  std::string& key = LoadedVipKey();
   key.clear();
   for (size_t i = 0; threads::kVipColourKeyText[i] != '\0' && threads::kVipColourKeyText[i + 1] != '\0'; i += 2)
     key += static_cast<char>(HexDigit(threads::kVipColourKeyText[i]) * 16 + HexDigit(threads::kVipColourKeyText[i + 1]));
 }
 
 const std::string& VipColourKey() {
-  if (Colours().key.empty()) LoadVipColourKey();
-  return Colours().key;
+  if (LoadedVipKey().empty()) LoadVipColourKey();
+  return LoadedVipKey();
 }
 
 std::string ScrambleVipColours(const std::string& plain) { return ChainWithKey(plain, true); }
